@@ -1,0 +1,57 @@
+// Runs the actions of every node, once per frame, in the order the targets
+// first got an action. A target's actions run only while it is not paused.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+  public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts `action` on `target`; a paused target's action waits until the
+    // target resumes. The action is retained until it ends or is removed.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+  private:
+    struct Entry {
+        Node* target = nullptr;
+        std::vector<Action*> actions;  // retained; null marks a removed slot
+        bool paused = false;
+        bool dead = false;
+    };
+
+    Entry* findEntry(const Node* target) const;
+    void removeSlot(Entry& entry, size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, Entry*> byTarget_;
+    bool updating_ = false;
+    bool needsCompaction_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,236 @@
+#include "engine/director/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Clock.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/RenderView.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+namespace {
+Director* instance = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!instance)
+        instance = new Director();
+    return instance;
+}
+
+Director* Director::getInstanceIfExists() {
+    return instance;
+}
+
+void Director::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+Director::Director() {
+    // The instance must be reachable while its members are built: node
+    // destructors and the dispatcher look it up.
+    instance = this;
+    scheduler_ = new Scheduler();
+    actionManager_ = new ActionManager();
+    eventDispatcher_ = new EventDispatcher();
+    // Actions advance after the frame's timers.
+    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, nullptr, 1 << 30,
+                               false);
+}
+
+Director::~Director() {
+    if (nextScene_) {
+        Scene* next = nextScene_;
+        nextScene_ = nullptr;
+        next->release();
+    }
+    if (runningScene_) {
+        Scene* running = runningScene_;
+        runningScene_ = nullptr;
+        running->onExit();
+        running->cleanup();
+        running->release();
+    }
+    AutoreleasePool::getInstance().clear();
+    if (renderView_)
+        renderView_->release();
+    eventDispatcher_->removeAllEventListeners();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    delete eventDispatcher_;
+    delete actionManager_;
+    delete scheduler_;
+    // Anything released from here on finds no director.
+    instance = nullptr;
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (runningScene_ || nextScene_) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    nextScene_ = scene;
+    applyNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == runningScene_)
+        return;
+    scene->retain();
+    if (nextScene_)
+        nextScene_->release();
+    nextScene_ = scene;
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
+}
+
+void Director::applyNextScene() {
+    if (!nextScene_)
+        return;
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    Scene* old = runningScene_;
+    auto* oldTransition = dynamic_cast<TransitionScene*>(old);
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next);
+    bool arrivingFromTransition = oldTransition && next == oldTransition->getInScene();
+
+    runningScene_ = next;
+    if (old) {
+        if (nextTransition) {
+            // The transition takes over the old scene and exits it when done.
+        } else {
+            old->onExit();
+            old->cleanup();
+        }
+        old->release();
+    }
+    if (arrivingFromTransition) {
+        // The incoming scene has been running since the slide began.
+        next->onEnterTransitionDidFinish();
+    } else {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+    notifySceneChanged();
+}
+
+int Director::addSceneObserver(SceneObserver observer) {
+    int id = nextObserverId_++;
+    sceneObservers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Director::removeSceneObserver(int id) {
+    for (auto it = sceneObservers_.begin(); it != sceneObservers_.end(); ++it) {
+        if (it->first == id) {
+            sceneObservers_.erase(it);
+            return;
+        }
+    }
+}
+
+void Director::notifySceneChanged() {
+    auto observers = sceneObservers_;
+    for (auto& [id, observer] : observers)
+        observer(runningScene_);
+}
+
+void Director::pause() {
+    paused_ = true;
+}
+
+void Director::resume() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    // The paused time is not handed to the next frame as one long step.
+    lastFrameMicros_ = -1;
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    lastFrameMicros_ = -1;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0.0)
+        animationInterval_ = seconds;
+}
+
+void Director::mainLoop() {
+    if (!animating_)
+        return;
+    Clock& clock = Clock::getInstance();
+    if (clock.isSimulated()) {
+        mainLoop(static_cast<float>(animationInterval_));
+        return;
+    }
+    int64_t now = clock.getTimeOfDayMicros();
+    float dt = lastFrameMicros_ < 0 ? static_cast<float>(animationInterval_)
+                                    : static_cast<float>(now - lastFrameMicros_) / 1e6f;
+    lastFrameMicros_ = now;
+    // A stall (debugger, slow disk) must not teleport the game.
+    if (dt > 0.25f)
+        dt = static_cast<float>(animationInterval_);
+    runFrame(dt);
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_)
+        return;
+    // Simulated time follows the frame loop, so everything that reads the
+    // time of day sees the same time the actions and timers see.
+    Clock::getInstance().advance(dt);
+    runFrame(dt);
+}
+
+void Director::runFrame(float dt) {
+    deltaTime_ = dt < 0.0f ? 0.0f : dt;
+    if (!paused_) {
+        scheduler_->update(deltaTime_);
+    }
+    applyNextScene();
+    if (drawingEnabled_)
+        drawScene();
+    ++totalFrames_;
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawScene() {
+    if (!renderer_ || !runningScene_)
+        return;
+    runningScene_->visit(renderer_, AffineTransform::identity());
+}
+
+void Director::setRenderView(RenderView* view) {
+    if (view == renderView_)
+        return;
+    if (view)
+        view->retain();
+    if (renderView_)
+        renderView_->release();
+    renderView_ = view;
+}
+
+Size Director::getVisibleSize() const {
+    return renderView_ ? renderView_->getVisibleSize() : Size();
+}
+
+Point Director::getVisibleOrigin() const {
+    return renderView_ ? renderView_->getVisibleOrigin() : Point();
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// The scene director: owns the scheduler, the action manager and the event
+// dispatcher, holds the one running scene and drives the frame loop.
+//
+// One frame (mainLoop): the clock's delta → scheduler (per-frame updates,
+// timers, then actions) unless paused → a pending scene replacement → drawing
+// → the autorelease pool is emptied. Input is dispatched by the host before
+// the frame, and keeps working while the director is paused.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class RenderView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+  public:
+    static Director* getInstance();
+    // Null before the first getInstance() or after destroyInstance().
+    static Director* getInstanceIfExists();
+    // Tears everything down (running scene, timers, actions, listeners);
+    // tests and hosts call it at exit.
+    static void destroyInstance();
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+
+    // --- scenes ---------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Takes effect at the end of the current frame's updates. The old scene
+    // gets its exit hooks and is cleaned up and released; a transition scene
+    // defers that until it has finished.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    bool isInTransition() const;
+    // Observers of scene changes (the runner's trace).
+    using SceneObserver = std::function<void(Scene*)>;
+    int addSceneObserver(SceneObserver observer);
+    void removeSceneObserver(int id);
+
+    // --- frame loop -----------------------------------------------------
+    // Stops actions and timers; input dispatch goes on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Stops and restarts the frame loop (the app in the background).
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    // Asks the host to quit after this frame.
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+
+    // One frame with the delta measured on the clock (in simulated time the
+    // clock is first advanced by one animation interval).
+    void mainLoop();
+    // One frame with an explicit delta; simulated time advances by it.
+    void mainLoop(float dt);
+    float getDeltaTime() const { return deltaTime_; }
+    uint64_t getTotalFrames() const { return totalFrames_; }
+
+    // --- view -----------------------------------------------------------
+    void setRenderView(RenderView* view);
+    RenderView* getRenderView() const { return renderView_; }
+    // Visible area in design units (the view's design resolution).
+    Size getVisibleSize() const;
+    Point getVisibleOrigin() const;
+    Size getWinSize() const { return getVisibleSize(); }
+    // The backend that draws the running scene; none in core-only runs.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Skips drawing (the runner skips frames nobody looks at).
+    void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    bool isDrawingEnabled() const { return drawingEnabled_; }
+    // Draws the running scene now, whatever the frame loop is doing.
+    void drawScene();
+
+  private:
+    Director();
+    ~Director();
+    void runFrame(float dt);
+    void applyNextScene();
+    void notifySceneChanged();
+
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* eventDispatcher_ = nullptr;
+    RenderView* renderView_ = nullptr;
+    Renderer* renderer_ = nullptr;
+
+    Scene* runningScene_ = nullptr;  // retained
+    Scene* nextScene_ = nullptr;     // retained
+
+    bool paused_ = false;
+    bool animating_ = true;
+    bool ending_ = false;
+    bool drawingEnabled_ = true;
+    double animationInterval_ = 1.0 / 60.0;
+    float deltaTime_ = 0.0f;
+    uint64_t totalFrames_ = 0;
+    int64_t lastFrameMicros_ = -1;
+
+    std::vector<std::pair<int, SceneObserver>> sceneObservers_;
+    int nextObserverId_ = 1;
+};
+
+}  // namespace engine

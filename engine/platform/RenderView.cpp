@@ -1,0 +1,50 @@
+#include "engine/platform/RenderView.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RenderView* RenderView::create(const std::string& name, const Size& frameSizeInPixels) {
+    auto* view = new RenderView();
+    view->name_ = name;
+    view->frameSize_ = frameSizeInPixels;
+    view->designSize_ = frameSizeInPixels;
+    view->autorelease();
+    return view;
+}
+
+void RenderView::setFrameSize(const Size& pixels) {
+    frameSize_ = pixels;
+    updateScale();
+}
+
+void RenderView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    designSize_ = Size(width, height);
+    policy_ = policy;
+    updateScale();
+}
+
+void RenderView::updateScale() {
+    if (designSize_.width <= 0.0f || designSize_.height <= 0.0f)
+        return;
+    float sx = frameSize_.width / designSize_.width;
+    float sy = frameSize_.height / designSize_.height;
+    scaleX_ = scaleY_ = std::min(sx, sy);
+}
+
+Rect RenderView::getViewportInPixels() const {
+    float w = designSize_.width * scaleX_;
+    float h = designSize_.height * scaleY_;
+    return Rect((frameSize_.width - w) / 2.0f, (frameSize_.height - h) / 2.0f, w, h);
+}
+
+Point RenderView::convertFromFramePixels(const Point& pixels) const {
+    Rect viewport = getViewportInPixels();
+    float x = (pixels.x - viewport.origin.x) / scaleX_;
+    float yDown = (pixels.y - viewport.origin.y) / scaleY_;
+    return Point(x, designSize_.height - yDown);
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/scheduler/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Bounds the catch-up of a timer whose interval is far below the frame step.
+constexpr int kMaxFiresPerFrame = 1000;
+}  // namespace
+
+Scheduler::TargetState& Scheduler::stateFor(const Ref* target, bool paused) {
+    auto [it, inserted] = targets_.try_emplace(target);
+    if (inserted)
+        it->second.paused = paused;
+    return it->second;
+}
+
+void Scheduler::dropUser(const Ref* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end() && --it->second.users <= 0)
+        targets_.erase(it);
+}
+
+void Scheduler::schedule(std::function<void(float)> callback, Ref* target, const std::string& key,
+                         float interval, unsigned repeat, float delay, bool paused) {
+    for (auto& timer : timers_) {
+        if (!timer->cancelled && timer->target == target && timer->key == key) {
+            timer->callback = std::move(callback);
+            timer->interval = std::max(interval, 0.0f);
+            return;
+        }
+    }
+    auto timer = std::make_shared<Timer>();
+    timer->target = target;
+    timer->key = key;
+    timer->callback = std::move(callback);
+    timer->interval = std::max(interval, 0.0f);
+    timer->delay = std::max(delay, 0.0f);
+    timer->repeat = repeat;
+    timers_.push_back(std::move(timer));
+    stateFor(target, paused).users++;
+}
+
+void Scheduler::unschedule(const std::string& key, const Ref* target) {
+    for (auto& timer : timers_) {
+        if (!timer->cancelled && timer->target == target && timer->key == key) {
+            timer->cancelled = true;
+            dropUser(target);
+            return;
+        }
+    }
+}
+
+bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const std::shared_ptr<Timer>& t) {
+        return !t->cancelled && t->target == target && t->key == key;
+    });
+}
+
+void Scheduler::scheduleUpdate(std::function<void(float)> callback, Ref* target, int priority,
+                               bool paused) {
+    for (auto& entry : updates_) {
+        if (!entry->cancelled && entry->target == target) {
+            entry->callback = std::move(callback);
+            return;
+        }
+    }
+    auto entry = std::make_shared<UpdateEntry>();
+    entry->target = target;
+    entry->callback = std::move(callback);
+    entry->priority = priority;
+    entry->order = nextOrder_++;
+    auto pos = std::upper_bound(
+        updates_.begin(), updates_.end(), entry,
+        [](const std::shared_ptr<UpdateEntry>& a, const std::shared_ptr<UpdateEntry>& b) {
+            return a->priority < b->priority;
+        });
+    updates_.insert(pos, std::move(entry));
+    stateFor(target, paused).users++;
+}
+
+void Scheduler::unscheduleUpdate(const Ref* target) {
+    for (auto& entry : updates_) {
+        if (!entry->cancelled && entry->target == target) {
+            entry->cancelled = true;
+            dropUser(target);
+            return;
+        }
+    }
+}
+
+void Scheduler::unscheduleAllForTarget(const Ref* target) {
+    for (auto& timer : timers_) {
+        if (!timer->cancelled && timer->target == target)
+            timer->cancelled = true;
+    }
+    for (auto& entry : updates_) {
+        if (!entry->cancelled && entry->target == target)
+            entry->cancelled = true;
+    }
+    targets_.erase(target);
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& timer : timers_)
+        timer->cancelled = true;
+    for (auto& entry : updates_)
+        entry->cancelled = true;
+    targets_.clear();
+}
+
+void Scheduler::pauseTarget(const Ref* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end())
+        it->second.paused = true;
+}
+
+void Scheduler::resumeTarget(const Ref* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end())
+        it->second.paused = false;
+}
+
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.paused;
+}
+
+void Scheduler::runTimer(Timer& timer, float dt) {
+    if (timer.interval <= 0.0f && timer.delay <= 0.0f) {
+        // A per-frame timer: one call a frame with the frame's delta.
+        timer.fired++;
+        if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
+            timer.cancelled = true;
+            dropUser(timer.target);
+        }
+        auto callback = timer.callback;
+        callback(dt);
+        return;
+    }
+    timer.elapsed += dt;
+    for (int n = 0; n < kMaxFiresPerFrame && !timer.cancelled; ++n) {
+        float due = (timer.fired == 0 && timer.delay > 0.0f) ? timer.delay : timer.interval;
+        if (due <= 0.0f)
+            due = dt;  // delayed per-frame timer, after its delay
+        if (timer.elapsed < due)
+            break;
+        timer.elapsed -= due;
+        timer.fired++;
+        if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
+            timer.cancelled = true;
+            dropUser(timer.target);
+        }
+        // The call-back may replace or cancel this very timer; run a copy.
+        auto callback = timer.callback;
+        callback(due);
+        if (due == dt)
+            break;
+    }
+}
+
+void Scheduler::update(float dt) {
+    dt *= timeScale_;
+    // Snapshots: call-backs may schedule, unschedule or destroy anything.
+    std::vector<std::shared_ptr<UpdateEntry>> updates = updates_;
+    for (auto& entry : updates) {
+        if (entry->cancelled || isTargetPaused(entry->target))
+            continue;
+        RefGuard guard(entry->target);
+        auto callback = entry->callback;
+        callback(dt);
+    }
+    std::vector<std::shared_ptr<Timer>> timers = timers_;
+    for (auto& timer : timers) {
+        if (timer->cancelled || isTargetPaused(timer->target))
+            continue;
+        RefGuard guard(timer->target);
+        runTimer(*timer, dt);
+    }
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(),
+                       [](const std::shared_ptr<UpdateEntry>& e) { return e->cancelled; }),
+        updates_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [](const std::shared_ptr<Timer>& t) { return t->cancelled; }),
+                  timers_.end());
+}
+
+}  // namespace engine
