@@ -201,8 +201,8 @@ TEST_F(NodeTimingTest, ActionsAndTimersWaitForEnterAndPauseOnExit) {
     Scene* scene = runScene();
     Node* node = Node::create();
     node->retain();
-    auto* probe = Probe::create(1.0f);
-    node->runAction(probe);
+    RefPtr<Probe> probe = Probe::create(1.0f);  // read after it has finished
+    node->runAction(probe.get());
     int ticks = 0;
     node->schedule([&](float) { ++ticks; }, "tick", 0.0f);
     frames(3, 0.1f);
