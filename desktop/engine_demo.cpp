@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class DemoScene : public Scene {
-public:
+  public:
     static DemoScene* create() {
         auto* scene = new DemoScene();
         scene->init();
@@ -44,7 +44,7 @@ public:
                     sirenOn_ ? "ON " : "off");
     }
 
-private:
+  private:
     static double elapsed() {
         return static_cast<double>(Clock::getInstance().getTimeOfDayMicros() -
                                    Clock::kDefaultSimulatedStart) /
@@ -72,7 +72,8 @@ int main() {
     director->runWithScene(scene);
     for (int frame = 1; frame <= 120; ++frame) {
         director->mainLoop();
-        if (frame % 15 == 0) scene->report();
+        if (frame % 15 == 0)
+            scene->report();
     }
     Director::destroyInstance();
     std::printf("Demo finished.\n");
