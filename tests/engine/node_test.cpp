@@ -202,6 +202,7 @@ TEST_F(NodeTimingTest, ActionsAndTimersWaitForEnterAndPauseOnExit) {
     Node* node = Node::create();
     node->retain();
     auto* probe = Probe::create(1.0f);
+    probe->retain();  // read after it finishes, when the action manager lets go of it
     node->runAction(probe);
     int ticks = 0;
     node->schedule([&](float) { ++ticks; }, "tick", 0.0f);
@@ -223,6 +224,7 @@ TEST_F(NodeTimingTest, ActionsAndTimersWaitForEnterAndPauseOnExit) {
     frame(0.5f);
     EXPECT_FLOAT_EQ(probe->lastT, 1.0f);
     EXPECT_EQ(ticks, 2);
+    probe->release();
     node->release();
 }
 
