@@ -1,0 +1,293 @@
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<FileUtils>& instanceSlot() {
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/')
+        path.push_back('/');
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::string defaultWritablePath() {
+    // An XDG base directory that is not absolute is to be ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return withTrailingSlash(dataHome) + "brasslo/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return withTrailingSlash(home) + ".local/share/brasslo/";
+    std::error_code ec;
+    std::string temp = fs::temp_directory_path(ec).string();
+    if (ec || temp.empty())
+        temp = "/tmp";
+    log("no home directory; saving under %s", temp.c_str());
+    return withTrailingSlash(temp) + "brasslo/";
+}
+
+// Durability of the rename itself: without this a crash can bring the old
+// directory entry back.
+void syncDirectoryOf(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty())
+        dir = ".";
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new FileUtils());
+        std::error_code ec;
+        std::string cwd = fs::current_path(ec).string();
+        slot->resourceRoot_ = ec ? std::string("./") : withTrailingSlash(cwd);
+    }
+    return slot.get();
+}
+
+void FileUtils::destroyInstance() {
+    instanceSlot().reset();
+}
+
+void FileUtils::setResourceRoot(const std::string& path) {
+    resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), path);
+    else
+        searchPaths_.push_back(path);
+}
+
+std::string FileUtils::resolveSearchPath(const std::string& path) const {
+    if (isAbsolute(path))
+        return withTrailingSlash(path);
+    return withTrailingSlash(resourceRoot_ + path);
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::vector<std::string> resolved;
+    if (searchPaths_.empty()) {
+        resolved.push_back(resourceRoot_);
+        return resolved;
+    }
+    resolved.reserve(searchPaths_.size());
+    for (const std::string& path : searchPaths_)
+        resolved.push_back(resolveSearchPath(path));
+    return resolved;
+}
+
+template <typename Accept>
+std::string FileUtils::findFirst(const std::string& name, Accept accept) const {
+    if (name.empty())
+        return {};
+    if (isAbsolute(name))
+        return accept(name) ? name : std::string();
+    for (const std::string& dir : getSearchPaths()) {
+        std::string candidate = dir + name;
+        if (accept(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !findFirst(name, isRegularFile).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& name) const {
+    return !findFirst(name, isDirectory).empty();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) {
+    std::string found = findFirst(name, isRegularFile);
+    // A game that asks for a missing picture every frame must not flood the log.
+    if (found.empty() && reportedMissing_.insert(name).second)
+        log("file not found: %s", name.c_str());
+    return found;
+}
+
+std::string FileUtils::getWritablePath() {
+    if (writablePath_.empty())
+        writablePath_ = defaultWritablePath();
+    if (!writablePathReady_) {
+        writablePathReady_ = true;
+        createDirectory(writablePath_);
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withTrailingSlash(path);
+    writablePathReady_ = false;
+}
+
+bool FileUtils::readFile(const std::string& name, std::string& out) {
+    out.clear();
+    std::string path = fullPathForFilename(name);
+    if (path.empty())
+        return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log("cannot read %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            log("cannot read %s: %s", path.c_str(), std::strerror(errno));
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) {
+    std::string text;
+    readFile(name, text);
+    return text;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) {
+    std::string bytes;
+    if (!readFile(name, bytes))
+        return {};
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+bool FileUtils::writeAtomically(const char* bytes, size_t size, const std::string& fullPath) {
+    if (fullPath.empty() || fullPath.back() == '/') {
+        log("cannot write '%s': not a file path", fullPath.c_str());
+        return false;
+    }
+    std::string temp = fullPath + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        log("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    const char* failedStep = nullptr;
+    int error = 0;
+    ::fchmod(fd, 0644);
+    size_t written = 0;
+    while (written < size) {
+        ssize_t n = ::write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failedStep = "write";
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (!failedStep && ::fsync(fd) != 0) {
+        failedStep = "flush";
+        error = errno;
+    }
+    if (::close(fd) != 0 && !failedStep) {
+        failedStep = "close";
+        error = errno;
+    }
+    if (!failedStep && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
+        failedStep = "replace";
+        error = errno;
+    }
+    if (failedStep) {
+        ::unlink(temp.c_str());
+        log("cannot write %s (%s): %s", fullPath.c_str(), failedStep, std::strerror(error));
+        return false;
+    }
+    syncDirectoryOf(fullPath);
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {
+    return writeAtomically(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) {
+    return writeAtomically(reinterpret_cast<const char*>(data.data()), data.size(), fullPath);
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) {
+    if (isDirectory(fullPath)) {
+        log("cannot remove %s: is a directory", fullPath.c_str());
+        return false;
+    }
+    if (::unlink(fullPath.c_str()) != 0) {
+        log("cannot remove %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    if (path.empty()) {
+        log("cannot create a directory with an empty name");
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (isDirectory(path))
+        return true;
+    log("cannot create directory %s: %s", path.c_str(),
+        ec ? ec.message().c_str() : "a file is in the way");
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// File look-up and plain file access for the engine and the game.
+//
+// Names the game asks for ("Sounds/click.mp3") are found through an ordered
+// list of search paths; a relative search path lives under the resource root
+// (the package folder), an absolute one stands as it is. With no search path
+// set, the resource root itself is searched. The writable directory holds
+// what the game saves (the key-value store, pictures).
+//
+// Read queries (isFileExist, fullPathForFilename, getStringFromFile,
+// getDataFromFile, isDirectoryExist) resolve a relative name through the
+// search paths and take an absolute one as it is. Write operations
+// (writeStringToFile, writeDataToFile, removeFile, createDirectory) take the
+// path as given. Nothing here throws: failures give empty or false results
+// and one log line.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+  public:
+    static FileUtils* getInstance();
+    // Forgets every setting (tests, shut-down). The next getInstance() starts afresh.
+    static void destroyInstance();
+
+    // The folder relative search paths are taken from. Empty means the
+    // process's working directory.
+    void setResourceRoot(const std::string& path);
+    const std::string& getResourceRoot() const { return resourceRoot_; }
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    // Resolved against the resource root, each ending with '/', in search order.
+    std::vector<std::string> getSearchPaths() const;
+
+    // Quiet: asking whether something exists is not a failure.
+    bool isFileExist(const std::string& name) const;
+    bool isDirectoryExist(const std::string& name) const;
+    // The first existing match in search order, or "" (logged once per name).
+    std::string fullPathForFilename(const std::string& name);
+
+    // Ends with '/'. The default is $XDG_DATA_HOME/brasslo/ or
+    // $HOME/.local/share/brasslo/; the directory is created on first use.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& path);
+
+    // Empty on failure (one log line).
+    std::string getStringFromFile(const std::string& name);
+    std::vector<uint8_t> getDataFromFile(const std::string& name);
+
+    // Atomic: the data goes to a temporary file beside the target, is flushed
+    // to the disk and then renamed over the target, so a crash leaves either
+    // the old file or the new one, never a part of either.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath);
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+
+    bool removeFile(const std::string& fullPath);
+    // With every missing parent; true when the directory exists afterwards.
+    bool createDirectory(const std::string& path);
+
+  private:
+    FileUtils() = default;
+
+    std::string resolveSearchPath(const std::string& path) const;
+    // Empty when no candidate satisfies `accept`.
+    template <typename Accept>
+    std::string findFirst(const std::string& name, Accept accept) const;
+    bool readFile(const std::string& name, std::string& out);
+    bool writeAtomically(const char* bytes, size_t size, const std::string& fullPath);
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+    bool writablePathReady_ = false;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// Helpers for tests that touch the disk: a private temporary directory that
+// is removed afterwards, small file helpers, and a capture of log lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace engine::testing {
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brasslo-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern + "/";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // Ends with '/'.
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + name; }
+
+    // The names directly inside `sub` (the directory itself by default).
+    std::set<std::string> list(const std::string& sub = "") const {
+        std::set<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(path_ + sub, ec))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+  private:
+    std::string path_;
+};
+
+inline void writeFile(const std::string& path, const std::string& contents) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Collects the engine's log lines while alive, with standard error silenced.
+class LogCapture {
+  public:
+    LogCapture() {
+        setLogToStderr(false);
+        id_ = addLogSink([this](const std::string& line) { lines_.push_back(line); });
+    }
+    ~LogCapture() {
+        removeLogSink(id_);
+        setLogToStderr(true);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    int count(const std::string& fragment) const {
+        int n = 0;
+        for (const std::string& line : lines_)
+            n += line.find(fragment) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    void clear() { lines_.clear(); }
+
+  private:
+    int id_ = 0;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace engine::testing
