@@ -1,0 +1,88 @@
+"""Pictures of the outfit choice: the model, the ten outfits (which are also
+the buttons of the outfit strip), the frame around the strip and the
+background (shared with the truck puzzle)."""
+
+from art.common import palette as P
+from art.people_draw import FRAME_H, FRAME_W, model, outfit
+from art.veh_svg import circle, doc, flip, group, line, poly, rect
+
+# The game draws an outfit 1 unit left of and 2 units below the model's
+# position, so each outfit is drawn 1 right and 2 up in its picture to land
+# exactly on the model.
+OUTFIT_SHIFT = (1, -2)
+# The strip sits 65 / 40 units from the frame's lower-left corner and is
+# 606 x 560, so the frame is that with equal margins around it.
+FRAME_SIZE = (65 * 2 + 606, 40 * 2 + 560)
+
+
+def model_picture():
+    return doc(FRAME_W, FRAME_H, flip(FRAME_H, model()))
+
+
+def outfit_picture(n, shift=OUTFIT_SHIFT):
+    dx, dy = shift
+    return doc(FRAME_W, FRAME_H, group(flip(FRAME_H, outfit(n)), f"translate({dx} {dy})"))
+
+
+def strip_frame():
+    """A locker-room panel with a hanging rail behind the outfits."""
+    w, h = FRAME_SIZE
+    o = [rect(0, 0, w, h, P.UI_BLUE_DARK)]
+    o.append(rect(10, 10, w - 10, h - 10, P.UI_BLUE, 6, rx=30))
+    o.append(rect(46, 26, w - 46, h - 26, P.UI_CREAM, 6, rx=22))
+    # rail and hooks along the top of the strip
+    o.append(rect(60, 44, w - 60, 60, P.CHROME, 4, rx=8))
+    for x in range(120, w - 60, 150):
+        o.append(rect(x - 4, 60, x + 4, 78, P.CHROME_DARK, 3))
+    # a soft floor stripe at the bottom
+    o.append(rect(48, h - 80, w - 48, h - 28, "#f3e6c9"))
+    return doc(w, h, "".join(o))
+
+
+def _bunting(y, w):
+    o = [line(-20, y, w + 20, y + 10, 4)]
+    colours = (P.FIRE_RED, P.FIRE_YELLOW, P.UI_BLUE, P.UI_GREEN)
+    for i, x in enumerate(range(-20, w + 20, 64)):
+        yy = y + 10 * (x + 20) / (w + 40)
+        o.append(poly([(x + 6, yy), (x + 54, yy + 1), (x + 30, yy + 44)], colours[i % 4], 3))
+    return "".join(o)
+
+
+def station_wall():
+    """Station interior: painted wall, brick wainscot, floor, bunting. The
+    middle is calm so the model, the outlines and the strips read well."""
+    w, h = 1027, 768
+    o = [rect(0, 0, w, h, "#fdf1d8")]
+    o.append(rect(0, 0, w, 14, P.FIRE_RED_DARK))
+    o.append(_bunting(40, w))
+    # wall panels
+    for x in range(-60, w + 60, 220):
+        o.append(rect(x + 14, 130, x + 206, 470, "#f6e3c1", 3, rx=18, stroke="#ead3aa"))
+    o.append(rect(0, 470, w, 486, P.FIRE_RED))
+    pat = (
+        '<defs><pattern id="wbrick" width="80" height="40" patternUnits="userSpaceOnUse">'
+        f'<rect width="80" height="40" fill="{P.BRICK}"/>'
+        '<path d="M0 0H80M0 20H80M20 0V20M60 20V40" stroke="#b95a3a" stroke-width="3" fill="none"/>'
+        "</pattern></defs>"
+    )
+    o.append(pat + rect(0, 486, w, 640, "url(#wbrick)"))
+    o.append(rect(0, 640, w, h, "#d3dae0"))
+    o.append(rect(0, 640, w, 652, "#aeb8c1"))
+    for x in range(-100, w + 100, 180):
+        o.append(line(x, h, x + 120, 652, 4, stroke="#c2cad2"))
+    # a station clock high on the wall, off to the side
+    o.append(circle(930, 200, 46, "#ffffff", 6))
+    o.append(line(930, 200, 930, 170, 5))
+    o.append(line(930, 200, 952, 212, 5))
+    return doc(w, h, "".join(o))
+
+
+def pictures():
+    out = {
+        "UI/person_choose/model.png": model_picture(),
+        "UI/person_choose/kuang.jpg": strip_frame(),
+        "UI/person_choose/bg_ipad.jpg": station_wall(),
+    }
+    for n in range(1, 11):
+        out[f"UI/person_choose/clothes_{n}.png"] = outfit_picture(n)
+    return out

@@ -1,0 +1,227 @@
+"""The package generator on small fixture source trees: what it builds, what it
+rebuilds, what it removes, and how it reports broken sources."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image
+
+from common import ASSETS
+
+GENERATOR = os.path.join(ASSETS, "tools", "build_package.py")
+
+
+def svg(w, h, colour="#e8412c", extra=""):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" {extra}>'
+            f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" fill="{colour}"/></svg>')
+
+
+def module(pictures):
+    """Source of a picture module returning the given {path: svg} mapping."""
+    return f"def pictures():\n    return {pictures!r}\n"
+
+
+class Fixture:
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="brasslo-gen-")
+        self.assets = os.path.join(self.root, "assets")
+        self.out = os.path.join(self.root, "build", "package")
+        os.makedirs(os.path.join(self.assets, "art", "files"))
+
+    def write(self, rel, text):
+        path = os.path.join(self.assets, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def remove(self, rel):
+        os.remove(os.path.join(self.assets, rel))
+
+    def build(self, parts="pictures"):
+        proc = subprocess.run([sys.executable, GENERATOR, "--assets", self.assets,
+                               "--out", self.out, "--parts", parts, "--jobs", "2"],
+                              capture_output=True, text=True)
+        return proc.returncode, proc.stdout + proc.stderr
+
+    def path(self, rel):
+        return os.path.join(self.out, rel)
+
+    def mtime(self, rel):
+        return os.stat(self.path(rel)).st_mtime_ns
+
+    def close(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class GeneratorTest(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture()
+        self.addCleanup(self.fx.close)
+
+    def build_ok(self, parts="pictures"):
+        code, log = self.fx.build(parts)
+        self.assertEqual(code, 0, log)
+        return log
+
+
+class Building(GeneratorTest):
+    def test_pictures_are_rendered_at_their_declared_size(self):
+        self.fx.write("art/scene.py", module({
+            "UI/scene/button.png": svg(120, 96),
+            "UI/scene/bg.jpg": svg(1027, 768, extra='fill-opacity="0.5"'),
+            "UI-fr/scene/button.png": svg(130, 96),
+        }))
+        self.fx.write("art/scene_helpers.py", "COLOUR = 1  # a helper, no pictures()\n")
+        self.build_ok()
+        with Image.open(self.fx.path("UI/scene/button.png")) as img:
+            self.assertEqual((img.format, img.size, img.mode), ("PNG", (120, 96), "RGBA"))
+        with Image.open(self.fx.path("UI/scene/bg.jpg")) as img:
+            self.assertEqual((img.format, img.size, img.mode), ("JPEG", (1027, 768), "RGB"))
+        with Image.open(self.fx.path("UI-fr/scene/button.png")) as img:
+            self.assertEqual(img.size, (130, 96))
+
+    def test_rebuilds_only_what_changed_and_removes_what_went(self):
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10), "UI/a/two.png": svg(20, 20)}))
+        self.build_ok()
+        one, two = self.fx.mtime("UI/a/one.png"), self.fx.mtime("UI/a/two.png")
+
+        self.assertIn(" 0 rebuilt", self.build_ok())
+        self.assertEqual(self.fx.mtime("UI/a/one.png"), one)
+
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10, "#00ff00"),
+                                          "UI/a/two.png": svg(20, 20)}))
+        self.assertIn(" 1 rebuilt", self.build_ok())
+        self.assertNotEqual(self.fx.mtime("UI/a/one.png"), one)
+        self.assertEqual(self.fx.mtime("UI/a/two.png"), two)
+
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10, "#00ff00")}))
+        self.build_ok()
+        self.assertFalse(os.path.exists(self.fx.path("UI/a/two.png")))
+
+        self.fx.remove("art/a.py")
+        self.build_ok()
+        self.assertFalse(os.path.exists(self.fx.path("UI/a")), "emptied folders are removed")
+
+    def test_a_deleted_output_is_made_again(self):
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10)}))
+        self.build_ok()
+        os.remove(self.fx.path("UI/a/one.png"))
+        self.assertIn(" 1 rebuilt", self.build_ok())
+        self.assertTrue(os.path.isfile(self.fx.path("UI/a/one.png")))
+
+    def test_hand_made_override_wins_over_the_module(self):
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10), "UI/a/two.png": svg(8, 8)}))
+        self.fx.write("art/files/UI/a/one.png.svg", svg(33, 22))
+        self.fx.write("art/files/UI/extra/new.png.svg", svg(5, 6))
+        self.build_ok()
+        for rel, size in [("UI/a/one.png", (33, 22)), ("UI/a/two.png", (8, 8)),
+                          ("UI/extra/new.png", (5, 6))]:
+            with Image.open(self.fx.path(rel)) as img:
+                self.assertEqual(img.size, size, rel)
+
+    def test_contact_sheet_is_written_beside_the_package(self):
+        self.fx.write("art/a.py", module({f"UI/g{i % 3}/p{i}.png": svg(40 + i, 30)
+                                          for i in range(12)}))
+        self.build_ok("pictures,sheet")
+        sheet = os.path.join(os.path.dirname(self.fx.out), "contact_sheet.png")
+        with Image.open(sheet) as img:
+            self.assertGreater(img.size[1], 300)
+        self.assertFalse(os.path.exists(self.fx.path("contact_sheet.png")))
+
+
+class ReportingFaults(GeneratorTest):
+    GOOD = module({"UI/good/ok.png": svg(10, 10)})
+
+    # (case, files to write, words the error line must contain)
+    CASES = [
+        ("module raises", {"art/bad.py": "def pictures():\n    raise RuntimeError('boom')\n"},
+         ["art/bad.py", "RuntimeError", "boom"]),
+        ("module does not import", {"art/bad.py": "import nothing_like_this\n"},
+         ["art/bad.py", "nothing_like_this"]),
+        ("not a dict", {"art/bad.py": "def pictures():\n    return ['x']\n"},
+         ["art/bad.py", "not dict"]),
+        ("path escapes the package", {"art/bad.py": module({"../evil.png": svg(4, 4)})},
+         ["art/bad.py", "../evil.png"]),
+        ("path outside UI", {"art/bad.py": module({"Sounds/x.png": svg(4, 4)})},
+         ["art/bad.py", "Sounds/x.png"]),
+        ("not a picture extension", {"art/bad.py": module({"UI/x.gif": svg(4, 4)})},
+         ["art/bad.py", "UI/x.gif"]),
+        ("svg without a size", {"art/bad.py": module({
+            "UI/bad/nosize.png": '<svg xmlns="http://www.w3.org/2000/svg"/>'})},
+         ["UI/bad/nosize.png", "art/bad.py", "width"]),
+        ("size in other units", {"art/bad.py": module({"UI/bad/mm.png": svg(4, 4).replace(
+            'width="4"', 'width="4mm"')})}, ["UI/bad/mm.png", "width"]),
+        ("not xml", {"art/bad.py": module({"UI/bad/broken.png": "<svg"})},
+         ["UI/bad/broken.png", "bad SVG"]),
+        ("two modules, one path", {"art/bad.py": module({"UI/good/ok.png": svg(10, 10)})},
+         ["UI/good/ok.png", "art/bad.py", "art/good.py"]),
+        ("unreadable override", {"art/files/UI/bad/o.png.svg": "<svg"},
+         ["UI/bad/o.png", "art/files"]),
+    ]
+
+    def test_each_fault_fails_the_build_and_names_its_source(self):
+        for case, files, words in self.CASES:
+            with self.subTest(case):
+                fx = Fixture()
+                self.addCleanup(fx.close)
+                fx.write("art/good.py", self.GOOD)
+                for rel, text in files.items():
+                    fx.write(rel, text)
+                code, log = fx.build()
+                self.assertNotEqual(code, 0, log)
+                errors = [ln for ln in log.splitlines() if "error:" in ln]
+                self.assertTrue(any(all(w in ln for w in words) for ln in errors),
+                                f"no error line with {words}:\n{log}")
+                if case != "two modules, one path":
+                    self.assertTrue(os.path.isfile(fx.path("UI/good/ok.png")),
+                                    "the good module's pictures are still built")
+
+    def test_a_broken_module_keeps_its_earlier_pictures(self):
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10)}))
+        self.build_ok()
+        self.fx.write("art/a.py", "def pictures():\n    return 1 / 0\n")
+        code, _ = self.fx.build()
+        self.assertNotEqual(code, 0)
+        self.assertTrue(os.path.isfile(self.fx.path("UI/a/one.png")))
+
+    def test_refuses_a_folder_that_is_not_a_package(self):
+        os.makedirs(self.fx.out)
+        with open(self.fx.path("precious.txt"), "w") as f:
+            f.write("keep me")
+        code, log = self.fx.build()
+        self.assertNotEqual(code, 0)
+        self.assertIn("refusing", log)
+        self.assertTrue(os.path.isfile(self.fx.path("precious.txt")))
+
+    def test_a_damaged_manifest_only_costs_a_rebuild(self):
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10)}))
+        self.build_ok()
+        with open(self.fx.path(".manifest.json"), "w") as f:
+            f.write("{not json")
+        self.assertIn(" 1 rebuilt", self.build_ok())
+        with open(self.fx.path(".manifest.json")) as f:
+            self.assertIn("UI/a/one.png", json.load(f)["outputs"])
+
+
+class FullSourceTree(unittest.TestCase):
+    """The real sources' non-picture parts build into a fresh folder."""
+
+    def test_particles_and_font_build(self):
+        root = tempfile.mkdtemp(prefix="brasslo-gen-")
+        self.addCleanup(shutil.rmtree, root, True)
+        out = os.path.join(root, "package")
+        proc = subprocess.run([sys.executable, GENERATOR, "--out", out,
+                               "--parts", "particles,font"], capture_output=True, text=True)
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        for rel in ("UI/water.plist", "UI/home/smoke.plist", "fonts/SWZ721KR.TTF",
+                    "fonts/LICENSE-font.txt"):
+            self.assertTrue(os.path.isfile(os.path.join(out, rel)), rel)
+
+
+if __name__ == "__main__":
+    unittest.main()
