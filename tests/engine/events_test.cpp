@@ -456,6 +456,21 @@ TEST_F(ListenerLifeTest, ListenerRemovedAndAddedAgainInOneDispatchMissesThatDisp
     EXPECT_EQ(journal.take(), "high.began");
 }
 
+TEST_F(ListenerLifeTest, TeardownMidTouchFreesListenersAndTheNodesTheyHold) {
+    // A fixed listener that owns a node, and a touch still down when the
+    // director goes: the fixture's leak check and the sanitizer judge.
+    Journal journal;
+    Scene* scene = runScene();
+    auto* fixed = recorder(journal, "fixed");
+    RefPtr<Node> held = Node::create();
+    fixed->onTouchEnded = [held](Touch*, Event*) { held->setTag(1); };
+    dispatcher()->addEventListenerWithFixedPriority(fixed, 2);
+    listenOn(addNode(scene), journal, "node");
+    dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+    held.reset();
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 1u);
+}
+
 class InputGateTest : public EngineTest {};
 
 TEST_F(InputGateTest, InputIsIgnoredDuringATransitionAndWhenDisabledButNotWhenPaused) {
