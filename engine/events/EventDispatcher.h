@@ -1,5 +1,26 @@
-// Touch and key dispatch. (Being built out: listeners, priorities, swallowing.)
+// Touch and key dispatch. The host calls the dispatch* entry points with world
+// (design) locations; the dispatcher asks the listeners in this order:
+// fixed priorities below 0 (lowest first), then the scene-graph listeners of
+// the running scene with the node drawn on top first, then fixed priorities
+// above 0. Only listeners of nodes that run in the director's running scene
+// take part. Input is ignored while a transition runs or while dispatch is
+// disabled; it goes on while the director is paused.
+//
+// Every call into a listener holds the listener and its node, so a handler may
+// remove or destroy its own node, remove other listeners or add new ones:
+// listeners added during a dispatch do not get the current event, removed ones
+// get nothing more.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 
 namespace engine {
 
@@ -8,8 +29,60 @@ class Node;
 class EventDispatcher {
   public:
     EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // The listener is retained until removed; the node is not (its destructor
+    // removes its listeners). A listener can be registered once at a time.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // 0 is the scene graph's own level and is refused.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* target);
     void removeAllEventListeners();
+    size_t getListenerCount() const { return listeners_.size(); }
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchTouchBegan(int touchId, const Point& worldLocation);
+    void dispatchTouchMoved(int touchId, const Point& worldLocation);
+    void dispatchTouchEnded(int touchId, const Point& worldLocation);
+    void dispatchTouchCancelled(int touchId, const Point& worldLocation);
+    void dispatchKeyPressed(KeyCode keyCode);
+    void dispatchKeyReleased(KeyCode keyCode);
+
+    // Touches claimed by at least one listener and not yet ended.
+    size_t getActiveTouchCount() const { return touches_.size(); }
+
+  private:
+    // A listener as it was registered when a dispatch began.
+    struct Entry {
+        RefPtr<EventListener> listener;
+        uint64_t registration;
+    };
+    struct TouchRecord {
+        RefPtr<Touch> touch;
+        std::vector<Entry> claimers;  // in the order they were asked
+    };
+
+    bool acceptsInput() const;
+    void registerListener(EventListener* listener, Node* node, int priority);
+    void unregister(EventListener* listener);
+    std::vector<Entry> collectInOrder(EventListener::Type type);
+    static bool isCurrent(const Entry& entry) {
+        return entry.listener->registration_ == entry.registration;
+    }
+    static bool canReceive(const EventListener* listener);
+    bool callTouch(EventListenerTouchOneByOne* listener, EventTouch& event);
+    void dispatchTouchFollowUp(EventTouch::Code code, int touchId, const Point& worldLocation);
+    void dispatchKey(KeyCode keyCode, bool pressed);
+
+    std::vector<RefPtr<EventListener>> listeners_;  // in registration order
+    std::map<int, TouchRecord> touches_;
+    uint64_t nextRegistration_ = 1;
+    bool enabled_ = true;
 };
 
 }  // namespace engine

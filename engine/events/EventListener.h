@@ -1,0 +1,79 @@
+// Listeners: the game's handlers for touches and keys, registered with the
+// event dispatcher either on a node (asked in the order the scene is drawn,
+// top-most first) or with a fixed priority.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/base/Ref.h"
+#include "engine/events/Event.h"
+
+namespace engine {
+
+class Node;
+
+class EventListener : public Ref {
+  public:
+    enum class Type { TouchOneByOne, Keyboard };
+
+    Type getType() const { return type_; }
+    // A disabled listener stays registered and is skipped.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    bool isRegistered() const { return registration_ != 0; }
+    // The node it is registered on; null for fixed-priority listeners.
+    Node* getSceneGraphNode() const { return node_; }
+    // 0 for scene-graph listeners.
+    int getFixedPriority() const { return fixedPriority_; }
+
+  protected:
+    explicit EventListener(Type type) : type_(type) {}
+
+  private:
+    friend class EventDispatcher;
+
+    Type type_;
+    bool enabled_ = true;
+    Node* node_ = nullptr;  // not retained: the node's destructor unregisters it
+    int fixedPriority_ = 0;
+    // Changes on every registration, so that a listener removed and added again
+    // during one dispatch is not mistaken for its earlier registration.
+    uint64_t registration_ = 0;
+};
+
+// One finger at a time: a listener that claims a touch in onTouchBegan gets
+// the rest of it, unless a claimer above it swallows.
+class EventListenerTouchOneByOne : public EventListener {
+  public:
+    static EventListenerTouchOneByOne* create();
+
+    // Returns true to claim the touch. A listener without it claims nothing.
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+    // Read at every event, so it may be switched in the middle of a touch.
+    void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
+    bool isSwallowTouches() const { return swallowTouches_; }
+
+  protected:
+    EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
+
+  private:
+    bool swallowTouches_ = false;
+};
+
+class EventListenerKeyboard : public EventListener {
+  public:
+    static EventListenerKeyboard* create();
+
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+
+  protected:
+    EventListenerKeyboard() : EventListener(Type::Keyboard) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,539 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Node.h"
+
+namespace engine::testing {
+namespace {
+
+// What the listeners saw, as "name.event" words in order.
+struct Journal {
+    std::vector<std::string> lines;
+    void add(const std::string& line) { lines.push_back(line); }
+    std::string take() {
+        std::string joined;
+        for (const auto& line : lines)
+            joined += (joined.empty() ? "" : " ") + line;
+        lines.clear();
+        return joined;
+    }
+};
+
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+EventListenerTouchOneByOne* recorder(Journal& journal, const std::string& name, bool claims = true,
+                                     bool swallows = false) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallows);
+    listener->onTouchBegan = [&journal, name, claims](Touch*, Event*) {
+        journal.add(name + ".began");
+        return claims;
+    };
+    listener->onTouchMoved = [&journal, name](Touch*, Event*) { journal.add(name + ".moved"); };
+    listener->onTouchEnded = [&journal, name](Touch*, Event*) { journal.add(name + ".ended"); };
+    listener->onTouchCancelled = [&journal, name](Touch*, Event*) {
+        journal.add(name + ".cancelled");
+    };
+    return listener;
+}
+
+Node* addNode(Node* parent, int z = 0) {
+    Node* node = Node::create();
+    parent->addChild(node, z);
+    return node;
+}
+
+// Listens on `node` and returns the listener.
+EventListenerTouchOneByOne* listenOn(Node* node, Journal& journal, const std::string& name,
+                                     bool claims = true, bool swallows = false) {
+    auto* listener = recorder(journal, name, claims, swallows);
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    return listener;
+}
+
+// Makes a new scene the running one, at once or after the current one.
+Scene* freshScene() {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->mainLoop(0.016f);
+    return scene;
+}
+
+void tap(int id = 1) {
+    dispatcher()->dispatchTouchBegan(id, Point(10, 10));
+    dispatcher()->dispatchTouchEnded(id, Point(10, 10));
+}
+
+class TouchOrderTest : public EngineTest {};
+
+TEST_F(TouchOrderTest, NodeDrawnOnTopIsAskedFirst) {
+    struct Case {
+        const char* name;
+        // Builds the tree and registers non-claiming listeners named a, b, c.
+        std::function<void(Scene*, Journal&)> build;
+        const char* expected;
+    } cases[] = {
+        {"higher z among siblings",
+         [](Scene* s, Journal& j) {
+             listenOn(addNode(s, 5), j, "a", false);
+             listenOn(addNode(s, 1), j, "b", false);
+             listenOn(addNode(s, 3), j, "c", false);
+         },
+         "a.began c.began b.began"},
+        {"equal z: the later sibling is on top",
+         [](Scene* s, Journal& j) {
+             listenOn(addNode(s), j, "a", false);
+             listenOn(addNode(s), j, "b", false);
+         },
+         "b.began a.began"},
+        {"a child is above its parent, a negative-z child below it",
+         [](Scene* s, Journal& j) {
+             Node* parent = addNode(s);
+             listenOn(parent, j, "a", false);
+             listenOn(addNode(parent, 1), j, "b", false);
+             listenOn(addNode(parent, -1), j, "c", false);
+         },
+         "b.began a.began c.began"},
+        {"a later subtree covers an earlier one's deep child",
+         [](Scene* s, Journal& j) {
+             Node* first = addNode(s, 0);
+             listenOn(addNode(addNode(first, 9), 9), j, "a", false);
+             listenOn(addNode(s, 0), j, "b", false);
+         },
+         "b.began a.began"},
+        {"reordering a parent moves its whole subtree",
+         [](Scene* s, Journal& j) {
+             Node* low = addNode(s);
+             listenOn(addNode(low), j, "a", false);
+             listenOn(addNode(s), j, "b", false);
+             low->setLocalZOrder(2);
+         },
+         "a.began b.began"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal journal;
+        c.build(freshScene(), journal);
+        tap();
+        EXPECT_EQ(journal.take(), c.expected);
+        dispatcher()->removeAllEventListeners();
+    }
+}
+
+TEST_F(TouchOrderTest, FixedPrioritiesBelowZeroComeFirstAndAboveZeroLast) {
+    Journal journal;
+    Scene* scene = runScene();
+    listenOn(addNode(scene), journal, "node", false);
+    auto* refused = recorder(journal, "zero", false);
+    struct Fixed {
+        const char* name;
+        int priority;
+    } fixed[] = {{"p3", 3}, {"m1", -1}, {"p1", 1}, {"m5", -5}, {"p1b", 1}};
+    for (const auto& f : fixed)
+        dispatcher()->addEventListenerWithFixedPriority(recorder(journal, f.name, false),
+                                                        f.priority);
+    dispatcher()->addEventListenerWithFixedPriority(refused, 0);
+    EXPECT_FALSE(refused->isRegistered());
+
+    tap();
+    EXPECT_EQ(journal.take(), "m5.began m1.began node.began p1.began p1b.began p3.began");
+}
+
+TEST_F(TouchOrderTest, ListenerRegisteredTwiceIsAskedOnce) {
+    Journal journal;
+    Scene* scene = runScene();
+    Node* node = addNode(scene);
+    auto* listener = listenOn(node, journal, "a", false);
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    dispatcher()->addEventListenerWithFixedPriority(listener, -1);
+    tap();
+    EXPECT_EQ(journal.take(), "a.began");
+}
+
+class SwallowTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Scene* scene = runScene();
+        lower = listenOn(addNode(scene), journal, "lower");
+        upper = listenOn(addNode(scene), journal, "upper");
+    }
+    void move() { dispatcher()->dispatchTouchMoved(1, Point(20, 20)); }
+
+    Journal journal;
+    EventListenerTouchOneByOne* lower = nullptr;
+    EventListenerTouchOneByOne* upper = nullptr;
+};
+
+TEST_F(SwallowTest, SwallowingClaimerKeepsTheTouchFromListenersBelow) {
+    struct Case {
+        const char* name;
+        bool upperClaims;
+        bool upperSwallows;
+        const char* expected;
+    } cases[] = {
+        {"claims and swallows", true, true, "upper.began upper.moved upper.ended"},
+        {"claims without swallowing", true, false,
+         "upper.began lower.began upper.moved lower.moved upper.ended lower.ended"},
+        {"swallows but does not claim", false, true,
+         "upper.began lower.began lower.moved "
+         "lower.ended"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        upper->setSwallowTouches(c.upperSwallows);
+        upper->onTouchBegan = [this, &c](Touch*, Event*) {
+            journal.add("upper.began");
+            return c.upperClaims;
+        };
+        dispatcher()->dispatchTouchBegan(1, Point(10, 10));
+        move();
+        dispatcher()->dispatchTouchEnded(1, Point(20, 20));
+        EXPECT_EQ(journal.take(), c.expected);
+        EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+    }
+}
+
+TEST_F(SwallowTest, SwallowSwitchedOnMidTouchCancelsTheLowerClaimerOnceAndHoldsForTheNextTouch) {
+    dispatcher()->dispatchTouchBegan(1, Point(10, 10));
+    move();
+    EXPECT_EQ(journal.take(), "upper.began lower.began upper.moved lower.moved");
+
+    upper->setSwallowTouches(true);
+    move();
+    EXPECT_EQ(journal.take(), "upper.moved lower.cancelled");
+    move();
+    dispatcher()->dispatchTouchEnded(1, Point(20, 20));
+    EXPECT_EQ(journal.take(), "upper.moved upper.ended");
+
+    // Still swallowing when the next touch begins: the lower one is never asked.
+    tap();
+    EXPECT_EQ(journal.take(), "upper.began upper.ended");
+
+    upper->setSwallowTouches(false);
+    tap();
+    EXPECT_EQ(journal.take(), "upper.began lower.began upper.ended lower.ended");
+}
+
+TEST_F(SwallowTest, SwallowSwitchedInsideAHandlerTakesEffectForThatEvent) {
+    // A drag that decides on a steep move grabs the touch from the strip below.
+    upper->onTouchMoved = [this](Touch* touch, Event*) {
+        journal.add("upper.moved");
+        upper->setSwallowTouches(touch->getDelta().y > 5);
+    };
+    dispatcher()->dispatchTouchBegan(1, Point(10, 10));
+    dispatcher()->dispatchTouchMoved(1, Point(12, 11));
+    dispatcher()->dispatchTouchMoved(1, Point(13, 30));
+    dispatcher()->dispatchTouchMoved(1, Point(14, 31));
+    dispatcher()->dispatchTouchEnded(1, Point(14, 31));
+    EXPECT_EQ(journal.take(),
+              "upper.began lower.began upper.moved lower.moved upper.moved lower.cancelled "
+              "upper.moved upper.ended");
+}
+
+TEST_F(SwallowTest, CutOffAtTheEndAndStopPropagationBothCancelTheClaimerBelow) {
+    struct Case {
+        const char* name;
+        std::function<void(Event*)> onUpperEnded;
+    } cases[] = {
+        {"swallow switched on at the end", [this](Event*) { upper->setSwallowTouches(true); }},
+        {"propagation stopped", [](Event* event) { event->stopPropagation(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        upper->setSwallowTouches(false);
+        upper->onTouchEnded = [this, &c](Touch*, Event* event) {
+            journal.add("upper.ended");
+            c.onUpperEnded(event);
+        };
+        tap();
+        EXPECT_EQ(journal.take(), "upper.began lower.began upper.ended lower.cancelled");
+    }
+}
+
+TEST_F(SwallowTest, DisabledListenerIsSkippedButKeepsItsClaim) {
+    dispatcher()->dispatchTouchBegan(1, Point(10, 10));
+    upper->setEnabled(false);
+    move();
+    upper->setEnabled(true);
+    dispatcher()->dispatchTouchEnded(1, Point(20, 20));
+    EXPECT_EQ(journal.take(), "upper.began lower.began lower.moved upper.ended lower.ended");
+}
+
+class TouchStateTest : public EngineTest {};
+
+TEST_F(TouchStateTest, TouchTracksStartPreviousAndDelta) {
+    Scene* scene = runScene();
+    std::vector<Point> seen;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [&seen](Touch* t, Event*) {
+        seen = {t->getStartLocation(), t->getPreviousLocation(), t->getLocation(), t->getDelta()};
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(scene));
+    dispatcher()->dispatchTouchBegan(7, Point(1, 2));
+    dispatcher()->dispatchTouchMoved(7, Point(4, 6));
+    dispatcher()->dispatchTouchMoved(7, Point(5, 10));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], Point(1, 2));
+    EXPECT_EQ(seen[1], Point(4, 6));
+    EXPECT_EQ(seen[2], Point(5, 10));
+    EXPECT_EQ(seen[3], Point(1, 4));
+}
+
+TEST_F(TouchStateTest, FingersAreIndependentAndAReusedIdCancelsTheLostTouch) {
+    Journal journal;
+    Scene* scene = runScene();
+    auto* listener = listenOn(addNode(scene), journal, "a");
+    listener->onTouchBegan = [&journal](Touch* t, Event*) {
+        journal.add("a.began" + std::to_string(t->getId()));
+        return true;
+    };
+    dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+    dispatcher()->dispatchTouchBegan(2, Point(0, 0));
+    dispatcher()->dispatchTouchEnded(2, Point(0, 0));
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 1u);
+    // Touch 1's end never arrived.
+    dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+    EXPECT_EQ(journal.take(), "a.began1 a.began2 a.ended a.cancelled a.began1");
+    // An id nobody claimed is ignored.
+    dispatcher()->dispatchTouchMoved(9, Point(0, 0));
+    EXPECT_EQ(journal.take(), "");
+}
+
+class ListenerLifeTest : public EngineTest {};
+
+TEST_F(ListenerLifeTest, ListenersOfNodesOutsideTheRunningSceneGetNothing) {
+    Journal journal;
+    Scene* scene = runScene();
+    Node* loose = Node::create();
+    listenOn(loose, journal, "loose");
+    Scene* other = Scene::create();
+    listenOn(addNode(other), journal, "other");
+    Node* parked = addNode(scene);
+    parked->retain();
+    listenOn(parked, journal, "parked");
+    parked->removeFromParentAndCleanup(false);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&journal](KeyCode, Event*) { journal.add("key"); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, loose);
+
+    tap();
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(journal.take(), "");
+
+    // Back on stage, the parked node's listener works again.
+    scene->addChild(parked);
+    parked->release();
+    tap();
+    EXPECT_EQ(journal.take(), "parked.began parked.ended");
+}
+
+TEST_F(ListenerLifeTest, ListenerGoesAwayWithItsNode) {
+    Journal journal;
+    Scene* scene = runScene();
+    Node* node = addNode(scene);
+    RefPtr<EventListenerTouchOneByOne> listener = listenOn(node, journal, "a");
+    frame(0.016f);
+    size_t before = dispatcher()->getListenerCount();
+
+    dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+    node->removeFromParent();  // the last reference: the node is destroyed
+    dispatcher()->dispatchTouchEnded(1, Point(0, 0));
+    EXPECT_EQ(journal.take(), "a.began");
+    EXPECT_FALSE(listener->isRegistered());
+    EXPECT_EQ(dispatcher()->getListenerCount(), before - 1);
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+}
+
+TEST_F(ListenerLifeTest, NodeRemovingItselfInItsOwnCallbackIsSafe) {
+    using Code = EventTouch::Code;
+    for (Code at : {Code::Began, Code::Moved, Code::Ended}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        Journal journal;
+        Scene* scene = freshScene();
+        Node* node = addNode(scene);
+        listenOn(addNode(scene, -1), journal, "below");
+        auto* listener = listenOn(node, journal, "self");
+        auto leave = [node, &journal](const char* what) {
+            journal.add(what);
+            node->removeFromParent();
+            // Still alive here: the dispatcher holds it through the call-back.
+            journal.add(node->isRunning() ? "running" : "gone");
+        };
+        listener->onTouchBegan = [&](Touch*, Event*) {
+            if (at == Code::Began)
+                leave("self.began");
+            return true;
+        };
+        listener->onTouchMoved = [&](Touch*, Event*) {
+            if (at == Code::Moved)
+                leave("self.moved");
+        };
+        listener->onTouchEnded = [&](Touch*, Event*) {
+            if (at == Code::Ended)
+                leave("self.ended");
+        };
+        frame(0.016f);
+        int64_t live = Ref::getLiveCount();
+        dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+        dispatcher()->dispatchTouchMoved(1, Point(1, 1));
+        dispatcher()->dispatchTouchEnded(1, Point(1, 1));
+        frame(0.016f);
+        EXPECT_EQ(Ref::getLiveCount(), live - 2) << "the node and its listener are freed";
+        std::string seen = journal.take();
+        EXPECT_NE(seen.find("gone"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("below.ended"), std::string::npos) << seen;
+    }
+}
+
+TEST_F(ListenerLifeTest, ButtonThatClearsItsWholeLayerIsSafe) {
+    Journal journal;
+    Scene* scene = runScene();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    for (const char* name : {"b1", "b2", "b3"})
+        listenOn(addNode(layer), journal, name);
+    // The top-most button, asked first, empties the layer on ended.
+    auto* top = listenOn(addNode(layer), journal, "top");
+    top->onTouchEnded = [layer, &journal](Touch*, Event*) {
+        journal.add("top.ended");
+        layer->removeAllChildren();
+    };
+    frame(0.016f);
+    int64_t live = Ref::getLiveCount();
+    tap();
+    EXPECT_EQ(journal.take(), "top.began b3.began b2.began b1.began top.ended");
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    frame(0.016f);
+    EXPECT_EQ(Ref::getLiveCount(), live - 8) << "four nodes and four listeners freed";
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+}
+
+TEST_F(ListenerLifeTest, ListenersAddedDuringADispatchWaitAndRemovedOnesGetNothingMore) {
+    Journal journal;
+    Scene* scene = runScene();
+    auto* low = listenOn(addNode(scene), journal, "low");
+    auto* high = listenOn(addNode(scene), journal, "high");
+    Node* spot = addNode(scene, -1);
+    high->onTouchBegan = [&](Touch*, Event*) {
+        journal.add("high.began");
+        dispatcher()->removeEventListener(low);
+        // Added below and above the current one: neither hears this touch.
+        listenOn(spot, journal, "late");
+        dispatcher()->addEventListenerWithFixedPriority(recorder(journal, "fixed"), 1);
+        return true;
+    };
+    tap();
+    EXPECT_EQ(journal.take(), "high.began high.ended");
+    EXPECT_FALSE(low->isRegistered());
+    high->onTouchBegan = [](Touch*, Event*) { return true; };
+    tap();
+    EXPECT_EQ(journal.take(), "late.began fixed.began high.ended late.ended fixed.ended");
+}
+
+TEST_F(ListenerLifeTest, ListenerRemovedAndAddedAgainInOneDispatchMissesThatDispatch) {
+    Journal journal;
+    Scene* scene = runScene();
+    Node* node = addNode(scene);
+    auto* low = listenOn(addNode(scene, -1), journal, "low");
+    auto* high = listenOn(node, journal, "high", false);
+    high->onTouchBegan = [&](Touch*, Event*) {
+        journal.add("high.began");
+        dispatcher()->removeEventListener(low);
+        dispatcher()->addEventListenerWithFixedPriority(low, 1);
+        return false;
+    };
+    tap();
+    EXPECT_EQ(journal.take(), "high.began");
+}
+
+TEST_F(ListenerLifeTest, TeardownMidTouchFreesListenersAndTheNodesTheyHold) {
+    // A fixed listener that owns a node, and a touch still down when the
+    // director goes: the fixture's leak check and the sanitizer judge.
+    Journal journal;
+    Scene* scene = runScene();
+    auto* fixed = recorder(journal, "fixed");
+    RefPtr<Node> held = Node::create();
+    fixed->onTouchEnded = [held](Touch*, Event*) { held->setTag(1); };
+    dispatcher()->addEventListenerWithFixedPriority(fixed, 2);
+    listenOn(addNode(scene), journal, "node");
+    dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+    held.reset();
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 1u);
+}
+
+class InputGateTest : public EngineTest {};
+
+TEST_F(InputGateTest, InputIsIgnoredDuringATransitionAndWhenDisabledButNotWhenPaused) {
+    Journal journal;
+    Scene* first = runScene();
+    listenOn(addNode(first), journal, "first");
+    Scene* second = Scene::create();
+    listenOn(addNode(second), journal, "second");
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&journal](KeyCode, Event*) { journal.add("key"); };
+    dispatcher()->addEventListenerWithFixedPriority(keys, -1);
+
+    dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+    Director::getInstance()->replaceScene(TransitionSlideInR::create(0.2f, second));
+    frame(0.016f);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    dispatcher()->dispatchTouchEnded(1, Point(0, 0));
+    tap(2);
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(journal.take(), "first.began");
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u) << "the unseen end is not kept";
+
+    frames(20, 0.016f);
+    ASSERT_FALSE(Director::getInstance()->isInTransition());
+    Director::getInstance()->pause();
+    tap();
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(journal.take(), "second.began second.ended key");
+
+    dispatcher()->setEnabled(false);
+    tap();
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(journal.take(), "");
+}
+
+class KeyboardTest : public EngineTest {};
+
+TEST_F(KeyboardTest, BackKeyIsCodeSixAndKeysFollowTheTouchOrder) {
+    EXPECT_EQ(static_cast<int>(KeyCode::Back), 6);
+    Journal journal;
+    Scene* scene = runScene();
+    auto keys = [&journal](const std::string& name) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyPressed = [&journal, name](KeyCode code, Event*) {
+            journal.add(name + ".pressed" + std::to_string(static_cast<int>(code)));
+        };
+        listener->onKeyReleased = [&journal, name](KeyCode code, Event* event) {
+            journal.add(name + ".released" + std::to_string(static_cast<int>(code)));
+            if (name == "stopper")
+                event->stopPropagation();
+        };
+        return listener;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys("scene"), scene);
+    dispatcher()->addEventListenerWithFixedPriority(keys("first"), -1);
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys("stopper"), addNode(scene));
+    dispatcher()->addEventListenerWithFixedPriority(keys("last"), 1);
+
+    dispatcher()->dispatchKeyPressed(KeyCode::Enter);
+    EXPECT_EQ(journal.take(), "first.pressed3 stopper.pressed3 scene.pressed3 last.pressed3");
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(journal.take(), "first.released6 stopper.released6");
+}
+
+}  // namespace
+}  // namespace engine::testing
