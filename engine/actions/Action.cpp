@@ -13,36 +13,39 @@ void Action::stop() {
     target_ = nullptr;
 }
 
+void Action::detach() {
+    target_ = nullptr;
+}
+
 void Action::step(float) {}
 
 void Action::update(float) {}
 
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(duration, 0.0f);
-    elapsed_ = 0.0f;
+    elapsed_ = 0.0;
     return true;
 }
 
 bool ActionInterval::isDone() const {
-    return elapsed_ >= duration_;
+    return elapsed_ + kTimeEpsilon >= duration_;
 }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    elapsed_ = 0.0f;
+    elapsed_ = 0.0;
 }
 
 void ActionInterval::step(float dt) {
     elapsed_ += std::max(dt, 0.0f);
-    float t = duration_ > 0.0f ? std::min(elapsed_ / duration_, 1.0f) : 1.0f;
-    if (elapsed_ >= duration_) {
-        t = 1.0f;
-    }
+    float t = 1.0f;
+    if (!isDone())
+        t = std::min(static_cast<float>(elapsed_ / duration_), 1.0f);
     update(t);
 }
 
 float ActionInterval::getOverrun() const {
-    return std::max(elapsed_ - duration_, 0.0f);
+    return static_cast<float>(std::max(elapsed_ - duration_, 0.0));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -5,6 +5,10 @@
 // call update(t); when the elapsed time reaches the duration they are updated
 // with exactly t = 1, so they end on their end value whatever the frame steps.
 // Composite actions carry the time left over past a child's end into the next.
+//
+// Elapsed time is summed in double and an end is "reached" within one
+// microsecond (the clock's resolution, far below any frame step), so frame
+// deltas that add up to a duration on the clock also reach it here.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -16,6 +20,8 @@ class Node;
 class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
+    // Slack when comparing elapsed time against an end time.
+    static constexpr double kTimeEpsilon = 1e-6;
 
     // A fresh, unstarted copy.
     virtual Action* clone() const = 0;
@@ -24,8 +30,14 @@ class Action : public Ref {
 
     virtual bool isDone() const { return true; }
     virtual void startWithTarget(Node* target);
-    // Called once when the action ends or is stopped; the target is unset.
+    // Called once when the action ends (the last update has been applied);
+    // the target is unset.
     virtual void stop();
+    // The action was removed before its end (by the target's clean-up, its
+    // destruction or stopAction): forget the target without touching it, since
+    // it may be half destroyed. Composites detach their children too, and
+    // check getTarget() after every call into a child to stop at once.
+    virtual void detach();
     // Advances by dt seconds.
     virtual void step(float dt);
     // Applies progress t in [0, 1].
@@ -67,12 +79,12 @@ class ActionInterval : public FiniteTimeAction {
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override { return nullptr; }
 
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     // Time stepped past the end (0 while running); composites pass it on.
     float getOverrun() const;
 
   protected:
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
 };
 
 // An action that completes in the frame it starts.
@@ -87,5 +99,19 @@ class ActionInstant : public FiniteTimeAction {
   protected:
     bool done_ = false;
 };
+
+namespace detail {
+// Ends a `create`: hands the new object to the autorelease pool, or frees it
+// when its init failed.
+template <class T>
+T* autoreleased(T* object, bool ok) {
+    if (!ok) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+}  // namespace detail
 
 }  // namespace engine

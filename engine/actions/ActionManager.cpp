@@ -28,16 +28,19 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         byTarget_[target] = entry;
     }
     action->retain();
-    entry->actions.push_back(action);
+    entry->actions.push_back({action, updating_ ? pass_ : 0});
     action->startWithTarget(target);
 }
 
 void ActionManager::removeSlot(Entry& entry, size_t index) {
-    Action* action = entry.actions[index];
+    Action* action = entry.actions[index].action;
     if (!action)
         return;
-    entry.actions[index] = nullptr;
+    entry.actions[index].action = nullptr;
     needsCompaction_ = true;
+    // A finished action has already been stopped; for one cut short this lets
+    // a running composite notice and stop calling into its children.
+    action->detach();
     action->release();
 }
 
@@ -48,7 +51,7 @@ void ActionManager::removeAction(Action* action) {
     if (!entry)
         return;
     for (size_t i = 0; i < entry->actions.size(); ++i) {
-        if (entry->actions[i] == action) {
+        if (entry->actions[i].action == action) {
             removeSlot(*entry, i);
             break;
         }
@@ -60,7 +63,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!entry)
         return;
     for (size_t i = 0; i < entry->actions.size(); ++i) {
-        if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
+        Action* action = entry->actions[i].action;
+        if (action && action->getTag() == tag) {
             removeSlot(*entry, i);
             break;
         }
@@ -93,9 +97,9 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* entry = findEntry(target);
     if (!entry)
         return nullptr;
-    for (Action* action : entry->actions) {
-        if (action && action->getTag() == tag)
-            return action;
+    for (const Slot& slot : entry->actions) {
+        if (slot.action && slot.action->getTag() == tag)
+            return slot.action;
     }
     return nullptr;
 }
@@ -104,8 +108,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     Entry* entry = findEntry(target);
     if (!entry)
         return 0;
-    return static_cast<size_t>(
-        std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a; }));
+    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                             [](const Slot& slot) { return slot.action; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -126,6 +130,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     compact();
     updating_ = true;
+    ++pass_;
     // Targets and actions added during this pass wait for the next frame, so
     // an action started at frame time T is first stepped at T + dt.
     const size_t entryCount = entries_.size();
@@ -136,16 +141,16 @@ void ActionManager::update(float dt) {
         RefGuard targetGuard(entry->target);
         const size_t actionCount = entry->actions.size();
         for (size_t i = 0; i < actionCount && !entry->dead && !entry->paused; ++i) {
-            Action* action = entry->actions[i];
-            if (!action)
+            Action* action = entry->actions[i].action;
+            if (!action || entry->actions[i].addedInPass == pass_)
                 continue;
             RefGuard actionGuard(action);
             action->step(dt);
             // The step may have removed the action (or every action of the
             // target); only a still-listed action is finished here.
-            if (!entry->dead && entry->actions[i] == action && action->isDone()) {
+            if (!entry->dead && entry->actions[i].action == action && action->isDone()) {
                 action->stop();
-                if (!entry->dead && entry->actions[i] == action)
+                if (!entry->dead && entry->actions[i].action == action)
                     removeSlot(*entry, i);
             }
         }
@@ -160,7 +165,9 @@ void ActionManager::compact() {
     needsCompaction_ = false;
     for (auto& entry : entries_) {
         auto& actions = entry->actions;
-        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+        actions.erase(std::remove_if(actions.begin(), actions.end(),
+                                     [](const Slot& slot) { return !slot.action; }),
+                      actions.end());
         if (actions.empty() && !entry->dead) {
             byTarget_.erase(entry->target);
             entry->dead = true;

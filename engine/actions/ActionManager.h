@@ -2,6 +2,7 @@
 // first got an action. A target's actions run only while it is not paused.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -37,9 +38,13 @@ class ActionManager {
     void update(float dt);
 
   private:
+    struct Slot {
+        Action* action = nullptr;  // retained; null marks a removed slot
+        uint64_t addedInPass = 0;  // the update pass that was running when added
+    };
     struct Entry {
         Node* target = nullptr;
-        std::vector<Action*> actions;  // retained; null marks a removed slot
+        std::vector<Slot> actions;
         bool paused = false;
         bool dead = false;
     };
@@ -51,6 +56,9 @@ class ActionManager {
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     bool updating_ = false;
+    // Numbers the update passes (0: none yet), so an action started by a
+    // call-back during a pass waits for the next one whichever target it is on.
+    uint64_t pass_ = 0;
     bool needsCompaction_ = false;
 };
 

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Texture;
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -13,6 +15,15 @@ class Renderer {
     // Fills the rectangle (0, 0, size) mapped through `transform`.
     virtual void fillRect(const AffineTransform& transform, const Size& size,
                           const Color4B& color) = 0;
+
+    // Draws the `sourceRect` part of the texture (in pixels) stretched over
+    // (0, 0, size) mapped through `transform`, tinted by the colour's rgb and
+    // faded by its alpha. Backends that show pictures override it.
+    virtual void drawTexture(const AffineTransform& transform, Texture* texture,
+                             const Rect& sourceRect, const Size& size,
+                             const Color4B& colorAndOpacity) {
+        (void)transform, (void)texture, (void)sourceRect, (void)size, (void)colorAndOpacity;
+    }
 };
 
 }  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+Sprite* autoreleased(Sprite* sprite, bool ok) {
+    if (!ok) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+}  // namespace
+
+Sprite* Sprite::create() {
+    auto* sprite = new Sprite();
+    return autoreleased(sprite, sprite->init());
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* sprite = new Sprite();
+    return autoreleased(sprite, sprite->initWithFile(file));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    auto* sprite = new Sprite();
+    return autoreleased(sprite, sprite->initWithTexture(texture));
+}
+
+bool Sprite::init() {
+    if (!Node::init())
+        return false;
+    setAnchorPoint(Point(0.5f, 0.5f));
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    // The cache has logged the failure already.
+    Texture* texture = TextureCache::getInstance().getTextureForFile(file);
+    return texture && initWithTexture(texture);
+}
+
+bool Sprite::initWithTexture(Texture* texture) {
+    if (!texture) {
+        log("Sprite: no picture to show");
+        return false;
+    }
+    if (!init())
+        return false;
+    setTexture(texture);
+    return true;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+    if (texture)
+        setContentSize(texture->getPixelSize());
+}
+
+bool Sprite::setTexture(const std::string& file) {
+    Texture* texture = TextureCache::getInstance().getTextureForFile(file);
+    if (!texture)
+        return false;
+    setTexture(texture);
+    return true;
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer || !texture_)
+        return;
+    const Size& pixels = texture_->getPixelSize();
+    Color4B color{color_.r, color_.g, color_.b, getDisplayedOpacity()};
+    renderer->drawTexture(transform, texture_.get(), Rect(0, 0, pixels.width, pixels.height),
+                          contentSize_, color);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// A node that shows a picture. Its anchor is its centre; its content size
+// follows the picture it shows. Swapping the picture (setTexture) is how frame
+// animations play.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Sprite : public Node {
+  public:
+    // An empty sprite: no picture, no size until given one.
+    static Sprite* create();
+    // Null when the picture cannot be loaded (the cache logs it).
+    static Sprite* create(const std::string& file);
+    // Null for a null texture.
+    static Sprite* createWithTexture(Texture* texture);
+
+    bool init() override;
+    bool initWithFile(const std::string& file);
+    bool initWithTexture(Texture* texture);
+
+    // Shows `texture` and takes its size; null shows nothing and keeps the
+    // current size.
+    void setTexture(Texture* texture);
+    // False, keeping the current picture, when the file cannot be loaded.
+    bool setTexture(const std::string& file);
+    Texture* getTexture() const { return texture_.get(); }
+
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
+
+  protected:
+    Sprite() = default;
+
+    RefPtr<Texture> texture_;
+};
+
+}  // namespace engine
