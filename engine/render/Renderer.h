@@ -8,6 +8,9 @@ namespace engine {
 
 class Texture;
 
+// How a drawn picture combines with what is already there.
+enum class BlendMode { Alpha, Additive };
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -21,8 +24,9 @@ class Renderer {
     // faded by its alpha. Backends that show pictures override it.
     virtual void drawTexture(const AffineTransform& transform, Texture* texture,
                              const Rect& sourceRect, const Size& size,
-                             const Color4B& colorAndOpacity) {
-        (void)transform, (void)texture, (void)sourceRect, (void)size, (void)colorAndOpacity;
+                             const Color4B& colorAndOpacity, BlendMode blend = BlendMode::Alpha) {
+        (void)transform, (void)texture, (void)sourceRect, (void)size, (void)colorAndOpacity,
+            (void)blend;
     }
 };
 
