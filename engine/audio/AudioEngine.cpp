@@ -90,6 +90,9 @@ void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 bool AudioEngine::useBackend(const std::string& name) {
+    // The old backend lets go of the mixer first, or the new one would join
+    // it on whatever driver the old one opened.
+    end();
     std::unique_ptr<AudioBackend> backend = createBackend(name);
     bool known = backend != nullptr;
     if (!known) {

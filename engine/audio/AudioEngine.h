@@ -64,6 +64,8 @@ class AudioEngine : private AudioBackend::Listener {
     static std::unique_ptr<AudioBackend> createBackend(const std::string& name);
 
     // Replaces the backend; whatever played on the old one is stopped first.
+    // Backends share the one mixer of the process: one made while another is
+    // alive opens nothing of its own, so prefer choosing by name.
     void useBackend(std::unique_ptr<AudioBackend> backend);
     // Unknown names fall back to the headless backend, with one log line.
     bool useBackend(const std::string& name);

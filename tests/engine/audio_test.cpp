@@ -483,6 +483,25 @@ TEST_F(SdlAudioTest, MusicAndEffectTransitionsOnTheDummyDevice) {
     EXPECT_EQ(events.back(), "end music beep.wav");
 }
 
+TEST_F(SdlAudioTest, WithoutADeviceItTimesSoundsSilently) {
+    audio().end();
+    ::setenv("SDL_AUDIODRIVER", "nonesuch", 1);
+    LogCapture log("audio: no sound device");
+    auto backend = std::make_unique<SdlAudioBackend>();
+    EXPECT_FALSE(backend->hasDevice());
+    EXPECT_EQ(log.lines.size(), 1u);
+    useBackend(std::move(backend));
+    unsigned id = audio().playEffect("beep.wav");
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(audio().playEffect("absent.wav"), 0u);
+    audio().update(0.05f);
+    EXPECT_TRUE(audio().findEffect(id));
+    audio().update(0.05f);
+    EXPECT_FALSE(audio().findEffect(id));
+    EXPECT_EQ(events.back(), "end effect beep.wav");
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 TEST_F(SdlAudioTest, MissingFileLogsOnce) {
     LogCapture log("cannot load sound");
     EXPECT_EQ(audio().playEffect("absent.wav"), 0u);
