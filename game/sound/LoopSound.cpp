@@ -41,8 +41,7 @@ JNIEnv* environmentForCall() {
     return env;
 }
 
-// Looks the class and method up afresh on every call: the host may swap its
-// class loader between activities, so nothing is cached.
+// Nothing is cached: the class and the method are looked up on every call.
 void callHost(const char* method, const char* signature, const char* name, bool withLoop,
               bool loop) {
     JNIEnv* env = environmentForCall();
@@ -68,6 +67,12 @@ void callHost(const char* method, const char* signature, const char* name, bool 
                                   static_cast<jboolean>(loop ? JNI_TRUE : JNI_FALSE));
     } else {
         env->CallStaticVoidMethod(cls, id, text);
+    }
+    // A pending Java exception would make every later JNI call on this
+    // thread undefined; the host's exceptions are dropped with one line.
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        __android_log_print(ANDROID_LOG_DEBUG, logTag, "%s: the host raised an exception", method);
     }
     env->DeleteLocalRef(text);
     env->DeleteLocalRef(cls);

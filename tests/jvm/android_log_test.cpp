@@ -1,0 +1,51 @@
+// The desktop's Android log: what the sinks receive, and the compile-time
+// bridge between the two jni.h dialects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "jni/AndroidLog.h"
+#include "jni/JniCompat.h"
+
+namespace {
+
+static_assert(std::is_convertible_v<jnicompat::EnvOut, JNIEnv**>,
+              "Android's AttachCurrentThread takes JNIEnv**");
+static_assert(std::is_convertible_v<jnicompat::EnvOut, void**>,
+              "the JDK's AttachCurrentThread takes void**");
+
+TEST(AndroidLog, SinksReceivePriorityTagAndFormattedMessage) {
+    std::vector<androidlog::Line> lines;
+    int id = androidlog::addSink([&](const androidlog::Line& line) { lines.push_back(line); });
+    androidlog::setToStderr(false);
+    __android_log_print(ANDROID_LOG_DEBUG, "libLoopSouund", "Failed to find class of %s", "a/B");
+    __android_log_print(ANDROID_LOG_ERROR, "from jni", "%s %s", "jni/utils/x", "refreshDCIM");
+    const std::string longText(5000, 'z');
+    __android_log_print(ANDROID_LOG_ERROR, "from jni", "%s", longText.c_str());
+    __android_log_print(ANDROID_LOG_ERROR, nullptr, nullptr);
+    androidlog::removeSink(id);
+    __android_log_print(ANDROID_LOG_ERROR, "from jni", "after removal");
+    androidlog::setToStderr(true);
+
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].priority, 3);
+    EXPECT_EQ(lines[0].tag, "libLoopSouund");
+    EXPECT_EQ(lines[0].message, "Failed to find class of a/B");
+    EXPECT_EQ(lines[1].priority, 6);
+    EXPECT_EQ(lines[1].message, "jni/utils/x refreshDCIM");
+    EXPECT_EQ(lines[2].message, longText) << "long messages are not cut";
+    EXPECT_EQ(lines[3].tag, "");
+    EXPECT_EQ(lines[3].message, "");
+}
+
+TEST(AndroidLog, StandardErrorShowsPriorityLetterAndTag) {
+    ::testing::internal::CaptureStderr();
+    __android_log_print(ANDROID_LOG_ERROR, "from jni", "ZuAds::requestAds() failed!");
+    __android_log_print(ANDROID_LOG_DEBUG, "libLoopSouund", "x");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "E/from jni: ZuAds::requestAds() failed!\nD/libLoopSouund: x\n");
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The desktop's own answers to the system functions, and the observer that
+// sees every host call on either route.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "jni/AndroidLog.h"
+#include "jni/HostPlatform.h"
+#include "jni/ZuAds.h"
+#include "jni/ZuFileUtility.h"
+#include "jni/utils/ZuSystemFunction.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class EngineLogCapture {
+  public:
+    EngineLogCapture() {
+        engine::setLogToStderr(false);
+        id_ = engine::addLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~EngineLogCapture() {
+        engine::removeLogSink(id_);
+        engine::setLogToStderr(true);
+    }
+    std::vector<std::string> lines;
+
+  private:
+    int id_;
+};
+
+class DesktopHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "brasslo-home-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        home = pattern;
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(home, error);
+        engine::Director::destroyInstance();
+    }
+    void writeUserDirs(const std::string& text) {
+        fs::create_directories(home / ".config");
+        std::ofstream(home / ".config/user-dirs.dirs") << text;
+    }
+    fs::path home;
+};
+
+TEST_F(DesktopHostTest, TheStoragePathIsThePicturesFolder) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> override_;
+        std::optional<std::string> xdgEnv;
+        std::string userDirs;
+        std::string expected;  // "~" stands for the home directory
+    };
+    const Case table[] = {
+        {"override wins", "/data/shots", "/xdg/pics", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/data/shots"},
+        {"XDG variable", std::nullopt, "/xdg/pics", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/xdg/pics"},
+        {"user-dirs file", std::nullopt, std::nullopt,
+         "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "~/Bilder"},
+        {"absolute in file", std::nullopt, std::nullopt, "XDG_PICTURES_DIR=\"/srv/photos\"\n",
+         "/srv/photos"},
+        {"disabled in file", std::nullopt, std::nullopt, "XDG_PICTURES_DIR=\"$HOME/\"\n",
+         "~/Pictures"},
+        {"no file", std::nullopt, std::nullopt, "", "~/Pictures"},
+        {"empty override ignored", "", std::nullopt, "", "~/Pictures"},
+    };
+    ScopedEnv homeEnv("HOME", home.string());
+    ScopedEnv configEnv("XDG_CONFIG_HOME", std::nullopt);
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv overrideEnv("BRASSLO_PICTURES_DIR", c.override_);
+        ScopedEnv xdg("XDG_PICTURES_DIR", c.xdgEnv);
+        fs::remove(home / ".config/user-dirs.dirs");
+        if (!c.userDirs.empty())
+            writeUserDirs(c.userDirs);
+        std::string expected = c.expected;
+        if (expected.rfind("~", 0) == 0)
+            expected = home.string() + expected.substr(1);
+        EXPECT_EQ(ZuSystemFunction().getSdCardPath(), expected);
+        EXPECT_EQ(ZuFileUtility::getStoragePath(), expected);
+    }
+}
+
+TEST_F(DesktopHostTest, XdgConfigHomeLocatesTheUserDirsFile) {
+    ScopedEnv homeEnv("HOME", home.string());
+    ScopedEnv overrideEnv("BRASSLO_PICTURES_DIR", std::nullopt);
+    ScopedEnv xdg("XDG_PICTURES_DIR", std::nullopt);
+    ScopedEnv configEnv("XDG_CONFIG_HOME", (home / "cfg").string());
+    fs::create_directories(home / "cfg");
+    std::ofstream(home / "cfg/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    EXPECT_EQ(ZuSystemFunction().getSdCardPath(), (home / "Fotos").string());
+}
+
+TEST_F(DesktopHostTest, HostRequestsBecomeOneLogLineEachAndReachNoAndroidHost) {
+    androidlog::setToStderr(false);
+    std::vector<std::string> androidLines;
+    int sink = androidlog::addSink(
+        [&](const androidlog::Line& line) { androidLines.push_back(line.message); });
+    EngineLogCapture log;
+    ZuSystemFunction functions;
+    const std::pair<const char*, std::function<void()>> table[] = {
+        {"desktop host: would show the more-games page", [&] { functions.showMoreGame(); }},
+        {"desktop host: would open the rating page", [&] { functions.rating(); }},
+        {"desktop host: would open the rating page", [&] { functions.rateUs(); }},
+        {"desktop host: would open the contact mail", [&] { functions.contactUs(); }},
+        {"desktop host: would open the store page of com.x",
+         [&] { functions.go2MarketDetail("com.x"); }},
+        {"desktop host: would open a mail \"S\"", [&] { functions.sendEmail("S", "B"); }},
+        {"desktop host: would show the alert \"A\"", [&] { functions.popAlertDialog("A"); }},
+        {"desktop host: would mail \"S\" with the asset a.png",
+         [&] { functions.sendEmailAndAssetPic("S", "B", "a.png"); }},
+        {"desktop host: would mail \"S\" with the file /f.jpg",
+         [&] { functions.sendEmailAndFilePic("S", "B", "/f.jpg"); }},
+        {"desktop host: would show the news blast",
+         [&] { functions.showNewsBlast(NewsBlastModeLaunch); }},
+        {"desktop host: would add /p/1.jpg to the media index",
+         [&] { functions.refreshDCIM("/p/1.jpg"); }},
+    };
+    for (const auto& [line, call] : table) {
+        log.lines.clear();
+        call();
+        EXPECT_EQ(log.lines, std::vector<std::string>{line});
+    }
+    EXPECT_TRUE(functions.checkNetworkAvailable());
+    EXPECT_TRUE(functions.isTabletAvailable());
+    EXPECT_EQ(functions.densityScale(), 1.0f);
+    androidlog::removeSink(sink);
+    androidlog::setToStderr(true);
+    EXPECT_TRUE(androidLines.empty()) << androidLines.front();
+}
+
+TEST_F(DesktopHostTest, EndSessionEndsTheGame) {
+    EngineLogCapture log;
+    EXPECT_FALSE(engine::Director::getInstance()->isEnding());
+    ZuSystemFunction().endSession();
+    EXPECT_TRUE(engine::Director::getInstance()->isEnding());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"desktop host: end the session"});
+}
+
+TEST_F(DesktopHostTest, TheObserverSeesEveryHostCallWithItsArguments) {
+    std::vector<std::string> seen;
+    hostbridge::setHostCallObserver(
+        [&](const std::string& name, const std::vector<std::string>& arguments) {
+            std::string line = name;
+            for (const std::string& argument : arguments)
+                line += " [" + argument + "]";
+            seen.push_back(line);
+        });
+    EngineLogCapture log;
+    androidlog::setToStderr(false);
+    ZuSystemFunction functions;
+    functions.showMoreGame();
+    functions.sendEmailAndFilePic("S", "B", "/f.jpg");
+    functions.showNewsBlast(NewsBlastModeReturnHome);
+    functions.createDialog("saved", "OK");
+    ZuAds ads;
+    ads.requestInterstitialAds(1);
+    ads.setAdsVisibility(true);
+    hostbridge::setHostCallObserver(nullptr);
+    functions.showMoreGame();
+    ZuAds::destroy();
+    ZuAds::bannerAdVisibility = false;
+    androidlog::setToStderr(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "showMoreGame",
+                        "sendEmailAndFilePic [S] [B] [/f.jpg]",
+                        "showNewsBlast [2]",
+                        "createDialog [saved] [OK]",
+                        "requestInterstitialAds [1]",
+                        "setAdsVisibility [true]",
+                    }));
+}
+
+}  // namespace
