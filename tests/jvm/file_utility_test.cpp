@@ -1,6 +1,7 @@
 // ZuFileUtility on a private temporary directory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +185,26 @@ TEST_F(FileUtilityTest, RemoveDirReportsWhatItCouldNotRemove) {
     EXPECT_FALSE(ZuFileUtility::removeDir(path("tree")));
     fs::permissions(root / "tree/locked", fs::perms::owner_all);
     EXPECT_TRUE(fs::exists(root / "tree/locked/inner.txt"));
+}
+
+TEST_F(FileUtilityTest, RemoveDirReportsWhatItSkippedWhenOutOfDescriptors) {
+    // Every level being emptied holds one descriptor; with only a few left the
+    // deep end of the tree is skipped, and that must not read as success.
+    write("tree/1/2/3/4/5/6/7/8/leaf.txt");
+    int openNow = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++openNow;
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit tight = previous;
+    tight.rlim_cur = static_cast<rlim_t>(openNow + 3);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    bool removed = ZuFileUtility::removeDir(path("tree"));
+    ::setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(fs::exists(root / "tree/1/2/3/4/5/6/7/8/leaf.txt"));
+    EXPECT_TRUE(ZuFileUtility::removeDir(path("tree")));
+    EXPECT_TRUE(fs::is_empty(root / "tree"));
 }
 
 TEST_F(FileUtilityTest, RemoveDirOnAMissingPathIsFalse) {
