@@ -18,7 +18,9 @@ class EnvOut {
     JNIEnv** env_;
 };
 
-inline jint attachCurrentThread(JavaVM* vm, JNIEnv** env, void* args) {
+// A template so that both dialects can be exercised on either platform.
+template <typename Vm>
+jint attachCurrentThread(Vm* vm, JNIEnv** env, void* args) {
     return vm->AttachCurrentThread(EnvOut(env), args);
 }
 

@@ -1,9 +1,8 @@
-// The desktop's Android log: what the sinks receive, and the compile-time
-// bridge between the two jni.h dialects.
+// The desktop's Android log: what the sinks receive; and the bridge between
+// the two jni.h dialects.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "jni/AndroidLog.h"
@@ -11,10 +10,31 @@
 
 namespace {
 
-static_assert(std::is_convertible_v<jnicompat::EnvOut, JNIEnv**>,
-              "Android's AttachCurrentThread takes JNIEnv**");
-static_assert(std::is_convertible_v<jnicompat::EnvOut, void**>,
-              "the JDK's AttachCurrentThread takes void**");
+// The two shapes of AttachCurrentThread: Android's and the JDK's.
+struct AndroidStyleVm {
+    jint AttachCurrentThread(JNIEnv** env, void* args) {
+        *env = reinterpret_cast<JNIEnv*>(args);
+        return JNI_OK;
+    }
+};
+struct JdkStyleVm {
+    jint AttachCurrentThread(void** env, void* args) {
+        *env = args;
+        return JNI_OK;
+    }
+};
+
+TEST(JniCompat, AttachWorksWithEitherHeadersSignature) {
+    int marker = 0;
+    JNIEnv* env = nullptr;
+    AndroidStyleVm android;
+    EXPECT_EQ(jnicompat::attachCurrentThread(&android, &env, &marker), JNI_OK);
+    EXPECT_EQ(reinterpret_cast<void*>(env), &marker);
+    env = nullptr;
+    JdkStyleVm jdk;
+    EXPECT_EQ(jnicompat::attachCurrentThread(&jdk, &env, &marker), JNI_OK);
+    EXPECT_EQ(reinterpret_cast<void*>(env), &marker);
+}
 
 TEST(AndroidLog, SinksReceivePriorityTagAndFormattedMessage) {
     std::vector<androidlog::Line> lines;
