@@ -29,6 +29,10 @@ class Renderer {
     // Executes all pending drawing now (reading pixels back, timing).
     virtual void flush() {}
 
+    // Sets every pixel of the current target to `color`, clips and blending
+    // aside (a fresh render target, a frame).
+    virtual void clear(const Color4B& color) { (void)color; }
+
     // Pixel size of the current target.
     virtual Size getTargetSize() const { return Size(); }
 

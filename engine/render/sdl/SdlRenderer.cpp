@@ -46,7 +46,14 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         setRenderTarget(nullptr);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    setDrawColor(clearColor);
+    clear(clearColor);
+}
+
+void SdlRenderer::clear(const Color4B& color) {
+    if (!renderer_)
+        return;
+    // SDL_RenderClear ignores the clip rectangle by itself.
+    setDrawColor(color);
     SDL_RenderClear(renderer_);
 }
 

@@ -36,6 +36,7 @@ class SdlRenderer : public Renderer {
     void flush() override;
     // Shows the frame in the window (a no-op for an offscreen surface).
     void present();
+    void clear(const Color4B& color) override;
     Size getTargetSize() const override;
 
     void fillRect(const AffineTransform& transform, const Size& size,
