@@ -45,7 +45,9 @@ bool Image::initWithPixels(int width, int height, std::vector<uint8_t> rgba) {
 bool Image::initWithSize(int width, int height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         log("Image: bad size %d x %d", width, height);
-        return initWithPixels(0, 0, {});
+        width_ = height_ = 0;
+        pixels_.clear();
+        return false;
     }
     return initWithPixels(
         width, height,
