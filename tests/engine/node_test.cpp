@@ -201,8 +201,9 @@ TEST_F(NodeTimingTest, ActionsAndTimersWaitForEnterAndPauseOnExit) {
     Scene* scene = runScene();
     Node* node = Node::create();
     node->retain();
-    auto* probe = Probe::create(1.0f);
-    node->runAction(probe);
+    // Held here: the manager frees a finished action, and it is read after its end.
+    RefPtr<Probe> probe = Probe::create(1.0f);
+    node->runAction(probe.get());
     int ticks = 0;
     node->schedule([&](float) { ++ticks; }, "tick", 0.0f);
     frames(3, 0.1f);
