@@ -22,6 +22,12 @@ constexpr float kRadiansPerDegree = kPi / 180.0f;
 constexpr uint32_t kSeedBase = 0x5eed1e55u;
 uint32_t systemsMade = 0;
 
+// Frame steps are floats that do not add up exactly (60 steps of 1/60 s make
+// 0.99999...); a turn this close to due is due.
+constexpr double kTurnSlack = 1e-4;
+// Likewise for the end of the duration, in seconds.
+constexpr double kTimeSlack = 1e-6;
+
 float clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
 }
@@ -108,21 +114,21 @@ bool ParticleSystem::initWithConfig(const EmitterConfig& config, Texture* textur
     // normally moves it afterwards.
     setPosition(config_.sourcePosition);
     random_.seed(kSeedBase + systemsMade++);
-    elapsed_ = 0.0f;
-    emitCounter_ = 0.0f;
+    elapsed_ = 0.0;
+    emitCounter_ = 0.0;
     active_ = true;
     return true;
 }
 
 void ParticleSystem::stopSystem() {
     active_ = false;
-    emitCounter_ = 0.0f;
+    emitCounter_ = 0.0;
 }
 
 void ParticleSystem::resetSystem() {
     active_ = true;
-    elapsed_ = 0.0f;
-    emitCounter_ = 0.0f;
+    elapsed_ = 0.0;
+    emitCounter_ = 0.0;
     count_ = 0;
 }
 
@@ -158,24 +164,25 @@ void ParticleSystem::update(float dt) {
     }
 
     if (active_) {
-        float emitTime = dt;
+        double emitTime = dt;
         if (config_.duration != EmitterConfig::kForever)
-            emitTime = std::clamp(config_.duration - elapsed_, 0.0f, dt);
+            emitTime = std::clamp(static_cast<double>(config_.duration) - elapsed_, 0.0, emitTime);
         elapsed_ += dt;
-        if (config_.emissionRate > 0.0f && emitTime > 0.0f) {
+        if (config_.emissionRate > 0.0f && emitTime > 0.0) {
             emitOrigin_ = getNodeToSceneTransform().apply(Point());
             emitCounter_ += emitTime * config_.emissionRate;
             // Each particle is as old as the time since its turn came, so a
             // burst that comes out within one frame is already spread out.
-            float pastEnd = dt - emitTime;
-            while (emitCounter_ >= 1.0f && count_ < particles_.size()) {
-                emitCounter_ -= 1.0f;
-                emitParticle(emitCounter_ / config_.emissionRate + pastEnd);
+            double pastEnd = dt - emitTime;
+            while (emitCounter_ >= 1.0 - kTurnSlack && count_ < particles_.size()) {
+                emitCounter_ = std::max(0.0, emitCounter_ - 1.0);
+                emitParticle(static_cast<float>(emitCounter_ / config_.emissionRate + pastEnd));
             }
             // A full system skips its turns instead of saving them up.
             emitCounter_ -= std::floor(emitCounter_);
         }
-        if (config_.duration != EmitterConfig::kForever && elapsed_ >= config_.duration)
+        if (config_.duration != EmitterConfig::kForever &&
+            elapsed_ >= config_.duration - kTimeSlack)
             stopSystem();
     }
 

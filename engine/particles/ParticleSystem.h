@@ -107,8 +107,9 @@ class ParticleSystem : public Node {
     std::string file_;
     std::vector<Particle> particles_;  // maxParticles slots, the first count_ alive
     size_t count_ = 0;
-    float elapsed_ = 0.0f;
-    float emitCounter_ = 0.0f;
+    // Sums of many frame steps: doubles, so a rate times a time comes out whole.
+    double elapsed_ = 0.0;
+    double emitCounter_ = 0.0;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;
     PositionType positionType_ = PositionType::Free;
