@@ -386,6 +386,19 @@ TEST_F(ParticlesTest, NeverHoldsMoreThanMaxParticles) {
     EXPECT_EQ(system->getParticleCount(), 7);
 }
 
+TEST_F(ParticlesTest, TurnsMissedWhileFullAreNotMadeUpLater) {
+    // Turns every 0.5 s; the one place is taken from 0.5 s to 1.7 s, so the
+    // turns at 1.0 and 1.5 s pass and the next particle comes at 2.0 s.
+    ParticleSystem* system = make(
+        {{"emissionRate", real(2)}, {"maxParticles", integer(1)}, {"particleLifespan", real(1.2)}});
+    run(system, 0.6f);
+    EXPECT_EQ(system->getParticleCount(), 1);
+    advance(1.3f);  // 1.9 s
+    EXPECT_EQ(system->getParticleCount(), 0);
+    advance(0.2f);
+    EXPECT_EQ(system->getParticleCount(), 1);
+}
+
 TEST_F(ParticlesTest, StopAndReset) {
     ParticleSystem* system = make({{"emissionRate", real(10)}, {"particleLifespan", real(0.5)}});
     run(system, 1);
