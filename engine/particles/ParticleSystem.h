@@ -11,7 +11,9 @@
 // system is at that moment and then keeps its own course in the scene, so a
 // spray attached to a tool that the finger drags trails behind the nozzle the
 // way water does, instead of swinging rigidly with it. Grouped particles move
-// with the system as one piece.
+// with the system as one piece. Free particles keep their start point in the
+// scene's space (so a scene sliding in during a transition carries them
+// along) and move along the system's own axes.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ class ParticleSystem : public Node {
     // Null when the file is missing or is not an emitter property list (one
     // log line); callers check before adding it. A picture that cannot be
     // loaded is logged by the texture cache; the system still runs, unseen.
+    // The file's source position becomes the system's starting position.
     static ParticleSystem* create(const std::string& plistFile);
     // A system from a description made in code; `texture` may be null. The
     // description's source position becomes the system's position.
