@@ -68,6 +68,9 @@ Director::~Director() {
     // Anything released from here on finds no director.
     instance = nullptr;
     AutoreleasePool::getInstance().clear();
+    // The cache's pictures belong to this director's scenes; they go before
+    // the backend that made them.
+    TextureCache::getInstance().removeAllTextures();
 }
 
 void Director::runWithScene(Scene* scene) {

@@ -29,8 +29,9 @@ class Director {
     static Director* getInstance();
     // Null before the first getInstance() or after destroyInstance().
     static Director* getInstanceIfExists();
-    // Tears everything down (running scene, timers, actions, listeners);
-    // tests and hosts call it at exit.
+    // Tears everything down (running scene, timers, actions, listeners, the
+    // texture cache's references); tests and hosts call it at exit, before
+    // they shut the render backend down.
     static void destroyInstance();
 
     Scheduler* getScheduler() const { return scheduler_; }
