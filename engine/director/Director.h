@@ -86,8 +86,12 @@ class Director {
     // Skips drawing (the runner skips frames nobody looks at).
     void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
     bool isDrawingEnabled() const { return drawingEnabled_; }
-    // Draws the running scene now, whatever the frame loop is doing.
+    // Draws the running scene now, whatever the frame loop is doing: one
+    // frame on the renderer, cleared to black around the design area.
     void drawScene();
+    // Maps design units to the renderer's target pixels (show-all viewport,
+    // y down); what the running scene is visited with.
+    AffineTransform getDesignToTargetTransform() const;
 
   private:
     Director();
