@@ -45,7 +45,16 @@ Rect Layout::getClippingRect() const {
 }
 
 void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform) {
+    if (!visible_ || !clippingEnabled_ || !renderer) {
+        Widget::visit(renderer, parentTransform);
+        return;
+    }
+    // The transform maps to target pixels, where clip rectangles live.
+    AffineTransform toTarget = parentTransform.concat(getNodeToParentTransform());
+    renderer->pushClipRect(
+        toTarget.apply(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height)));
     Widget::visit(renderer, parentTransform);
+    renderer->popClipRect();
 }
 
 void Layout::draw(Renderer* renderer, const AffineTransform& transform) {
