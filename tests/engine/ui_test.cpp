@@ -72,8 +72,12 @@ class UiTest : public EngineTest {
         frame(0.016f);
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        // The cache keeps its pictures; they go before the leak check.
+        Director::destroyInstance();
+        AutoreleasePool::getInstance().clear();
+        TextureCache::getInstance().removeAllTextures();
         TextureCache::getInstance().setLoader(nullptr);
+        EngineTest::TearDown();
     }
     // A 100 x 60 button centred at (x, y).
     ui::Button* addButton(Node* parent, float x, float y) {
