@@ -3,17 +3,16 @@
 #include "app/ApplicationHook.h"
 
 #include "app/GameDelegate.h"
+#include "engine/platform/Application.h"
 #include "jni/AndroidLog.h"
 
 extern "C" void brassloCreateApplication(void* /*env*/, void* /*activity*/) {
-    // A second call would make a second delegate that takes the engine's
-    // application slot from the first; one is all the game has.
-    static bool created = false;
-    if (created) {
-        __android_log_print(ANDROID_LOG_DEBUG, "main", "application already created");
+    // A second delegate would take the engine's application slot from the
+    // first one and leave it unreachable; one is all the game has.
+    if (engine::Application::getInstance()) {
+        __android_log_print(ANDROID_LOG_DEBUG, "main", "an application exists already");
         return;
     }
-    created = true;
     __android_log_print(ANDROID_LOG_DEBUG, "main", "creating the application delegate");
     new GameDelegate();
 }
