@@ -1,0 +1,150 @@
+#include "jni/ZuFileUtility.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "jni/AndroidLog.h"
+#include "jni/utils/ZuSystemFunction.h"
+
+namespace {
+
+constexpr const char* logTag = "from jni";
+
+// Empties the directory open on dirFd (and closes it). Works relative to
+// directory descriptors, so neither the depth of the tree nor the length of
+// its paths matters, and O_NOFOLLOW with AT_SYMLINK_NOFOLLOW keeps every step
+// inside the tree: a link is removed as a name, never entered.
+bool emptyDirectory(int dirFd) {
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return false;
+    }
+    bool complete = true;
+    while (dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat status {};
+        if (::fstatat(dirFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            complete = false;
+            continue;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            int childFd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (childFd < 0 || !emptyDirectory(childFd)) {
+                complete = false;
+                continue;
+            }
+            if (::unlinkat(dirFd, name, AT_REMOVEDIR) != 0)
+                complete = false;
+        } else if (::unlinkat(dirFd, name, 0) != 0) {
+            complete = false;
+        }
+    }
+    ::closedir(dir);
+    return complete;
+}
+
+}  // namespace
+
+bool ZuFileUtility::createDirectory(const char* path) {
+    if (!path || !*path)
+        return false;
+    mode_t previous = ::umask(0);
+    int result = ::mkdir(path, 0777);
+    int error = errno;
+    ::umask(previous);
+    if (result == 0)
+        return true;
+    struct stat status {};
+    if (error == EEXIST && ::stat(path, &status) == 0 && S_ISDIR(status.st_mode))
+        return true;
+    __android_log_print(ANDROID_LOG_ERROR, logTag, "cannot create the directory %s: %s", path,
+                        std::strerror(error));
+    return false;
+}
+
+std::string ZuFileUtility::getFileDirectory(std::string path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash < 2)
+        return path;
+    return path.substr(0, slash);
+}
+
+bool ZuFileUtility::isFileExist(std::string path) {
+    if (path.empty())
+        return false;
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+bool ZuFileUtility::createFile(std::string path) {
+    if (path.empty())
+        return false;
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+std::string ZuFileUtility::getStoragePath() {
+    return ZuSystemFunction().getSdCardPath();
+}
+
+bool ZuFileUtility::removeDir(std::string path) {
+    struct stat status {};
+    if (path.empty() || ::lstat(path.c_str(), &status) != 0) {
+        __android_log_print(ANDROID_LOG_ERROR, logTag, "removeDir: cannot open %s", path.c_str());
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode))
+        return ::unlink(path.c_str()) == 0;
+    int dirFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) {
+        __android_log_print(ANDROID_LOG_ERROR, logTag, "removeDir: cannot open %s", path.c_str());
+        return false;
+    }
+    if (!emptyDirectory(dirFd)) {
+        __android_log_print(ANDROID_LOG_ERROR, logTag, "removeDir: could not remove all of %s",
+                            path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ZuFileUtility::get_file_path(const char* dir, const char* name, char* out, size_t outSize) {
+    if (!out || outSize == 0)
+        return;
+    std::string joined = dir ? dir : "";
+    if (joined.empty() || joined.back() != '/')
+        joined += '/';
+    joined += name ? name : "";
+    if (joined.size() >= outSize) {
+        __android_log_print(ANDROID_LOG_ERROR, logTag,
+                            "get_file_path: %s does not fit in %zu bytes", joined.c_str(), outSize);
+        out[0] = '\0';
+        return;
+    }
+    std::memcpy(out, joined.c_str(), joined.size() + 1);
+}
+
+bool ZuFileUtility::is_dir(const char* path) {
+    struct stat status {};
+    return path && ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool ZuFileUtility::is_file(const char* path) {
+    struct stat status {};
+    return path && ::lstat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
