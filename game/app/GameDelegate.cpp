@@ -6,12 +6,9 @@
 #include "app/GameManager.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "jni/ZuAds.h"
 #include "scenes/LoadingScene.h"
 #include "utils/Utils.h"
-
-namespace {
-void requestForegroundInterstitial();
-}
 
 engine::Size GameDelegate::getDesignSize() {
     // 1027, not 1024: the pictures were drawn for this width.
@@ -32,31 +29,10 @@ void GameDelegate::onStart() {
 void GameDelegate::applicationWillEnterForeground() {
     engine::NotificationCenter::getInstance()->postNotification("ResumeNotify");
     LaunchDelegate::applicationWillEnterForeground();
-    if (!closeAds)
-        requestForegroundInterstitial();
+    if (!closeAds) {
+        // The interface keeps no state of its own: a temporary asks the host.
+        ZuAds* ads = new ZuAds();
+        ads->requestInterstitialAds(0);
+        delete ads;
+    }
 }
-
-// ---- the host's advertising bridge ---------------------------------------
-// Kept apart: until the bridge is part of the build this is the one place
-// that reaches it, and it only says what it would have asked for.
-
-#if __has_include("jni/ZuAds.h")
-#include "jni/ZuAds.h"
-
-namespace {
-void requestForegroundInterstitial() {
-    // The interface keeps no state of its own: a temporary asks the host.
-    ZuAds* ads = new ZuAds();
-    ads->requestInterstitialAds(0);
-    delete ads;
-}
-}  // namespace
-#else
-#include "engine/base/Log.h"
-
-namespace {
-void requestForegroundInterstitial() {
-    engine::log("ZuAds: requestInterstitialAds(0) (no advertising bridge in this build)");
-}
-}  // namespace
-#endif

@@ -27,6 +27,7 @@
 #include "engine/platform/RenderView.h"
 #include "engine/platform/UserDefault.h"
 #include "jni/AndroidLog.h"
+#include "jni/ZuAds.h"
 #include "sound/MySoundUtil.h"
 
 namespace game::testing {
@@ -134,6 +135,7 @@ class GameTest : public ::testing::Test {
         engine::Application::clearTargetPlatformOverride();
         engine::Application::clearLanguageOverride();
         setGameDataObserver(nullptr);
+        ZuAds::destroy();
         resetGlobals();
         EXPECT_EQ(engine::Ref::getLiveCount(), liveAtStart_) << "engine objects leaked";
     }

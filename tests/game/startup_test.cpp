@@ -11,6 +11,7 @@
 #include "GameTest.h"
 #include "app/ApplicationHook.h"
 #include "app/LaunchDelegate.h"
+#include "jni/HostPlatform.h"
 #include "scenes/LoadingScene.h"
 #include "utils/Utils.h"
 
@@ -154,14 +155,21 @@ class GameStartTest : public GameTest {
         EXPECT_TRUE(engine::Application::getInstance()->applicationDidFinishLaunching());
     }
     void TearDown() override {
+        hostbridge::setHostCallObserver(nullptr);
         delete engine::Application::getInstance();
         GameTest::TearDown();
     }
+    std::vector<std::string> hostCalls;
     static engine::Application& app() { return *engine::Application::getInstance(); }
-    // Until the advertising bridge is part of the build, a request shows as
-    // its log line.
-    static int interstitialRequests(const LogCapture& log) {
-        return log.count("requestInterstitialAds(0)");
+    void SetUp() override {
+        GameTest::SetUp();
+        hostbridge::setHostCallObserver(
+            [this](const std::string& name, const std::vector<std::string>& arguments) {
+                std::string call = name + "(";
+                for (size_t i = 0; i < arguments.size(); ++i)
+                    call += (i ? ", " : "") + arguments[i];
+                hostCalls.push_back(call + ")");
+            });
     }
 };
 
@@ -205,7 +213,10 @@ TEST_F(GameStartTest, GameDelegateNeverUsesHd) {
 
 TEST_F(GameStartTest, BackgroundPausesAndForegroundResumesWithOneInterstitial) {
     LogCapture log;
+    AndroidLogCapture androidLog;
     launch(1280, 800);
+    hostCalls.clear();
+    androidLog.clear();
     engine::Director* director = engine::Director::getInstance();
 
     // "ResumeNotify" must reach the manager before the frame loop restarts.
@@ -224,16 +235,19 @@ TEST_F(GameStartTest, BackgroundPausesAndForegroundResumesWithOneInterstitial) {
     EXPECT_TRUE(director->isAnimating());
     EXPECT_FALSE(director->isPaused());
     EXPECT_EQ(animatingAtResume, std::vector<bool>{false});
-    EXPECT_EQ(interstitialRequests(log), 1);
+    EXPECT_EQ(hostCalls, std::vector<std::string>{"requestInterstitialAds(0)"});
+    // No host has registered its ad object here: the bridge says so.
+    EXPECT_EQ(androidLog.lines(),
+              std::vector<std::string>{"6/from jni: ZuAds::requestInterstitialAds() failed!"});
 
     app().applicationDidEnterBackground();
     app().applicationWillEnterForeground();
-    EXPECT_EQ(interstitialRequests(log), 2);
+    EXPECT_EQ(hostCalls.size(), 2u);
 
     closeAds = true;
     app().applicationDidEnterBackground();
     app().applicationWillEnterForeground();
-    EXPECT_EQ(interstitialRequests(log), 2);
+    EXPECT_EQ(hostCalls.size(), 2u);
     EXPECT_TRUE(director->isAnimating());
     engine::NotificationCenter::getInstance()->removeAllObservers(listener);
 }
