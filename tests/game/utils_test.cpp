@@ -38,6 +38,15 @@ TEST_F(UtilsTest, LanguageCodes) {
     }
 }
 
+TEST_F(UtilsTest, WithoutAnApplicationTheLanguageIsEnglish) {
+    app.reset();
+    engine::Application::setLanguageOverride("fr");
+    LogCapture log;
+    EXPECT_STREQ(Utils::getLanguageType(), "en");
+    EXPECT_STREQ(Utils::getLanguageType(), "en");
+    EXPECT_LE(log.count("no application"), 1);
+}
+
 TEST_F(UtilsTest, PicturePathFallsBackThroughTheFolders) {
     struct Case {
         const char* what;
