@@ -1,0 +1,38 @@
+#include "app/GameDelegate.h"
+
+#include <cstdlib>
+
+#include "app/GameGlobals.h"
+#include "app/GameManager.h"
+#include "engine/director/Director.h"
+#include "engine/events/NotificationCenter.h"
+#include "jni/ZuAds.h"
+#include "scenes/LoadingScene.h"
+#include "utils/Utils.h"
+
+engine::Size GameDelegate::getDesignSize() {
+    // 1027, not 1024: the pictures were drawn for this width.
+    return engine::Size(1027.0f, 768.0f);
+}
+
+bool GameDelegate::isSupportHD() {
+    return false;
+}
+
+void GameDelegate::onStart() {
+    GameManager::getInstance();
+    closeAds = false;
+    engine::Director::getInstance()->runWithScene(LoadingScene::create());
+    srand48(Utils::getCurrentTime());
+}
+
+void GameDelegate::applicationWillEnterForeground() {
+    engine::NotificationCenter::getInstance()->postNotification("ResumeNotify");
+    LaunchDelegate::applicationWillEnterForeground();
+    if (!closeAds) {
+        // The interface keeps no state of its own: a temporary asks the host.
+        ZuAds* ads = new ZuAds();
+        ads->requestInterstitialAds(0);
+        delete ads;
+    }
+}

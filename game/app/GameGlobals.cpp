@@ -1,0 +1,44 @@
+#include "app/GameGlobals.h"
+
+#include <cstdio>
+#include <utility>
+
+engine::Size screenSize;
+engine::Size design_size;
+int32_t resourceType = 0;
+float contentScale = 1.0f;
+float blankArea_width = 0.0f;
+float blankArea_height = 0.0f;
+bool closeAds = true;
+GameData gameData;
+
+namespace {
+GameDataObserver& observerSlot() {
+    static GameDataObserver observer;
+    return observer;
+}
+}  // namespace
+
+void setGameDataObserver(GameDataObserver observer) {
+    observerSlot() = std::move(observer);
+}
+
+void notifyGameDataWrite(int fieldIndex, int32_t value) {
+    static constexpr const char* names[] = {"clothes", "car", "child"};
+    const GameDataObserver& observer = observerSlot();
+    if (observer && fieldIndex >= 0 && fieldIndex < 3)
+        observer(names[fieldIndex], value);
+}
+
+std::string describeScreenGlobals() {
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "screenSize=%.7gx%.7g design_size=%.7gx%.7g resourceType=%d contentScale=%.7g "
+                  "blankArea_width=%.7g blankArea_height=%.7g closeAds=%s",
+                  static_cast<double>(screenSize.width), static_cast<double>(screenSize.height),
+                  static_cast<double>(design_size.width), static_cast<double>(design_size.height),
+                  static_cast<int>(resourceType), static_cast<double>(contentScale),
+                  static_cast<double>(blankArea_width), static_cast<double>(blankArea_height),
+                  closeAds ? "true" : "false");
+    return line;
+}

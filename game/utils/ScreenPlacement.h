@@ -1,0 +1,24 @@
+// Placement of controls against the edges of the visible area, which is wider
+// or taller than the 1027 x 768 design area on most screens.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+enum PaddingTypeX {
+    PaddingLeft = 1,     // x kept: distance from the left edge
+    PaddingRight = 2,    // x measured from the right edge
+    PaddingCenterX = 3,  // x replaced by the horizontal middle
+};
+
+enum PaddingTypeY {
+    PaddingTop = 1,      // y measured from the top edge
+    PaddingBottom = 2,   // y kept: distance from the bottom edge
+    PaddingCenterY = 3,  // y replaced by the vertical middle
+};
+
+// A design point anchored to an edge or the centre of the visible area,
+// doubled for HD resources. Any other padding value keeps the coordinate.
+engine::Point ccpUI(float x, float y, PaddingTypeX px, PaddingTypeY py);
+
+// 2 with HD resources, else 1: the factor for sizes given in design units.
+float contentSizeScaleRate();

@@ -1,0 +1,47 @@
+// Resource look-up with the HD and language folder variants, and the small
+// geometry and time helpers the scenes share.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class Texture;
+}  // namespace engine
+
+class Utils {
+  public:
+    // Two-letter code of the device language; "en" for every language the
+    // game has no pictures for. Never null.
+    static const char* getLanguageType();
+
+    // The path of `name` under "UI" (or "Content"): the HD + language folder,
+    // the HD folder, the language folder, else the plain root unchecked.
+    static std::string getUIFilePath(const char* name);
+    static std::string getContentFilePath(const char* name);
+
+    // Null when the picture cannot be loaded.
+    static engine::Sprite* getUISprite(const char* name);
+    static engine::Sprite* getContentSprite(const char* name);
+    static engine::Texture* getUITexture(const char* name);
+    static engine::Texture* getContentTexture(const char* name);
+
+    // The literal path, no look-up.
+    static bool isExistFile(const char* path);
+
+    // Degrees clockwise from straight up, the convention of node rotation.
+    static float getAngle(engine::Point from, engine::Point to);
+    // Milliseconds of the time of day, wrapped to 32 bits: subtract two
+    // readings as 32-bit integers to get the time between them.
+    static int getCurrentTime();
+    // The node's bounding box with its origin moved into world coordinates;
+    // the size is not scaled by the parent's transform.
+    static engine::Rect convertToWorldRect(engine::Node* node);
+    // A random direction of length 0.2 from the process-wide 48-bit generator.
+    static engine::Point createDirection();
+    // Circles that exactly touch collide.
+    static bool isCollision(engine::Point p1, float r1, engine::Point p2, float r2);
+};

@@ -1,0 +1,168 @@
+// Fixture for game tests: simulated time, a view of the screen size under
+// test, a private writable directory (so the sound switch starts unset), the
+// audio engine on the headless backend reading small sounds from a temporary
+// package, the screen globals at their load-time values, and checks that
+// nothing the test made outlives it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "TempDir.h"
+#include "app/GameGlobals.h"
+#include "app/GameManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/RenderView.h"
+#include "engine/platform/UserDefault.h"
+#include "jni/AndroidLog.h"
+#include "jni/ZuAds.h"
+#include "sound/MySoundUtil.h"
+
+namespace game::testing {
+
+using engine::testing::LogCapture;
+using engine::testing::TempDir;
+using engine::testing::writeFile;
+
+// A 16-bit mono WAV of `frames` frames, enough for the headless backend to
+// measure.
+inline void writeWav(const std::string& path, int frames) {
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(2000 * std::sin(static_cast<double>(i) * 0.05));
+    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
+    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
+    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    writeFile(path, "");
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, 22050);
+    u32(out, 44100);
+    u16(out, 2);
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+// The platform application the host would register; the game's own delegate
+// is used only where start-up itself is under test.
+class TestApplication : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// Collects the Android log lines as "priority/tag: message", quietly.
+class AndroidLogCapture {
+  public:
+    AndroidLogCapture() {
+        androidlog::setToStderr(false);
+        id_ = androidlog::addSink([this](const androidlog::Line& line) {
+            lines_.push_back(std::to_string(line.priority) + "/" + line.tag + ": " + line.message);
+        });
+    }
+    ~AndroidLogCapture() {
+        androidlog::removeSink(id_);
+        androidlog::setToStderr(true);
+    }
+    AndroidLogCapture(const AndroidLogCapture&) = delete;
+    AndroidLogCapture& operator=(const AndroidLogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+
+  private:
+    int id_ = 0;
+    std::vector<std::string> lines_;
+};
+
+class GameTest : public ::testing::Test {
+  protected:
+    // Sounds every test package holds.
+    static constexpr const char* kSounds[] = {
+        "Sounds/backgroundmusic.wav", "Sounds/other.wav", "Sounds/fire.wav",
+        "Sounds/water.wav",           "Sounds/alarm.wav", "Sounds/next.wav"};
+
+    void SetUp() override {
+        liveAtStart_ = engine::Ref::getLiveCount();
+        resetGlobals();
+        engine::Clock::getInstance().useSimulatedTime(engine::Clock::kDefaultSimulatedStart);
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setResourceRoot(package.path());
+        engine::FileUtils::getInstance()->setWritablePath(writable.path());
+        engine::UserDefault::destroyInstance();
+        for (const char* sound : kSounds)
+            writeWav(package / sound, 2205);
+        engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+        audio->useBackend("headless");
+        const std::string root = package.path();
+        audio->setPathResolver([root](const std::string& name) { return root + name; });
+        audio->setAudioObserver([this](const engine::AudioEvent& e) {
+            audioEvents.push_back(std::string(engine::toString(e.type)) + " " +
+                                  engine::toString(e.kind) + " " + e.path);
+        });
+        engine::Director::getInstance()->setDrawingEnabled(false);
+    }
+
+    void TearDown() override {
+        GameManager::destroyInstance();
+        MySoundUtil::destroyInstance();
+        engine::AudioEngine::destroyInstance();
+        engine::Director::destroyInstance();
+        engine::NotificationCenter::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        engine::Application::clearTargetPlatformOverride();
+        engine::Application::clearLanguageOverride();
+        setGameDataObserver(nullptr);
+        ZuAds::destroy();
+        resetGlobals();
+        EXPECT_EQ(engine::Ref::getLiveCount(), liveAtStart_) << "engine objects leaked";
+    }
+
+    // Installs a view whose window is `width` x `height` pixels, as the host does.
+    static engine::RenderView* useScreen(float width, float height) {
+        engine::RenderView* view = engine::RenderView::create("test", engine::Size(width, height));
+        engine::Director::getInstance()->setRenderView(view);
+        return view;
+    }
+
+    static void resetGlobals() {
+        screenSize = engine::Size();
+        design_size = engine::Size();
+        resourceType = 0;
+        contentScale = 1.0f;
+        blankArea_width = 0.0f;
+        blankArea_height = 0.0f;
+        closeAds = true;
+    }
+
+    TempDir package;
+    TempDir writable;
+    std::vector<std::string> audioEvents;
+
+  private:
+    int64_t liveAtStart_ = 0;
+};
+
+}  // namespace game::testing

@@ -1,0 +1,366 @@
+// The sound manager on both routes: the engine's players (observed through
+// the audio engine's record and events, headless backend) and the host's
+// looping sounds (observed through a stand-in VM receiving the bridge's calls).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FakeHostVM.h"
+#include "GameTest.h"
+
+namespace game::testing {
+namespace {
+
+const std::string kMusic = "Sounds/backgroundmusic.wav";
+const std::string kOther = "Sounds/other.wav";
+const std::string kFire = "Sounds/fire.wav";
+const std::string kWater = "Sounds/water.wav";
+const std::string kAlarm = "Sounds/alarm.wav";
+
+class SoundTest : public GameTest {
+  protected:
+    void TearDown() override {
+        app.reset();
+        GameTest::TearDown();
+    }
+    static void storeSwitch(bool on) {
+        engine::UserDefault::getInstance()->setBoolForKey("sound", on);
+    }
+    static MySoundUtil& sound() { return *MySoundUtil::getInstance(); }
+    // "name:id" per registered loop; ids shown as "id" when an engine effect
+    // stands behind the entry, as "-1" otherwise.
+    static std::string loops() {
+        std::string text;
+        for (const auto& [name, id] : sound().getLoopSounds())
+            text += (text.empty() ? "" : " ") + name + ":" + (id > 0 ? "id" : std::to_string(id));
+        return text;
+    }
+    std::unique_ptr<TestApplication> app = std::make_unique<TestApplication>();
+};
+
+TEST_F(SoundTest, SwitchIsOnWithoutAStoredSettingAndReReadOnEveryCall) {
+    EXPECT_TRUE(sound().isSoundEnabled());
+    storeSwitch(false);
+    EXPECT_FALSE(sound().isSoundEnabled());
+    EXPECT_EQ(mySoundUtil, &sound());
+}
+
+struct EngineCase {
+    const char* what;
+    bool switchOn;
+    std::function<void(MySoundUtil&)> steps;
+    std::vector<std::string> events;
+    std::string loops;
+};
+
+TEST_F(SoundTest, EngineRoute) {
+    const EngineCase cases[] = {
+        {"music off: remembered, then started by the switch",
+         false,
+         [](MySoundUtil& s) {
+             s.playBackgroundMusic(kMusic);
+             EXPECT_EQ(s.getMusicName(), kMusic);
+             EXPECT_TRUE(s.changeMusic());
+             EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("sound", false));
+             EXPECT_TRUE(engine::AudioEngine::getInstance()->getMusicStatus().loop);
+         },
+         {"start music " + kMusic},
+         ""},
+        {"switching off stops the music, not the loops",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             s.playBackgroundMusic(kMusic);
+             EXPECT_FALSE(s.changeMusic());
+             EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("sound", true));
+         },
+         {"start loop " + kFire, "start music " + kMusic, "stop music " + kMusic},
+         kFire + ":id"},
+        {"the same track is not restarted, another one replaces it",
+         true,
+         [](MySoundUtil& s) {
+             s.playBackgroundMusic(kMusic);
+             s.playBackgroundMusic(kMusic);
+             s.playBackgroundMusic(kOther);
+         },
+         {"start music " + kMusic, "stop music " + kMusic, "start music " + kOther},
+         ""},
+        {"replaying the remembered track starts it over",
+         true,
+         [](MySoundUtil& s) {
+             s.playBackgroundMusic(kMusic);
+             s.playBackgroundMusic();
+         },
+         {"start music " + kMusic, "stop music " + kMusic, "start music " + kMusic},
+         ""},
+        {"stopping music ignores the switch",
+         false,
+         [](MySoundUtil&) {
+             storeSwitch(true);
+             MySoundUtil::getInstance()->playBackgroundMusic(kMusic);
+             storeSwitch(false);
+             MySoundUtil::getInstance()->stopBackgroundMusic();
+         },
+         {"start music " + kMusic, "stop music " + kMusic},
+         ""},
+        {"effects only with the switch on",
+         false,
+         [](MySoundUtil& s) {
+             s.playSound(kWater);
+             s.playBackgroundMusic();
+             storeSwitch(true);
+             MySoundUtil::getInstance()->playSound(kWater);
+         },
+         {"start effect " + kWater},
+         ""},
+        {"one loop effect per name; stop removes it",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             s.playLoopSound(kFire);
+             EXPECT_EQ(loops(), kFire + ":id");
+             s.stopLoopSound(kFire);
+         },
+         {"start loop " + kFire, "stop loop " + kFire},
+         ""},
+        {"stopping a loop never played changes nothing",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             s.stopLoopSound(kWater);
+         },
+         {"start loop " + kFire},
+         kFire + ":id"},
+        {"a loop asked for while off is registered silent and stays silent",
+         false,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             storeSwitch(true);
+             MySoundUtil::getInstance()->playLoopSound(kFire);
+             MySoundUtil::getInstance()->resumeLoopSound(kFire);
+         },
+         {},
+         kFire + ":-1"},
+        {"pause and resume by name; unknown names ignored",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             s.pauseLoopSound(kFire);
+             s.pauseLoopSound(kWater);
+             s.resumeLoopSound(kFire);
+             s.resumeLoopSound(kWater);
+             s.pauseLoopSound(kFire);
+             s.playLoopSound(kFire);  // a registered loop is resumed, not started again
+         },
+         {"start loop " + kFire, "pause loop " + kFire, "resume loop " + kFire,
+          "pause loop " + kFire, "resume loop " + kFire},
+         kFire + ":id"},
+        {"pausing ignores the switch, resuming needs it",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             storeSwitch(false);
+             MySoundUtil::getInstance()->pauseLoopSound(kFire);
+             MySoundUtil::getInstance()->resumeLoopSound(kFire);
+             MySoundUtil::getInstance()->stopLoopSound(kFire);
+         },
+         {"start loop " + kFire, "pause loop " + kFire, "stop loop " + kFire},
+         ""},
+        {"loops keep their registration order",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kWater);
+             s.playLoopSound(kFire);
+             s.playLoopSound(kAlarm);
+             s.stopLoopSound(kFire);
+             s.playLoopSound(kWater);
+             s.playLoopSound(kFire);
+         },
+         {"start loop " + kWater, "start loop " + kFire, "start loop " + kAlarm,
+          "stop loop " + kFire, "start loop " + kFire},
+         kWater + ":id " + kAlarm + ":id " + kFire + ":id"},
+        {"a missing sound registers -1",
+         true,
+         [](MySoundUtil& s) { s.playLoopSound("Sounds/missing.wav"); },
+         {},
+         "Sounds/missing.wav:-1"},
+        {"unloading an effect silences what plays from it",
+         true,
+         [](MySoundUtil& s) {
+             s.preloadSounds(2, kFire.c_str(), kWater.c_str());
+             s.preloadLoopSound(kAlarm);
+             s.playLoopSound(kAlarm);
+             s.unloadSounds(2, kWater.c_str(), nullptr);
+             s.unloadLoopSound(kAlarm);
+         },
+         {"start loop " + kAlarm, "stop loop " + kAlarm},
+         kAlarm + ":id"},
+        {"pause and resume of the manager leave engine loops alone",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             s.onPause();
+             s.onResume();
+         },
+         {"start loop " + kFire},
+         kFire + ":id"},
+    };
+    for (const EngineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MySoundUtil::destroyInstance();
+        engine::UserDefault::getInstance()->setBoolForKey("sound", c.switchOn);
+        MySoundUtil* s = MySoundUtil::getInstance();
+        // The manager's destruction shut the audio down; start from a clean record.
+        audioEvents.clear();
+        c.steps(*s);
+        EXPECT_EQ(audioEvents, c.events);
+        EXPECT_EQ(loops(), c.loops);
+    }
+}
+
+struct HostCase {
+    const char* what;
+    bool switchOn;
+    std::function<void(MySoundUtil&)> steps;
+    std::vector<std::string> calls;
+    std::string loops;
+};
+
+TEST_F(SoundTest, HostRouteOnAndroid) {
+    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
+    const HostCase cases[] = {
+        {"play preloads, then plays looping",
+         true,
+         [](MySoundUtil& s) { s.playLoopSound(kFire); },
+         {"preloadLoopSounds(" + kFire + ")", "playLoopSound(" + kFire + ", true)"},
+         kFire + ":-1"},
+        {"off: registered, not played, silent through pause and resume",
+         false,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kFire);
+             s.onPause();
+             s.onResume();
+         },
+         {"stopLoopSound(" + kFire + ")"},
+         kFire + ":-1"},
+        {"stop of a name never played still reaches the host",
+         true,
+         [](MySoundUtil& s) { s.stopLoopSound(kWater); },
+         {"stopLoopSound(" + kWater + ")", "unloadLoopSounds(" + kWater + ")"},
+         ""},
+        {"pause and resume walk the registered loops in order",
+         true,
+         [](MySoundUtil& s) {
+             s.playLoopSound(kWater);
+             s.playLoopSound(kFire);
+             s.playLoopSound(kAlarm);
+             s.stopLoopSound(kFire);
+             s.playLoopSound(kWater);
+         },
+         {"preloadLoopSounds(" + kWater + ")", "playLoopSound(" + kWater + ", true)",
+          "preloadLoopSounds(" + kFire + ")", "playLoopSound(" + kFire + ", true)",
+          "preloadLoopSounds(" + kAlarm + ")", "playLoopSound(" + kAlarm + ", true)",
+          "stopLoopSound(" + kFire + ")", "unloadLoopSounds(" + kFire + ")",
+          "preloadLoopSounds(" + kWater + ")", "playLoopSound(" + kWater + ", true)"},
+         kWater + ":-1 " + kAlarm + ":-1"},
+        {"pause by name ignores the switch, resume by name needs it",
+         true,
+         [](MySoundUtil& s) {
+             s.pauseLoopSound(kFire);
+             s.resumeLoopSound(kFire);
+             storeSwitch(false);
+             MySoundUtil::getInstance()->pauseLoopSound(kFire);
+             MySoundUtil::getInstance()->resumeLoopSound(kFire);
+         },
+         {"pauseLoopSound(" + kFire + ")", "playLoopSound(" + kFire + ", true)",
+          "pauseLoopSound(" + kFire + ")"},
+         ""},
+        {"preload and unload go to the host",
+         false,
+         [](MySoundUtil& s) {
+             s.preloadLoopSound(kAlarm);
+             s.unloadLoopSound(kAlarm);
+         },
+         {"preloadLoopSounds(" + kAlarm + ")", "unloadLoopSounds(" + kAlarm + ")"},
+         ""},
+    };
+    for (const HostCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHostVM host;
+        MySoundUtil::destroyInstance();
+        engine::UserDefault::getInstance()->setBoolForKey("sound", c.switchOn);
+        audioEvents.clear();
+        c.steps(*MySoundUtil::getInstance());
+        EXPECT_EQ(host.calls(), c.calls);
+        EXPECT_EQ(loops(), c.loops);
+        EXPECT_EQ(host.openLocalRefs(), 0);
+        // The host plays these sounds; the engine's players stay silent.
+        EXPECT_EQ(audioEvents, std::vector<std::string>{});
+    }
+}
+
+TEST_F(SoundTest, HostPauseAndResumeInRegistrationOrder) {
+    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
+    FakeHostVM host;
+    MySoundUtil& s = sound();
+    s.playLoopSound(kWater);
+    s.playLoopSound(kFire);
+    s.playLoopSound(kAlarm);
+    s.stopLoopSound(kFire);
+    host.clear();
+    s.onPause();
+    s.onResume();
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{
+                                "stopLoopSound(" + kWater + ")",
+                                "stopLoopSound(" + kAlarm + ")",
+                                "playLoopSound(" + kWater + ", true)",
+                                "playLoopSound(" + kAlarm + ", true)",
+                            }));
+}
+
+TEST_F(SoundTest, TheRouteIsChosenAtEveryCall) {
+    FakeHostVM host;
+    sound().playLoopSound(kFire);
+    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
+    sound().playLoopSound(kWater);
+    EXPECT_EQ(audioEvents, std::vector<std::string>{"start loop " + kFire});
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"preloadLoopSounds(" + kWater + ")",
+                                                      "playLoopSound(" + kWater + ", true)"}));
+}
+
+TEST_F(SoundTest, WithoutTheHostClassEveryRequestSaysSoAndNothingElseHappens) {
+    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
+    FakeHostVM host(false);
+    AndroidLogCapture log;
+    MySoundUtil& s = sound();
+    s.playLoopSound(kFire);  // preload and play
+    s.pauseLoopSound(kFire);
+    s.stopLoopSound(kFire);  // stop and unload
+    const std::string line =
+        "3/libLoopSouund: Failed to find class of " + std::string(FakeHostVM::kHostClass);
+    EXPECT_EQ(log.lines(), std::vector<std::string>(5, line));
+    EXPECT_TRUE(host.calls().empty());
+    EXPECT_EQ(loops(), "");
+}
+
+TEST_F(SoundTest, WithoutAnyVmTheBridgeSaysSo) {
+    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
+    AndroidLogCapture log;
+    sound().playLoopSound(kFire);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("3/libLoopSouund: "), std::string::npos);
+    EXPECT_NE(log.lines()[0].find("no Java VM"), std::string::npos);
+}
+
+TEST_F(SoundTest, NamesMissingFromTheVarargsListAreSkipped) {
+    LogCapture log;
+    sound().preloadSounds(3, kFire.c_str(), nullptr, kWater.c_str());
+    sound().preloadSounds(0);
+    sound().unloadSounds(-1);
+    EXPECT_EQ(log.count("cannot load sound"), 0);
+}
+
+}  // namespace
+}  // namespace game::testing
