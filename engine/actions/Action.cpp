@@ -28,7 +28,7 @@ bool ActionInterval::initWithDuration(float duration) {
 }
 
 bool ActionInterval::isDone() const {
-    return elapsed_ + kTimeEpsilon >= duration_;
+    return hasReachedEnd();
 }
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -39,7 +39,7 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     elapsed_ += std::max(dt, 0.0f);
     float t = 1.0f;
-    if (!isDone())
+    if (!hasReachedEnd())
         t = std::min(static_cast<float>(elapsed_ / duration_), 1.0f);
     update(t);
 }

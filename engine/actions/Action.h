@@ -84,6 +84,8 @@ class ActionInterval : public FiniteTimeAction {
     float getOverrun() const;
 
   protected:
+    bool hasReachedEnd() const { return elapsed_ + kTimeEpsilon >= duration_; }
+
     double elapsed_ = 0.0;
 };
 

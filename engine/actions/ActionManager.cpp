@@ -41,7 +41,12 @@ void ActionManager::removeSlot(Entry& entry, size_t index) {
     // A finished action has already been stopped; for one cut short this lets
     // a running composite notice and stop calling into its children.
     action->detach();
-    action->release();
+    // During a pass the action may be the one being stepped (or a caller up
+    // the stack); it is released once the pass is over.
+    if (updating_)
+        retired_.push_back(action);
+    else
+        action->release();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -144,7 +149,6 @@ void ActionManager::update(float dt) {
             Action* action = entry->actions[i].action;
             if (!action || entry->actions[i].addedInPass == pass_)
                 continue;
-            RefGuard actionGuard(action);
             action->step(dt);
             // The step may have removed the action (or every action of the
             // target); only a still-listed action is finished here.
@@ -156,6 +160,16 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
+    // Releasing may free nodes (captured by call-backs), whose destructors
+    // come back here; work on a batch of our own.
+    std::vector<Action*> retired;
+    retired.swap(retired_);
+    for (Action* action : retired)
+        action->release();
+    if (retired_.empty()) {
+        retired.clear();
+        retired.swap(retired_);  // keeps the capacity for the next frame
+    }
     compact();
 }
 

@@ -56,6 +56,7 @@ class ActionManager {
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     bool updating_ = false;
+    std::vector<Action*> retired_;  // removed during the pass; released after it
     // Numbers the update passes (0: none yet), so an action started by a
     // call-back during a pass waits for the next one whichever target it is on.
     uint64_t pass_ = 0;

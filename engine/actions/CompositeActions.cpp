@@ -41,6 +41,19 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
 
 }  // namespace
 
+// --- ActionComposite ------------------------------------------------------
+
+void ActionComposite::step(float dt) {
+    elapsed_ += std::max(dt, 0.0f);
+    const bool ends = hasReachedEnd();
+    advance(ends ? static_cast<double>(duration_) : elapsed_, ends);
+}
+
+void ActionComposite::update(float t) {
+    const bool ends = t >= 1.0f;
+    advance(ends ? static_cast<double>(duration_) : static_cast<double>(t) * duration_, ends);
+}
+
 // --- Sequence -------------------------------------------------------------
 
 Sequence* Sequence::createWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -99,9 +112,7 @@ void Sequence::detach() {
     ActionInterval::detach();
 }
 
-void Sequence::update(float t) {
-    const bool ends = t >= 1.0f;
-    const double time = ends ? duration_ : static_cast<double>(t) * duration_;
+void Sequence::advance(double time, bool ends) {
     while (target_ && index_ < actions_.size()) {
         FiniteTimeAction* action = actions_[index_].get();
         const double start = starts_[index_];
@@ -132,7 +143,8 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     children_.clear();
     float longest = 0.0f;
     for (FiniteTimeAction* action : withoutNulls(actions, "Spawn")) {
-        children_.push_back({action, false});
+        const double duration = action->getDuration();
+        children_.push_back({action, duration, duration > 0.0 ? 1.0 / duration : 0.0, false});
         longest = std::max(longest, action->getDuration());
     }
     return ActionInterval::initWithDuration(longest);
@@ -183,18 +195,19 @@ void Spawn::detach() {
     ActionInterval::detach();
 }
 
-void Spawn::update(float t) {
-    const bool ends = t >= 1.0f;
-    const double time = ends ? duration_ : static_cast<double>(t) * duration_;
+void Spawn::advance(double time, bool ends) {
     for (Child& child : children_) {
         if (!target_)
             return;
         if (child.finished)
             continue;
         FiniteTimeAction* action = child.action.get();
-        ChildProgress progress = childProgress(time, 0.0, action->getDuration(), ends);
-        action->update(progress.t);
-        if (progress.ends && target_) {
+        float t = 1.0f;
+        const bool childEnds = ends || time + kTimeEpsilon >= child.duration;
+        if (!childEnds)
+            t = static_cast<float>(time * child.inverseDuration);
+        action->update(t);
+        if (childEnds && target_) {
             child.finished = true;
             action->stop();
         }
@@ -247,11 +260,9 @@ void Repeat::detach() {
     ActionInterval::detach();
 }
 
-void Repeat::update(float t) {
+void Repeat::advance(double time, bool ends) {
     if (!target_ || cycle_ >= times_)
         return;
-    const bool ends = t >= 1.0f;
-    const double time = ends ? duration_ : static_cast<double>(t) * duration_;
     const double cycleLength = inner_->getDuration();
     unsigned reached = times_;
     if (!ends && cycleLength > 0.0) {

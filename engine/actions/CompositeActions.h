@@ -16,8 +16,21 @@
 
 namespace engine {
 
+// Base of the composites: steps them from their own elapsed time (exact, in
+// double) and maps a progress t from an ease or a parent onto the same path.
+class ActionComposite : public ActionInterval {
+  public:
+    void step(float dt) override;
+    void update(float t) override;
+
+  protected:
+    // Brings the children to `time` seconds into the composite; `ends` is set
+    // for the final update.
+    virtual void advance(double time, bool ends) = 0;
+};
+
 // Children one after the other; the duration is their sum.
-class Sequence : public ActionInterval {
+class Sequence : public ActionComposite {
   public:
     // Sequence::create(a, b, c): any number of actions; null ones are skipped
     // with a log line.
@@ -34,10 +47,10 @@ class Sequence : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void detach() override;
-    void update(float t) override;
 
   protected:
     Sequence() = default;
+    void advance(double time, bool ends) override;
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> starts_;  // each child's start time
@@ -47,7 +60,7 @@ class Sequence : public ActionInterval {
 
 // Children all at once; the duration is the longest one's. A shorter child
 // ends (and is stopped) at its own end.
-class Spawn : public ActionInterval {
+class Spawn : public ActionComposite {
   public:
     template <class... Actions>
     static Spawn* create(Actions*... actions) {
@@ -63,13 +76,15 @@ class Spawn : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void detach() override;
-    void update(float t) override;
 
   protected:
     Spawn() = default;
+    void advance(double time, bool ends) override;
 
     struct Child {
         RefPtr<FiniteTimeAction> action;
+        double duration = 0.0;
+        double inverseDuration = 0.0;  // 0 for an instant
         bool finished = false;
     };
     std::vector<Child> children_;
@@ -77,7 +92,7 @@ class Spawn : public ActionInterval {
 
 // The child `times` times in a row; each cycle restarts it on the node as it
 // is then (a MoveBy repeated goes on from where the last cycle ended).
-class Repeat : public ActionInterval {
+class Repeat : public ActionComposite {
   public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool initWithAction(FiniteTimeAction* action, unsigned times);
@@ -87,10 +102,10 @@ class Repeat : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void detach() override;
-    void update(float t) override;
 
   protected:
     Repeat() = default;
+    void advance(double time, bool ends) override;
 
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 0;

@@ -32,8 +32,9 @@ class CallFunc : public ActionInstant {
     static CallFunc* create(std::function<void()> function);
     // CallFunc::create(this, &MyScene::onDone). A Ref object is retained during
     // the call (not in between: the action must not keep its scene alive).
-    template <class T>
-    static CallFunc* create(T* object, void (T::*method)()) {
+    template <class T, class Owner>
+    static CallFunc* create(T* object, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, T>, "the method must belong to the object");
         return create([object, method] {
             [[maybe_unused]] RefGuard guard(detail::refOrNull(object));
             (object->*method)();
@@ -56,8 +57,9 @@ class CallFuncN : public ActionInstant {
     static CallFuncN* create(std::function<void(Node*)> function);
     // CallFuncN::create(this, &MyScene::onDone) with onDone(Node*) or
     // onDone(Ref*).
-    template <class T, class Arg>
-    static CallFuncN* create(T* object, void (T::*method)(Arg*)) {
+    template <class T, class Owner, class Arg>
+    static CallFuncN* create(T* object, void (Owner::*method)(Arg*)) {
+        static_assert(std::is_base_of_v<Owner, T>, "the method must belong to the object");
         static_assert(std::is_convertible_v<Node*, Arg*>, "the method must take a Node* or Ref*");
         return create([object, method](Node* node) {
             [[maybe_unused]] RefGuard guard(detail::refOrNull(object));

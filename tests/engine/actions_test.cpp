@@ -211,9 +211,20 @@ class CountingNode : public Node {
     bool* destroyed_ = nullptr;
 };
 
+// Game scenes hand over methods they inherit.
+class DerivedCountingNode : public CountingNode {
+  public:
+    static DerivedCountingNode* create() {
+        auto* node = new DerivedCountingNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+};
+
 TEST_F(ActionTimingTest, InstantsInASequenceRunInTheFrameThatReachesTheirSlot) {
     Scene* scene = runScene();
-    auto* node = CountingNode::create();
+    auto* node = DerivedCountingNode::create();
     node->setPosition(kStart);
     scene->addChild(node);
     std::vector<std::pair<double, float>> calls;  // (frame time, x at the call)
@@ -221,7 +232,7 @@ TEST_F(ActionTimingTest, InstantsInASequenceRunInTheFrameThatReachesTheirSlot) {
     auto record = [&] { calls.emplace_back(time, node->getPositionX()); };
     node->runAction(Sequence::create(MoveBy::create(1, Point(100, 0)), CallFunc::create(record),
                                      DelayTime::create(0.5f), CallFuncN::create([&](Node* n) {
-                                         EXPECT_EQ(n, node);
+                                         EXPECT_EQ(n, static_cast<Node*>(node));
                                          record();
                                      }),
                                      CallFunc::create(node, &CountingNode::onDone),
