@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desktop/demo/DemoScene.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/RenderView.h"
@@ -18,6 +19,7 @@ namespace {
 // The game's design area; the demo lays itself out in it the same way.
 constexpr float kDesignWidth = 1027.0f;
 constexpr float kDesignHeight = 768.0f;
+constexpr const char* kMusic = "Sounds/backgroundmusic.mp3";
 }  // namespace
 
 bool DemoApplication::applicationDidFinishLaunching() {
@@ -36,17 +38,22 @@ bool DemoApplication::applicationDidFinishLaunching() {
                                   engine::ResolutionPolicy::ShowAll);
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(DemoScene::create(1));
+    engine::AudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
     return true;
 }
 
 void DemoApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->pause();
     engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseAllEffects();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void DemoApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::Director::getInstance()->resume();
+    engine::AudioEngine::getInstance()->resumeAllEffects();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
 }
 
 }  // namespace demo

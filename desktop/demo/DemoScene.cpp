@@ -3,6 +3,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -126,7 +127,8 @@ void DemoScene::addButton() {
         button->setScale(1.0f);
         if (!contains(button, touch))
             return;
-        log("demo: button pressed, page %d follows (%s)", next, kButtonSound);
+        log("demo: button pressed, page %d follows", next);
+        AudioEngine::getInstance()->playEffect(kButtonSound);
         Director::getInstance()->replaceScene(
             TransitionSlideInR::create(0.2f, DemoScene::create(next)));
     };

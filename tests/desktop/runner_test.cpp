@@ -91,6 +91,12 @@ TEST(Runner, PlaysAScriptAndTracesIt) {
     // The button slides in the next page.
     EXPECT_NE(find(run, {"\"scene\"", "TransitionSlideInR"}), "");
     EXPECT_NE(find(run, {"\"log\"", "button pressed"}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.000", "\"sound\"", "\"started\"", "\"kind\": \"music\"",
+                         "\"path\": \"Sounds/backgroundmusic.mp3\""}),
+              "");
+    EXPECT_NE(find(run, {"\"t\": 0.517", "\"sound\"", "\"started\"", "\"kind\": \"effect\"",
+                         "\"path\": \"Sounds/next.mp3\""}),
+              "");
     EXPECT_NE(find(run, {"\"t\": 1.517", "\"end\"", "\"script ended\""}), "");
 
     auto [width, height] = pngSize(dir / "shots/home.png");
@@ -119,6 +125,8 @@ TEST(Runner, TimeGoesOnInTheBackground) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(find(run, {"\"t\": 0.000", "\"background\""}), "");
     EXPECT_NE(find(run, {"\"t\": 2.000", "\"foreground\""}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.000", "\"sound\"", "\"paused\"", "\"music\""}), "");
+    EXPECT_NE(find(run, {"\"t\": 2.000", "\"sound\"", "\"resumed\"", "\"music\""}), "");
     EXPECT_NE(find(run, {"\"t\": 2.250", "\"end\""}), "");
 }
 
