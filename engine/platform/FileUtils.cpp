@@ -63,10 +63,8 @@ std::string defaultWritablePath() {
 // Durability of the rename itself: without this a crash can bring the old
 // directory entry back.
 void syncDirectoryOf(const std::string& path) {
-    std::string dir = fs::path(path).parent_path().string();
-    if (dir.empty())
-        dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string dir = fs::path(path).parent_path().string();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);

@@ -122,7 +122,7 @@ class RecordingRenderer : public Renderer {
   public:
     void fillRect(const AffineTransform&, const Size&, const Color4B&) override {}
     void drawTexture(const AffineTransform& transform, Texture* texture, const Rect& source,
-                     const Size& size, const Color4B& color) override {
+                     const Size& size, const Color4B& color, BlendMode) override {
         calls.push_back({transform, texture, source, size, color});
     }
     struct Call {
