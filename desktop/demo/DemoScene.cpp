@@ -9,6 +9,7 @@
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 
@@ -26,6 +27,8 @@ const Color4B kButtonUp(220, 40, 40, 255);
 const Color4B kButtonDown(255, 140, 0, 255);
 constexpr const char* kPicture = "UI/loadingbg.png";
 constexpr const char* kButtonSound = "Sounds/next.mp3";
+constexpr const char* kFire = "UI/fire.plist";
+constexpr const char* kSplash = "UI/waterEffect.plist";
 
 bool contains(Node* node, Touch* touch) {
     Point local = node->convertToNodeSpace(touch->getLocation());
@@ -52,6 +55,7 @@ bool DemoScene::initWithPage(int page) {
     addBackdrop();
     addPicture();
     addMovers();
+    addFire();
     addButton();
     addFingerMarker();
     addBackKey();
@@ -100,6 +104,16 @@ void DemoScene::addMovers() {
     addChild(sun);
 }
 
+void DemoScene::addFire() {
+    if (!FileUtils::getInstance()->isFileExist(kFire))
+        return;
+    if (ParticleSystem* fire = ParticleSystem::create(kFire)) {
+        Size visible = Director::getInstance()->getVisibleSize();
+        fire->setPosition(visible.width * 0.85f, visible.height * 0.25f);
+        addChild(fire, 2);
+    }
+}
+
 void DemoScene::addButton() {
     Size visible = Director::getInstance()->getVisibleSize();
     auto* button = LayerColor::create(kButtonUp, kButtonSize.width, kButtonSize.height);
@@ -129,6 +143,14 @@ void DemoScene::addButton() {
             return;
         log("demo: button pressed, page %d follows", next);
         AudioEngine::getInstance()->playEffect(kButtonSound);
+        // A splash that removes itself when it has finished.
+        if (FileUtils::getInstance()->isFileExist(kSplash)) {
+            if (ParticleSystem* splash = ParticleSystem::create(kSplash)) {
+                splash->setAutoRemoveOnFinish(true);
+                splash->setPosition(button->getPosition());
+                button->getParent()->addChild(splash, 6);
+            }
+        }
         Director::getInstance()->replaceScene(
             TransitionSlideInR::create(0.2f, DemoScene::create(next)));
     };

@@ -1,7 +1,7 @@
 // What the engine can do, on one screen: colour layers, a picture from the
-// package, a node that moves and one that turns, a finger marker, and a
-// button in the middle that plays a sound and slides in the next page.
-// The back key ends the demo.
+// package, a node that moves and one that turns, a fire of particles, a
+// finger marker, and a button in the middle that plays a sound, splashes
+// and slides in the next page. The back key ends the demo.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -17,6 +17,7 @@ class DemoScene : public engine::Scene {
   private:
     void addBackdrop();
     void addMovers();
+    void addFire();
     void addPicture();
     void addButton();
     void addFingerMarker();
