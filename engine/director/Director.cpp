@@ -5,6 +5,8 @@
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/RenderView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -66,6 +68,9 @@ Director::~Director() {
     // Anything released from here on finds no director.
     instance = nullptr;
     AutoreleasePool::getInstance().clear();
+    // The cache's pictures belong to this director's scenes; they go before
+    // the backend that made them.
+    TextureCache::getInstance().removeAllTextures();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -121,6 +126,10 @@ void Director::applyNextScene() {
         next->onEnterTransitionDidFinish();
     }
     notifySceneChanged();
+    // Pictures only the old scene used go now; those preloaded for the new
+    // one are still held by it (or by this frame's autorelease pool).
+    if (old)
+        TextureCache::getInstance().removeUnusedTextures();
 }
 
 int Director::addSceneObserver(SceneObserver observer) {
@@ -209,10 +218,36 @@ void Director::runFrame(float dt) {
     AutoreleasePool::getInstance().clear();
 }
 
+AffineTransform Director::getDesignToTargetTransform() const {
+    // Design units (y up) to target pixels (y down), letterboxed by show-all.
+    Size target = renderer_ ? renderer_->getTargetSize() : Size();
+    if (!renderView_) {
+        return AffineTransform{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, target.height};
+    }
+    Rect viewport = renderView_->getViewportInPixels();
+    Size frame = renderView_->getFrameSize();
+    // A target of another size than the view's frame (a window resized before
+    // the view hears of it) is filled the same way.
+    float fx = frame.width > 0.0f && target.width > 0.0f ? target.width / frame.width : 1.0f;
+    float fy = frame.height > 0.0f && target.height > 0.0f ? target.height / frame.height : 1.0f;
+    float sx = renderView_->getScaleX() * fx;
+    float sy = renderView_->getScaleY() * fy;
+    float height = renderView_->getDesignResolutionSize().height;
+    return AffineTransform{sx,
+                           0.0f,
+                           0.0f,
+                           -sy,
+                           viewport.origin.x * fx,
+                           (viewport.origin.y + height * renderView_->getScaleY()) * fy};
+}
+
 void Director::drawScene() {
-    if (!renderer_ || !runningScene_)
+    if (!renderer_)
         return;
-    runningScene_->visit(renderer_, AffineTransform::identity());
+    renderer_->beginFrame(Color4B{0, 0, 0, 255});
+    if (runningScene_)
+        runningScene_->visit(renderer_, getDesignToTargetTransform());
+    renderer_->endFrame();
 }
 
 void Director::setRenderView(RenderView* view) {

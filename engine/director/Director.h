@@ -29,8 +29,9 @@ class Director {
     static Director* getInstance();
     // Null before the first getInstance() or after destroyInstance().
     static Director* getInstanceIfExists();
-    // Tears everything down (running scene, timers, actions, listeners);
-    // tests and hosts call it at exit.
+    // Tears everything down (running scene, timers, actions, listeners, the
+    // texture cache's references); tests and hosts call it at exit, before
+    // they shut the render backend down.
     static void destroyInstance();
 
     Scheduler* getScheduler() const { return scheduler_; }
@@ -86,8 +87,12 @@ class Director {
     // Skips drawing (the runner skips frames nobody looks at).
     void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
     bool isDrawingEnabled() const { return drawingEnabled_; }
-    // Draws the running scene now, whatever the frame loop is doing.
+    // Draws the running scene now, whatever the frame loop is doing: one
+    // frame on the renderer, cleared to black around the design area.
     void drawScene();
+    // Maps design units to the renderer's target pixels (show-all viewport,
+    // y down); what the running scene is visited with.
+    AffineTransform getDesignToTargetTransform() const;
 
   private:
     Director();

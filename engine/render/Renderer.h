@@ -1,11 +1,18 @@
 // The drawing interface the scene graph talks to. Backends (the SDL renderer
 // for windows and offscreen runs) implement it; the core never draws itself.
+//
+// Every transform handed to the renderer maps a node's content to the pixels
+// of the current target (origin top-left, y down): the Director's base
+// transform takes design units there. Clip rectangles are in the same target
+// pixels, so a clip computed from a node's transform lines up with what that
+// node draws.
 #pragma once
 
 #include "engine/base/Geometry.h"
 
 namespace engine {
 
+class Image;
 class Texture;
 
 // How a drawn picture combines with what is already there.
@@ -15,18 +22,63 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
 
+    // A frame on the current target: cleared to `clearColor`; endFrame()
+    // executes what is pending (the host presents a window afterwards).
+    virtual void beginFrame(const Color4B& clearColor) { (void)clearColor; }
+    virtual void endFrame() {}
+    // Executes all pending drawing now (reading pixels back, timing).
+    virtual void flush() {}
+
+    // Sets every pixel of the current target to `color`, clips and blending
+    // aside (a fresh render target, a frame).
+    virtual void clear(const Color4B& color) { (void)color; }
+
+    // Pixel size of the current target.
+    virtual Size getTargetSize() const { return Size(); }
+
     // Fills the rectangle (0, 0, size) mapped through `transform`.
     virtual void fillRect(const AffineTransform& transform, const Size& size,
                           const Color4B& color) = 0;
 
-    // Draws the `sourceRect` part of the texture (in pixels) stretched over
-    // (0, 0, size) mapped through `transform`, tinted by the colour's rgb and
-    // faded by its alpha. Backends that show pictures override it.
+    // Draws the `sourceRect` part of the texture (in pixels, origin at the
+    // picture's top-left) stretched over (0, 0, size) mapped through
+    // `transform`, with the picture's top edge at y = size.height; tinted by
+    // the colour's rgb and faded by its alpha. Backends that show pictures
+    // override it.
     virtual void drawTexture(const AffineTransform& transform, Texture* texture,
                              const Rect& sourceRect, const Size& size,
                              const Color4B& colorAndOpacity, BlendMode blend = BlendMode::Alpha) {
         (void)transform, (void)texture, (void)sourceRect, (void)size, (void)colorAndOpacity,
             (void)blend;
+    }
+
+    // Restricts drawing to `rect` (target pixels) intersected with the clips
+    // already pushed, until the matching popClipRect().
+    virtual void pushClipRect(const Rect& rect) { (void)rect; }
+    virtual void popClipRect() {}
+
+    // A texture of the given pixel size that can be drawn into and then drawn
+    // like any picture; null when the backend cannot make one.
+    virtual Texture* createRenderTarget(const Size& pixelSize) {
+        (void)pixelSize;
+        return nullptr;
+    }
+    // Sends drawing to `target` (one made by createRenderTarget), or back to
+    // the frame's target with null. Clipping applies to the frame's target.
+    virtual void setRenderTarget(Texture* target) { (void)target; }
+    virtual Texture* getRenderTarget() const { return nullptr; }
+
+    // A picture made from RGBA pixels (text, generated pictures); null when
+    // the backend shows no pictures.
+    virtual Texture* createTexture(const Image& image) {
+        (void)image;
+        return nullptr;
+    }
+    // Reads `rect` (target pixels) of the current target into `image`, top
+    // row first. False (and `image` untouched) when it cannot.
+    virtual bool readPixels(const Rect& rect, Image& image) {
+        (void)rect, (void)image;
+        return false;
     }
 };
 

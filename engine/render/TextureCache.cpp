@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
@@ -22,6 +24,7 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
         return nullptr;
     }
     Texture* texture = Texture::create(path, size, handle, loader_);
+    texture->retain();
     textures_[path] = texture;
     return texture;
 }
@@ -29,6 +32,28 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
 Texture* TextureCache::getTextureIfLoaded(const std::string& path) const {
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second;
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    std::vector<Texture*> unused;
+    for (auto& [path, texture] : textures_) {
+        if (texture->getReferenceCount() == 1)
+            unused.push_back(texture);
+    }
+    // Released outside the loop: a texture's destructor erases its entry.
+    for (Texture* texture : unused)
+        texture->release();
+    return unused.size();
+}
+
+void TextureCache::removeAllTextures() {
+    std::vector<Texture*> all;
+    all.reserve(textures_.size());
+    for (auto& [path, texture] : textures_)
+        all.push_back(texture);
+    textures_.clear();
+    for (Texture* texture : all)
+        texture->release();
 }
 
 void TextureCache::setLoader(std::shared_ptr<TextureLoader> loader) {

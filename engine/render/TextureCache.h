@@ -1,10 +1,10 @@
 // The one shared cache of textures by file path.
 //
-// A picture is loaded once and shared while anything holds it; the cache
-// holds no reference of its own, so a texture that nothing uses any more is
-// freed at once (for a texture nobody took, at the end of the frame) and
-// loaded again on the next request. Loading goes through a pluggable loader;
-// without one (the core alone) no picture loads.
+// A picture is loaded once and shared. The cache holds one reference of its
+// own, so a picture preloaded before a scene needs it stays loaded;
+// removeUnusedTextures() frees those that nothing but the cache holds (the
+// Director calls it after every scene change). Loading goes through a
+// pluggable loader; without one (the core alone) no picture loads.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,12 @@ class TextureCache {
     Texture* getTextureIfLoaded(const std::string& path) const;
     size_t getTextureCount() const { return textures_.size(); }
 
+    // Frees the textures only the cache holds; returns how many.
+    size_t removeUnusedTextures();
+    // Drops the cache's reference to every texture (shut-down: before the
+    // backend that made them goes).
+    void removeAllTextures();
+
     // Installs the loader for the pictures loaded from now on (null: none).
     // Failures are forgotten, since the new loader may succeed.
     void setLoader(std::shared_ptr<TextureLoader> loader);
@@ -37,7 +43,7 @@ class TextureCache {
     TextureCache() = default;
     void forget(const Texture* texture);
 
-    std::unordered_map<std::string, Texture*> textures_;  // not owned
+    std::unordered_map<std::string, Texture*> textures_;  // one reference each
     std::unordered_set<std::string> failed_;
     std::shared_ptr<TextureLoader> loader_;
 };

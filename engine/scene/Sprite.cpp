@@ -32,6 +32,13 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
     return autoreleased(sprite, sprite->initWithTexture(texture));
 }
 
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    Sprite* sprite = createWithTexture(texture);
+    if (sprite)
+        sprite->setTextureRect(rect);
+    return sprite;
+}
+
 bool Sprite::init() {
     if (!Node::init())
         return false;
@@ -58,8 +65,16 @@ bool Sprite::initWithTexture(Texture* texture) {
 
 void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
-    if (texture)
-        setContentSize(texture->getPixelSize());
+    if (texture) {
+        const Size& pixels = texture->getPixelSize();
+        textureRect_ = Rect(0, 0, pixels.width, pixels.height);
+        setContentSize(pixels);
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    textureRect_ = rect;
+    setContentSize(rect.size);
 }
 
 bool Sprite::setTexture(const std::string& file) {
@@ -73,10 +88,8 @@ bool Sprite::setTexture(const std::string& file) {
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!renderer || !texture_)
         return;
-    const Size& pixels = texture_->getPixelSize();
     Color4B color{color_.r, color_.g, color_.b, getDisplayedOpacity()};
-    renderer->drawTexture(transform, texture_.get(), Rect(0, 0, pixels.width, pixels.height),
-                          contentSize_, color);
+    renderer->drawTexture(transform, texture_.get(), textureRect_, contentSize_, color);
 }
 
 }  // namespace engine

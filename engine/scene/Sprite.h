@@ -19,17 +19,22 @@ class Sprite : public Node {
     static Sprite* create(const std::string& file);
     // Null for a null texture.
     static Sprite* createWithTexture(Texture* texture);
+    // Shows the `rect` part (pixels, from the picture's top-left) of the texture.
+    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
 
     bool init() override;
     bool initWithFile(const std::string& file);
     bool initWithTexture(Texture* texture);
 
-    // Shows `texture` and takes its size; null shows nothing and keeps the
-    // current size.
+    // Shows all of `texture` and takes its size; null shows nothing and
+    // keeps the current size.
     void setTexture(Texture* texture);
     // False, keeping the current picture, when the file cannot be loaded.
     bool setTexture(const std::string& file);
     Texture* getTexture() const { return texture_.get(); }
+    // The part of the picture shown, in its pixels; takes the part's size.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return textureRect_; }
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
@@ -37,6 +42,7 @@ class Sprite : public Node {
     Sprite() = default;
 
     RefPtr<Texture> texture_;
+    Rect textureRect_;
 };
 
 }  // namespace engine

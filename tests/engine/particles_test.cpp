@@ -663,7 +663,9 @@ TEST_F(ParticlesTest, AutoRemoveOnFinish) {
         advance(0.1f);
         EXPECT_EQ(scene->getChildrenCount(), c.removed ? 0u : 1u);
         if (c.removed) {
-            // Nothing else held it or its picture: both are gone.
+            // Nothing else held it or its picture: both are gone once the
+            // cache lets go of the pictures nobody uses.
+            TextureCache::getInstance().removeUnusedTextures();
             EXPECT_EQ(Ref::getLiveCount(), liveBefore);
         }
     }

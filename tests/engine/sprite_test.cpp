@@ -82,8 +82,11 @@ TEST_F(SpriteTest, TexturesAreSharedWhileUsedAndFreedWhenNot) {
     a.reset();
     frame(0.016f);
     EXPECT_EQ(cache.getTextureIfLoaded("f1.png"), texture) << "b still shows it";
+    EXPECT_NE(cache.getTextureIfLoaded("f2.png"), nullptr) << "the cache keeps it until asked";
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
     EXPECT_EQ(cache.getTextureIfLoaded("f2.png"), nullptr);
     b.reset();
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
     EXPECT_EQ(cache.getTextureIfLoaded("f1.png"), nullptr);
     EXPECT_EQ(loader_->unloads, 2);
 }
@@ -155,7 +158,8 @@ TEST_F(SpriteTest, ASpriteDrawsItsWholePictureWithItsTintAndCascadedOpacity) {
     EXPECT_EQ(call.source, Rect(0, 0, 20, 30));
     EXPECT_EQ(call.size, Size(20, 30));
     EXPECT_EQ(call.color, (Color4B{255, 0, 0, 128}));
-    EXPECT_EQ(call.transform.apply(Point(0, 0)), Point(90, 85));
+    // In the target's pixels: y runs down from the top of the 768-high view.
+    EXPECT_EQ(call.transform.apply(Point(0, 0)), Point(90, 768 - 85));
 }
 
 TEST_F(SpriteTest, AnAnimationShowsEachFrameInTurnAndOptionallyRestoresThePicture) {
