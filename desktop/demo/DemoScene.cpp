@@ -11,6 +11,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -28,6 +29,7 @@ const Color4B kButtonDown(255, 140, 0, 255);
 constexpr const char* kPicture = "UI/loadingbg.png";
 constexpr const char* kButtonSound = "Sounds/next.mp3";
 constexpr const char* kFire = "UI/fire.plist";
+constexpr const char* kFont = "fonts/SWZ721KR.TTF";
 constexpr const char* kSplash = "UI/waterEffect.plist";
 
 bool contains(Node* node, Touch* touch) {
@@ -56,6 +58,7 @@ bool DemoScene::initWithPage(int page) {
     addPicture();
     addMovers();
     addFire();
+    addTitle();
     addButton();
     addFingerMarker();
     addBackKey();
@@ -81,7 +84,7 @@ void DemoScene::addPicture() {
         return;
     Size visible = Director::getInstance()->getVisibleSize();
     picture->setScale(0.3f);
-    picture->setPosition(visible.width * 0.8f, visible.height * 0.75f);
+    picture->setPosition(visible.width * 0.8f, visible.height * 0.62f);
     addChild(picture, -5);
 }
 
@@ -111,6 +114,23 @@ void DemoScene::addFire() {
         Size visible = Director::getInstance()->getVisibleSize();
         fire->setPosition(visible.width * 0.85f, visible.height * 0.25f);
         addChild(fire, 2);
+    }
+}
+
+void DemoScene::addTitle() {
+    Size visible = Director::getInstance()->getVisibleSize();
+    std::string text = "Engine demo - page " + std::to_string(page_);
+    Label* title = Label::create(text, kFont, 48);
+    if (title) {
+        title->setTextColor(Color3B(255, 255, 255));
+        title->setPosition(visible.width / 2, visible.height * 0.9f);
+        addChild(title, 10);
+    }
+    Label* hint = Label::create("tap the button - back key quits", kFont, 28);
+    if (hint) {
+        hint->setTextColor(Color3B(40, 40, 40));
+        hint->setPosition(visible.width / 2, visible.height / 2 - 100);
+        addChild(hint, 10);
     }
 }
 

@@ -1,7 +1,7 @@
 // What the engine can do, on one screen: colour layers, a picture from the
 // package, a node that moves and one that turns, a fire of particles, a
-// finger marker, and a button in the middle that plays a sound, splashes
-// and slides in the next page. The back key ends the demo.
+// label, a finger marker, and a button in the middle that plays a sound,
+// splashes and slides in the next page. The back key ends the demo.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -18,6 +18,7 @@ class DemoScene : public engine::Scene {
     void addBackdrop();
     void addMovers();
     void addFire();
+    void addTitle();
     void addPicture();
     void addButton();
     void addFingerMarker();

@@ -10,9 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
 #include "engine/platform/sdl/HostAudio.h"
-#include "engine/platform/sdl/SceneRenderer.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlBackend.h"
 
 namespace engine {
 
@@ -35,10 +33,6 @@ bool SdlHost::init(const HostSettings& settings) {
         return false;
     }
     sdlStarted_ = true;
-    // PNG only: pictures of the package and screenshots.
-    if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0)
-        log("host: PNG support missing: %s", IMG_GetError());
-
     if (settings.offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
@@ -77,8 +71,9 @@ bool SdlHost::init(const HostSettings& settings) {
     Director* director = Director::getInstance();
     director->setRenderView(RenderView::create(
         "Brasslo", Size(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_))));
-    sceneRenderer_ = createSceneRenderer(sdlRenderer_);
-    director->setRenderer(sceneRenderer_.get());
+    // Pictures, fonts and image files from here on go through this renderer.
+    backend_ = std::make_unique<sdl::SdlBackend>(sdlRenderer_);
+    director->setRenderer(&backend_->getRenderer());
     startHostAudio(settings.offscreen ? "headless" : "sdl");
     return true;
 }
@@ -115,8 +110,10 @@ void SdlHost::shutdown() {
         delete Application::getInstance();
         createdApplication_ = false;
     }
-    TextureCache::getInstance().setLoader(nullptr);
-    sceneRenderer_.reset();
+    // Before the SDL renderer: the backend frees the textures it made on it.
+    if (backend_)
+        backend_->shutdown();
+    backend_.reset();
     if (sdlRenderer_)
         SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;
@@ -126,7 +123,6 @@ void SdlHost::shutdown() {
     if (window_)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
-    IMG_Quit();
     SDL_Quit();
     sdlStarted_ = false;
 }
@@ -185,16 +181,9 @@ void SdlHost::deliver(const ScriptCommand& input) {
     AutoreleasePool::getInstance().clear();
 }
 
-void SdlHost::clear() {
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);
-}
-
 void SdlHost::runFrame(bool draw) {
     Director* director = Director::getInstance();
     director->setDrawingEnabled(draw);
-    if (draw)
-        clear();
     if (!director->isAnimating() && Clock::getInstance().isSimulated()) {
         // In the background the loop stands still, but simulated time must
         // not: the script's waits still pass.
@@ -202,12 +191,12 @@ void SdlHost::runFrame(bool draw) {
     }
     director->mainLoop();
     if (draw)
-        SDL_RenderPresent(sdlRenderer_);
+        backend_->getRenderer().present();
     updateHostAudio(director->getDeltaTime());
 }
 
 bool SdlHost::saveScreenshot(const std::string& path) {
-    clear();
+    // The frame as the player would see it now, read before anything is shown.
     Director::getInstance()->drawScene();
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -25,7 +25,9 @@ extern "C" void brasslo_create_application(void);
 
 namespace engine {
 
-class Renderer;
+namespace sdl {
+class SdlBackend;
+}
 
 struct HostSettings {
     int width = 1280;
@@ -68,7 +70,6 @@ class SdlHost {
     SDL_Renderer* getSdlRenderer() const { return sdlRenderer_; }
 
   private:
-    void clear();
     Point toDesign(const Point& pixels) const;
 
     HostSettings settings_;
@@ -76,7 +77,7 @@ class SdlHost {
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    std::unique_ptr<Renderer> sceneRenderer_;
+    std::unique_ptr<sdl::SdlBackend> backend_;
     InputTranslator translator_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
