@@ -1,0 +1,30 @@
+// The desktop program's options: a window by default, the headless runner
+// with --headless.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brasslo {
+
+struct CommandLine {
+    int width = 1280;
+    int height = 800;
+    bool headless = false;
+    bool help = false;
+    std::string record;         // window: write the input as a script
+    std::string trace;          // both: JSON Lines trace
+    std::string lang;           // both: two-letter language override
+    std::string package;        // both: the asset package folder
+    std::string writable;       // both: the writable folder
+    std::string script;         // runner
+    std::string screenshotDir;  // runner
+    bool drawEveryFrame = false;
+};
+
+// False with `error` set ("--size wants WxH, got 'abc'") on a bad command line.
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+const char* usageText();
+
+}  // namespace brasslo

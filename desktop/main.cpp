@@ -1,0 +1,183 @@
+// The desktop program: the game (or the engine demo) in a window, or played
+// offscreen from a script in simulated time with --headless.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/CommandLine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/headless/Script.h"
+#include "engine/platform/headless/ScriptRecorder.h"
+#include "engine/platform/headless/Trace.h"
+#include "engine/platform/sdl/HostTrace.h"
+#include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/sdl/WindowLoop.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+// --package, else "package" beside the program, else the build's package.
+std::string findPackage(const std::string& given) {
+    if (!given.empty())
+        return given;
+    if (char* base = SDL_GetBasePath()) {
+        std::string beside = std::string(base) + "package";
+        SDL_free(base);
+        if (isDirectory(beside))
+            return beside;
+    }
+#ifdef BRASSLO_PACKAGE_DIR
+    if (isDirectory(BRASSLO_PACKAGE_DIR))
+        return BRASSLO_PACKAGE_DIR;
+#endif
+    engine::log("host: no asset package found; pass --package DIR");
+    return "";
+}
+
+// A fresh folder per run, so runs repeat; removed when the run is over.
+class TempWritable {
+  public:
+    std::string create() {
+        std::string pattern = (fs::temp_directory_path() / "brasslo-run-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return "";
+        path_ = pattern;
+        return path_;
+    }
+    ~TempWritable() {
+        std::error_code ec;
+        if (!path_.empty())
+            fs::remove_all(path_, ec);
+    }
+
+  private:
+    std::string path_;
+};
+
+std::optional<std::vector<engine::ScriptCommand>> loadScript(const std::string& path) {
+    if (path.empty())
+        return std::vector<engine::ScriptCommand>();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        std::fprintf(stderr, "brasslo: cannot read the script %s\n", path.c_str());
+        return std::nullopt;
+    }
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    engine::ScriptParseResult parsed = engine::parseScript(text, path);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "brasslo: %s\n", parsed.error.c_str());
+        return std::nullopt;
+    }
+    return parsed.commands;
+}
+
+int play(const brasslo::CommandLine& options) {
+    using namespace engine;
+
+    // The whole script is checked before anything starts.
+    std::optional<std::vector<ScriptCommand>> script = loadScript(options.script);
+    if (!script)
+        return 1;
+
+    if (options.headless)
+        Clock::getInstance().useSimulatedTime(Clock::kDefaultSimulatedStart);
+    const int64_t startMicros = Clock::getInstance().getTimeOfDayMicros();
+
+    Trace trace;
+    std::optional<HostTrace> hostTrace;
+    if (!options.trace.empty()) {
+        if (!trace.openFile(options.trace))
+            return 1;
+        hostTrace.emplace(trace, startMicros);
+    }
+
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(findPackage(options.package));
+    TempWritable temp;
+    std::string writable = options.writable;
+    if (writable.empty() && options.headless) {
+        writable = temp.create();
+        if (writable.empty()) {
+            log("host: cannot create a temporary writable folder");
+            return 1;
+        }
+    }
+    if (!writable.empty()) {
+        files->createDirectory(writable);
+        files->setWritablePath(writable);
+    }
+    if (!options.lang.empty())
+        Application::setLanguageOverride(options.lang);
+
+    trace.trace("start", {{"width", options.width},
+                          {"height", options.height},
+                          {"headless", options.headless},
+                          {"package", files->getResourceRoot()}});
+
+    ScriptRecorder recorder;
+    if (!options.record.empty()) {
+        if (!recorder.openFile(options.record))
+            return 1;
+        recorder.writeHeader(options.width, options.height);
+    }
+
+    HostSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.offscreen = options.headless;
+    SdlHost host;
+    if (!host.init(settings))
+        return 1;
+    if (hostTrace)
+        hostTrace->watchScenes();
+    if (!host.launch())
+        return 1;
+
+    HostTrace* traceHook = hostTrace ? &*hostTrace : nullptr;
+    int code = 0;
+    if (options.headless) {
+        RunnerSettings runner;
+        runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
+        runner.drawEveryFrame = options.drawEveryFrame;
+        code = HeadlessRunner(host, traceHook, runner).run(*script);
+    } else {
+        code = runWindowLoop(host, traceHook, recorder.isOpen() ? &recorder : nullptr);
+    }
+    // The trace sees the shut-down's log lines too.
+    host.shutdown();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    brasslo::CommandLine options;
+    std::string error;
+    if (!brasslo::parseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "brasslo: %s\n%s", error.c_str(), brasslo::usageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(brasslo::usageText(), stdout);
+        return 0;
+    }
+    int code = play(options);
+    engine::FileUtils::destroyInstance();
+    return code;
+}

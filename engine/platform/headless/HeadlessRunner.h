@@ -1,0 +1,57 @@
+// Plays a script offscreen in simulated time, as fast as the machine allows.
+//
+// Timing: a command happens at the current simulated time; input commands
+// (down, move, up, key back, background, foreground) take no time by
+// themselves. Frames run only in these:
+//   tap X Y            down, one frame, up
+//   drag X1 Y1 X2 Y2 S down at the start, then n = round(S / interval)
+//                      frames (at least one), each followed by a move one
+//                      n-th further along, then up at the end
+//   wait S             round(S / interval) frames
+// so "tap" lasts one frame interval, "drag" and "wait" S seconds (to the
+// nearest frame). A screenshot draws the scene as it is now. The run ends
+// at the end of the script, at "quit" or when the game ends the director.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/headless/Script.h"
+
+namespace engine {
+
+class HostTrace;
+class SdlHost;
+
+struct RunnerSettings {
+    std::string screenshotDir = ".";
+    // Draw frames nobody looks at too (slower; for renderer checks).
+    bool drawEveryFrame = false;
+};
+
+class HeadlessRunner {
+  public:
+    // `trace` may be null.
+    HeadlessRunner(SdlHost& host, HostTrace* trace, RunnerSettings settings);
+
+    // The process's exit code: 0 when the script played to its end; 1 when
+    // a screenshot could not be written (the run goes on to its end).
+    int run(const std::vector<ScriptCommand>& commands);
+
+    uint64_t getFramesRun() const { return frames_; }
+
+  private:
+    // False once the game has asked to end.
+    bool frame();
+    bool runFrames(long count);
+    void deliver(const ScriptCommand& input);
+    bool screenshot(const std::string& name);
+    long framesFor(double seconds) const;
+
+    SdlHost& host_;
+    HostTrace* trace_;
+    RunnerSettings settings_;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The input script: what a player does, one command a line, so that a
+// session can be written by hand, recorded from a window and played back
+// offscreen. Coordinates are window pixels from the top-left corner, as a
+// real finger gives them.
+//
+//   down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 SECONDS
+//   wait SECONDS | key back | background | foreground | screenshot NAME | quit
+//
+// '#' starts a comment; blank lines are ignored. A whole script is parsed
+// before anything runs, so a bad line stops the run before it starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+struct ScriptCommand {
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Tap,
+        Drag,
+        Wait,
+        KeyBack,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit,
+    };
+
+    Kind kind = Kind::Wait;
+    Point point;           // down, move, up, tap; the start of a drag
+    Point end;             // the end of a drag
+    double seconds = 0.0;  // wait, drag
+    std::string name;      // screenshot
+    int line = 0;          // 1-based line of the script it came from
+
+    bool operator==(const ScriptCommand& other) const = default;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    // Empty on success, else "<source>:<line>: <reason>: <the line>".
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Parses a whole script; `source` names it in the error (usually the file).
+ScriptParseResult parseScript(const std::string& text, const std::string& source);
+
+// One line. Nullopt with `reason` set for a bad line; nullopt with an empty
+// reason for a line without a command (blank, comment).
+std::optional<ScriptCommand> parseScriptLine(const std::string& line, std::string& reason);
+
+// The command as a script line (no line break), parsing back to the same command.
+std::string formatScriptCommand(const ScriptCommand& command);
+
+// Screenshot names become file names: letters, digits, '.', '-' and '_',
+// not starting with '.', at most 100 characters, so a script cannot write
+// outside the screenshot folder.
+bool isValidScreenshotName(const std::string& name);
+
+}  // namespace engine

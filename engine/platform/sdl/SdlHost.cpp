@@ -1,0 +1,214 @@
+#include "engine/platform/sdl/SdlHost.h"
+
+#include <SDL_image.h>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/RenderView.h"
+#include "engine/platform/sdl/HostAudio.h"
+#include "engine/render/sdl/SdlBackend.h"
+
+namespace engine {
+
+namespace {
+// The one finger of the desktop.
+constexpr int kTouchId = 0;
+}  // namespace
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost() {
+    shutdown();
+}
+
+bool SdlHost::init(const HostSettings& settings) {
+    settings_ = settings;
+    Uint32 systems = SDL_INIT_EVENTS | (settings.offscreen ? 0 : SDL_INIT_VIDEO);
+    if (SDL_Init(systems) != 0) {
+        log("host: cannot start SDL: %s", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    if (settings.offscreen) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) {
+            log("host: cannot create a %dx%d surface: %s", settings.width, settings.height,
+                SDL_GetError());
+            return false;
+        }
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+        // A fixed size: the game lays itself out once, at launch.
+        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            log("host: cannot open a %dx%d window: %s", settings.width, settings.height,
+                SDL_GetError());
+            return false;
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdlRenderer_) {
+            log("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!sdlRenderer_) {
+        log("host: cannot create a renderer: %s", SDL_GetError());
+        return false;
+    }
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelWidth_, &pixelHeight_) != 0) {
+        pixelWidth_ = settings.width;
+        pixelHeight_ = settings.height;
+    }
+    translator_.setWindowSize(settings.width, settings.height, pixelWidth_, pixelHeight_);
+
+    Director* director = Director::getInstance();
+    director->setRenderView(RenderView::create(
+        "Brasslo", Size(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_))));
+    // Pictures, fonts and image files from here on go through this renderer.
+    backend_ = std::make_unique<sdl::SdlBackend>(sdlRenderer_);
+    director->setRenderer(&backend_->getRenderer());
+    startHostAudio(settings.offscreen ? "headless" : "sdl");
+    return true;
+}
+
+bool SdlHost::launch() {
+    if (!Application::getInstance()) {
+        brasslo_create_application();
+        createdApplication_ = Application::getInstance() != nullptr;
+    }
+    Application* app = Application::getInstance();
+    if (!app) {
+        log("host: no application registered");
+        return false;
+    }
+    if (!app->applicationDidFinishLaunching()) {
+        log("host: the application did not finish launching");
+        return false;
+    }
+    return true;
+}
+
+void SdlHost::shutdown() {
+    if (!sdlStarted_)
+        return;
+    // Scenes hold textures, and textures belong to the renderer: the scene
+    // graph goes first.
+    if (Director::getInstanceIfExists()) {
+        Director::getInstance()->setRenderer(nullptr);
+        Director::destroyInstance();
+    }
+    AutoreleasePool::getInstance().clear();
+    stopHostAudio();
+    if (createdApplication_) {
+        delete Application::getInstance();
+        createdApplication_ = false;
+    }
+    // Before the SDL renderer: the backend frees the textures it made on it.
+    if (backend_)
+        backend_->shutdown();
+    backend_.reset();
+    if (sdlRenderer_)
+        SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (surface_)
+        SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (window_)
+        SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void SdlHost::pollEvents(std::vector<ScriptCommand>& inputs) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        translator_.translate(event, inputs);
+}
+
+Point SdlHost::toDesign(const Point& pixels) const {
+    RenderView* view = Director::getInstance()->getRenderView();
+    return view ? view->convertFromFramePixels(pixels) : pixels;
+}
+
+void SdlHost::deliver(const ScriptCommand& input) {
+    using Kind = ScriptCommand::Kind;
+    Director* director = Director::getInstance();
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    Application* app = Application::getInstance();
+    switch (input.kind) {
+        case Kind::Down:
+            dispatcher->dispatchTouchBegan(kTouchId, toDesign(input.point));
+            break;
+        case Kind::Move:
+            dispatcher->dispatchTouchMoved(kTouchId, toDesign(input.point));
+            break;
+        case Kind::Up:
+            dispatcher->dispatchTouchEnded(kTouchId, toDesign(input.point));
+            break;
+        case Kind::KeyBack:
+            dispatcher->dispatchKeyPressed(KeyCode::Back);
+            dispatcher->dispatchKeyReleased(KeyCode::Back);
+            break;
+        case Kind::Background:
+            // A second one would leave the game's pause count unbalanced.
+            if (inBackground_) {
+                log("host: already in the background");
+                break;
+            }
+            inBackground_ = true;
+            if (app)
+                app->applicationDidEnterBackground();
+            break;
+        case Kind::Foreground:
+            if (!inBackground_)
+                break;
+            inBackground_ = false;
+            if (app)
+                app->applicationWillEnterForeground();
+            break;
+        default:
+            break;
+    }
+    // Handlers create objects too; none may outlive the frame unclaimed.
+    AutoreleasePool::getInstance().clear();
+}
+
+void SdlHost::runFrame(bool draw) {
+    Director* director = Director::getInstance();
+    director->setDrawingEnabled(draw);
+    if (!director->isAnimating() && Clock::getInstance().isSimulated()) {
+        // In the background the loop stands still, but simulated time must
+        // not: the script's waits still pass.
+        Clock::getInstance().advance(director->getAnimationInterval());
+    }
+    director->mainLoop();
+    if (draw)
+        backend_->getRenderer().present();
+    updateHostAudio(director->getDeltaTime());
+}
+
+bool SdlHost::saveScreenshot(const std::string& path) {
+    // The frame as the player would see it now, read before anything is shown.
+    Director::getInstance()->drawScene();
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           shot->pixels, shot->pitch) == 0;
+    ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok)
+        log("host: cannot save the screenshot %s: %s", path.c_str(), SDL_GetError());
+    if (shot)
+        SDL_FreeSurface(shot);
+    AutoreleasePool::getInstance().clear();
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "desktop/CommandLine.h"
+
+namespace brasslo {
+namespace {
+
+TEST(CommandLine, DefaultsAreAWindowOf1280x800) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({}, options, error)) << error;
+    EXPECT_EQ(options.width, 1280);
+    EXPECT_EQ(options.height, 800);
+    EXPECT_FALSE(options.headless);
+}
+
+TEST(CommandLine, EveryOptionReachesItsField) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--headless", "--size", "800x480", "--lang", "de", "--script",
+                                  "s.txt", "--trace", "t.jsonl", "--screenshot-dir", "shots",
+                                  "--draw-every-frame", "--package", "pkg", "--writable", "w"},
+                                 options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.width, 800);
+    EXPECT_EQ(options.height, 480);
+    EXPECT_EQ(options.lang, "de");
+    EXPECT_EQ(options.script, "s.txt");
+    EXPECT_EQ(options.trace, "t.jsonl");
+    EXPECT_EQ(options.screenshotDir, "shots");
+    EXPECT_TRUE(options.drawEveryFrame);
+    EXPECT_EQ(options.package, "pkg");
+    EXPECT_EQ(options.writable, "w");
+
+    ASSERT_TRUE(parseCommandLine({"--record", "r.txt", "--size", "1x16384"}, options, error));
+    EXPECT_EQ(options.record, "r.txt");
+    EXPECT_EQ(options.height, 16384);
+}
+
+TEST(CommandLine, BadCommandLinesSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--size"}, "--size needs a value"},
+        {{"--trace", ""}, "--trace needs a value"},
+        {{"--size", "1280"}, "--size wants WxH"},
+        {{"--size", "0x800"}, "--size wants WxH"},
+        {{"--size", "-5x800"}, "--size wants WxH"},
+        {{"--size", "16385x10"}, "--size wants WxH"},
+        {{"--size", "12x10x3"}, "--size wants WxH"},
+        {{"--size", "1280X800"}, "--size wants WxH"},
+        {{"--script", "s.txt"}, "--script needs --headless"},
+        {{"--screenshot-dir", "d"}, "--screenshot-dir needs --headless"},
+        {{"--draw-every-frame"}, "--draw-every-frame needs --headless"},
+        {{"--headless", "--record", "r"}, "--record needs a window"},
+    };
+    for (const Case& c : cases) {
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(c.args, options, error)) << c.args[0];
+        EXPECT_NE(error.find(c.error), std::string::npos) << "got '" << error << "'";
+    }
+}
+
+}  // namespace
+}  // namespace brasslo

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/platform/sdl/InputTranslator.h"
+
+namespace engine {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+struct Expected {
+    Kind kind;
+    float x = 0;
+    float y = 0;
+};
+
+void expectCommands(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
+    InputTranslator translator;
+    // A high-density window: 1000x500 points drawn in 2000x1000 pixels.
+    translator.setWindowSize(1000, 500, 2000, 1000);
+    std::vector<ScriptCommand> out;
+    for (const SDL_Event& e : events)
+        translator.translate(e, out);
+    ASSERT_EQ(out.size(), expected.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i].kind, expected[i].kind) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].point.x, expected[i].x) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].point.y, expected[i].y) << "command " << i;
+    }
+}
+
+TEST(InputTranslator, TheMouseIsOneFingerInPixels) {
+    expectCommands(
+        {mouseMotion(1, 1), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMotion(30, 40),
+         mouseButton(SDL_MOUSEBUTTONUP, 50, 60), mouseMotion(70, 80)},
+        {{Kind::Down, 20, 40}, {Kind::Move, 60, 80}, {Kind::Up, 100, 120}});
+}
+
+TEST(InputTranslator, OtherButtonsAndTouchCopiesOfTheMouseAreIgnored) {
+    expectCommands({mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, 0, SDL_BUTTON_RIGHT),
+                    mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID),
+                    mouseMotion(2, 2, SDL_TOUCH_MOUSEID),
+                    mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_TOUCH_MOUSEID)},
+                   {});
+}
+
+TEST(InputTranslator, FingersAreScaledToTheWindowAndOnlyTheFirstCounts) {
+    expectCommands(
+        {finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),
+         finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f),
+         // The mouse while a finger is down is a second finger too.
+         mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), finger(SDL_FINGERUP, 8, 0.3f, 0.3f),
+         finger(SDL_FINGERUP, 7, 1.0f, 1.0f),
+         // Once it is up, a new finger may start.
+         finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f)},
+        {{Kind::Down, 1000, 250},
+         {Kind::Move, 1500, 500},
+         {Kind::Up, 2000, 1000},
+         {Kind::Down, 0, 0}});
+}
+
+TEST(InputTranslator, BackKeysOnRelease) {
+    expectCommands({key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), key(SDL_KEYUP, SDL_SCANCODE_ESCAPE),
+                    key(SDL_KEYUP, SDL_SCANCODE_BACKSPACE), key(SDL_KEYUP, SDL_SCANCODE_AC_BACK),
+                    key(SDL_KEYUP, SDL_SCANCODE_A)},
+                   {{Kind::KeyBack}, {Kind::KeyBack}, {Kind::KeyBack}});
+}
+
+TEST(InputTranslator, WindowLifeAndQuit) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    expectCommands({window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_FOCUS_LOST),
+                    window(SDL_WINDOWEVENT_RESTORED), quit},
+                   {{Kind::Background}, {Kind::Foreground}, {Kind::Quit}});
+}
+
+}  // namespace
+}  // namespace engine

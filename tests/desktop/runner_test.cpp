@@ -1,0 +1,185 @@
+// The program played end to end offscreen: the script runs in simulated time,
+// the trace tells what happened, screenshots land on the disk.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../engine/TempDir.h"
+
+namespace {
+
+using engine::testing::readFile;
+using engine::testing::TempDir;
+using engine::testing::writeFile;
+
+struct Played {
+    int exitCode = -1;
+    std::string output;  // standard output and error
+    std::vector<std::string> trace;
+};
+
+// Runs the program headless on `script` in `dir`, with `extra` arguments.
+Played play(const TempDir& dir, const std::string& script, const std::string& extra = "") {
+    writeFile(dir / "script.txt", script);
+    std::string command = std::string("'") + BRASSLO_PROGRAM + "' --headless --script '" +
+                          (dir / "script.txt") + "' --trace '" + (dir / "trace.jsonl") +
+                          "' --screenshot-dir '" + (dir / "shots") + "' " + extra + " 2>&1";
+    Played run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string text = readFile(dir / "trace.jsonl");
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        run.trace.push_back(text.substr(start, end - start));
+    return run;
+}
+
+// The first trace line holding every fragment, or "".
+std::string find(const Played& run, std::initializer_list<std::string> fragments) {
+    for (const std::string& line : run.trace) {
+        bool all = true;
+        for (const std::string& f : fragments)
+            all = all && line.find(f) != std::string::npos;
+        if (all)
+            return line;
+    }
+    return "";
+}
+
+// Width and height from a PNG's header; 0 x 0 when it is not a PNG.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
+    std::string data = readFile(path);
+    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(data[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(Runner, PlaysAScriptAndTracesIt) {
+    TempDir dir;
+    Played run = play(dir,
+                      "# the demo's button sits in the middle of the window\n"
+                      "wait 0.5\n"
+                      "screenshot home\n"
+                      "tap 320 200\n"
+                      "wait 1\n",
+                      "--size 640x400");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(find(run, {"\"t\": 0.000", "\"event\": \"scene\"", "\"name\": \"DemoScene\""}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.500", "\"event\": \"screenshot\"", "\"name\": \"home\"",
+                         "\"width\": 640", "\"height\": 400", "\"ok\": true"}),
+              "");
+    // A tap is down, one frame, up.
+    EXPECT_NE(find(run, {"\"t\": 0.500", "\"input\"", "\"down\"", "\"x\": 320", "\"y\": 200"}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.517", "\"input\"", "\"up\""}), "");
+    // The button slides in the next page.
+    EXPECT_NE(find(run, {"\"scene\"", "TransitionSlideInR"}), "");
+    EXPECT_NE(find(run, {"\"log\"", "button pressed"}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.000", "\"sound\"", "\"started\"", "\"kind\": \"music\"",
+                         "\"path\": \"Sounds/backgroundmusic.mp3\""}),
+              "");
+    EXPECT_NE(find(run, {"\"t\": 0.517", "\"sound\"", "\"started\"", "\"kind\": \"effect\"",
+                         "\"path\": \"Sounds/next.mp3\""}),
+              "");
+    EXPECT_NE(find(run, {"\"t\": 1.517", "\"end\"", "\"script ended\""}), "");
+
+    auto [width, height] = pngSize(dir / "shots/home.png");
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 400u);
+}
+
+TEST(Runner, EveryTraceLineIsStampedJson) {
+    TempDir dir;
+    Played run = play(dir, "drag 10 10 100 50 0.05\nkey back\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.trace.empty());
+    for (const std::string& line : run.trace) {
+        EXPECT_EQ(line.rfind("{\"t\": ", 0), 0u) << line;
+        EXPECT_NE(line.find(", \"event\": \""), std::string::npos) << line;
+        EXPECT_EQ(line.back(), '}') << line;
+    }
+    // Three frames of moves, the last one at the end point.
+    EXPECT_NE(find(run, {"\"t\": 0.050", "\"move\"", "\"x\": 100", "\"y\": 50"}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.050", "\"up\"", "\"x\": 100"}), "");
+}
+
+TEST(Runner, TimeGoesOnInTheBackground) {
+    TempDir dir;
+    Played run = play(dir, "background\nwait 2\nforeground\nwait 0.25\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(find(run, {"\"t\": 0.000", "\"background\""}), "");
+    EXPECT_NE(find(run, {"\"t\": 2.000", "\"foreground\""}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.000", "\"sound\"", "\"paused\"", "\"music\""}), "");
+    EXPECT_NE(find(run, {"\"t\": 2.000", "\"sound\"", "\"resumed\"", "\"music\""}), "");
+    EXPECT_NE(find(run, {"\"t\": 2.250", "\"end\""}), "");
+}
+
+TEST(Runner, QuitAndTheGameEndingStopTheScript) {
+    struct Case {
+        const char* script;
+        const char* reason;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"wait 0.1\nquit\nwait 5\nscreenshot after\n", "\"quit\"", "\"t\": 0.100"},
+        // The demo ends on the back key.
+        {"key back\nwait 5\nscreenshot after\n", "\"director ended\"", "\"t\": 0.017"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Played run = play(dir, c.script);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(find(run, {"\"end\"", c.reason, c.time}), "") << c.script;
+        EXPECT_EQ(find(run, {"\"screenshot\""}), "") << c.script;
+        EXPECT_TRUE(dir.list("shots").empty()) << c.script;
+    }
+}
+
+TEST(Runner, AMalformedScriptStopsBeforeAnythingRuns) {
+    TempDir dir;
+    Played run = play(dir, "wait 1\nscreenshot early\ntap 10\n");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find(dir / "script.txt" + ":3: 'tap' takes 2 numbers: tap 10"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(run.trace.empty());
+    EXPECT_TRUE(dir.list("shots").empty());
+}
+
+TEST(Runner, AMissingScriptIsAnError) {
+    TempDir dir;
+    std::string command = std::string("'") + BRASSLO_PROGRAM + "' --headless --script '" +
+                          (dir / "nowhere.txt") + "' >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
+TEST(Runner, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    // The screenshot folder is a file: nothing can be written into it.
+    writeFile(dir / "shots", "in the way");
+    Played run = play(dir, "screenshot x\nwait 0.1\n");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(find(run, {"\"screenshot\"", "\"ok\": false"}), "");
+    // The run still played to its end.
+    EXPECT_NE(find(run, {"\"t\": 0.100", "\"end\""}), "");
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/headless/Script.h"
+
+namespace engine {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+ScriptCommand make(Kind kind, Point point = Point(), Point end = Point(), double seconds = 0.0,
+                   std::string name = "") {
+    ScriptCommand c;
+    c.kind = kind;
+    c.point = point;
+    c.end = end;
+    c.seconds = seconds;
+    c.name = std::move(name);
+    return c;
+}
+
+TEST(ScriptLine, GoodLinesGiveTheirCommand) {
+    struct Case {
+        const char* line;
+        ScriptCommand expected;
+    };
+    const Case cases[] = {
+        {"down 10 20", make(Kind::Down, Point(10, 20))},
+        {"move 10.5 -3", make(Kind::Move, Point(10.5f, -3))},
+        {"up 0 0", make(Kind::Up, Point(0, 0))},
+        {"  tap\t640  400  ", make(Kind::Tap, Point(640, 400))},
+        {"tap +5 1e2", make(Kind::Tap, Point(5, 100))},
+        {"drag 1 2 3 4 0.5", make(Kind::Drag, Point(1, 2), Point(3, 4), 0.5)},
+        {"wait 2", make(Kind::Wait, Point(), Point(), 2.0)},
+        {"wait 0", make(Kind::Wait, Point(), Point(), 0.0)},
+        {"key back", make(Kind::KeyBack)},
+        {"background", make(Kind::Background)},
+        {"foreground # back again", make(Kind::Foreground)},
+        {"screenshot home_1.png", make(Kind::Screenshot, Point(), Point(), 0, "home_1.png")},
+        {"quit\r", make(Kind::Quit)},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        std::optional<ScriptCommand> command = parseScriptLine(c.line, reason);
+        ASSERT_TRUE(command.has_value()) << c.line << ": " << reason;
+        EXPECT_EQ(*command, c.expected) << c.line;
+        // Written back, the command reads the same.
+        std::optional<ScriptCommand> again = parseScriptLine(formatScriptCommand(*command), reason);
+        ASSERT_TRUE(again.has_value()) << formatScriptCommand(*command);
+        EXPECT_EQ(*again, c.expected) << formatScriptCommand(*command);
+    }
+}
+
+TEST(ScriptLine, LinesWithoutACommandAreSkippedQuietly) {
+    for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"}) {
+        std::string reason = "stale";
+        EXPECT_FALSE(parseScriptLine(line, reason).has_value()) << line;
+        EXPECT_EQ(reason, "") << line;
+    }
+}
+
+TEST(ScriptLine, BadLinesSayWhy) {
+    struct Case {
+        const char* line;
+        const char* reason;  // a fragment of the reason
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"Tap 1 2", "unknown command 'Tap'"},
+        {"tap 1", "'tap' takes 2 numbers"},
+        {"tap 1 2 3", "'tap' takes 2 numbers"},
+        {"wait", "'wait' takes 1 number"},
+        {"drag 1 2 3 4", "'drag' takes 5 numbers"},
+        {"quit now", "'quit' takes 0 numbers"},
+        {"tap x 2", "not a number: 'x'"},
+        {"tap 1,5 2", "not a number: '1,5'"},
+        {"tap 12px 2", "not a number: '12px'"},
+        {"tap nan 2", "not a number: 'nan'"},
+        {"wait inf", "not a number: 'inf'"},
+        {"wait -1", "between 0 and 86400"},
+        {"wait 100000", "between 0 and 86400"},
+        {"drag 0 0 1 1 -2", "between 0 and 86400"},
+        {"key home", "expected 'key back'"},
+        {"key", "expected 'key back'"},
+        {"screenshot", "expected 'screenshot NAME'"},
+        {"screenshot a b", "expected 'screenshot NAME'"},
+        {"screenshot ../escape", "screenshot name"},
+        {"screenshot /tmp/x", "screenshot name"},
+        {"screenshot .hidden", "screenshot name"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(parseScriptLine(c.line, reason).has_value()) << c.line;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.line << " gave '" << reason << "'";
+    }
+}
+
+TEST(Script, CommandsKeepTheirLineNumbers) {
+    ScriptParseResult result =
+        parseScript("# start\n\ntap 1 2\nwait 0.5\r\n  # end\nquit", "s.txt");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.commands.size(), 3u);
+    EXPECT_EQ(result.commands[0].line, 3);
+    EXPECT_EQ(result.commands[1].line, 4);
+    EXPECT_EQ(result.commands[2].line, 6);
+}
+
+TEST(Script, TheFirstBadLineStopsTheParseAndIsNamed) {
+    ScriptParseResult result = parseScript("tap 1 2\nwait 1\ntpa 3 4\r\nbogus\n", "play.txt");
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.commands.empty());
+    EXPECT_EQ(result.error, "play.txt:3: unknown command 'tpa': tpa 3 4");
+}
+
+TEST(Script, AnEmptyScriptIsFine) {
+    ScriptParseResult result = parseScript("", "empty.txt");
+    EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(result.commands.empty());
+}
+
+TEST(ScreenshotName, OnlyPlainFileNamesPass) {
+    for (const char* name : {"a", "home.png", "step-2_b", "A.B.C"})
+        EXPECT_TRUE(isValidScreenshotName(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "é", "a b", ".png"})
+        EXPECT_FALSE(isValidScreenshotName(name)) << name;
+    EXPECT_FALSE(isValidScreenshotName(std::string(101, 'a')));
+}
+
+}  // namespace
+}  // namespace engine
