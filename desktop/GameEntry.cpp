@@ -1,7 +1,8 @@
 // Runs the game in the desktop host and the runner: creates the game's
 // application through its own creation hook, and reports to the run's trace
 // what only the game knows — its screen globals once start-up has adapted the
-// screen, every call it makes to the host, and every write to its record.
+// screen, every call it makes to the host, every write to its record, and
+// every confirmation dialog shown and answered.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/headless/Trace.h"
 #include "jni/HostPlatform.h"
+#include "ui/Dialog.h"
 
 namespace {
 
@@ -33,6 +35,23 @@ void traceScreenGlobalsOnFirstScene() {
     });
 }
 
+void traceDialogs() {
+    Dialog::setDialogObserver([](const DialogReport& report) {
+        if (report.kind == DialogReport::Kind::Opened) {
+            engine::TraceFields fields{
+                {"action", "opened"}, {"code", report.code}, {"content", report.content}};
+            for (size_t i = 0; i < report.buttons.size(); ++i)
+                fields.emplace_back("button" + std::to_string(i + 1), report.buttons[i]);
+            engine::trace("dialog", fields);
+        } else {
+            engine::trace("dialog", {{"action", "answered"},
+                                     {"code", report.code},
+                                     {"button", report.positive ? "positive" : "negative"},
+                                     {"text", report.buttonText}});
+        }
+    });
+}
+
 }  // namespace
 
 extern "C" void brasslo_create_application(void) {
@@ -47,5 +66,6 @@ extern "C" void brasslo_create_application(void) {
         engine::trace("gameData", {{"field", field}, {"value", static_cast<int>(value)}});
     });
     traceScreenGlobalsOnFirstScene();
+    traceDialogs();
     brassloCreateApplication(nullptr, nullptr);
 }

@@ -1,11 +1,44 @@
 #include "scenes/LoadingScene.h"
 
+#include "engine/actions/IntervalActions.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
+#include "jni/utils/ZuSystemFunction.h"
+#include "scenes/HomeScene.h"
+#include "utils/Utils.h"
+
 LoadingScene* LoadingScene::create() {
     auto* scene = new LoadingScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
+    scene->loadNodes();
     scene->autorelease();
     return scene;
 }
+
+void LoadingScene::loadNodes() {
+    hideBaseButtons();
+    background = Utils::getUISprite("loadingbg.png");
+    if (!background)
+        return;
+    background->setScale(0.0f);
+    engine::Size layer = bgLayer->getContentSize();
+    background->setPosition(engine::Point(layer.width / 2.0f, layer.height / 2.0f));
+    addChildToBgLayer(background);
+}
+
+void LoadingScene::onEnterTransitionDidFinish() {
+    ExtensionScene::onEnterTransitionDidFinish();
+    if (background)
+        background->runAction(engine::ScaleTo::create(0.5f, 1.0f));
+    scheduleOnce(&LoadingScene::loadingCallBack, 3.0f);
+}
+
+void LoadingScene::loadingCallBack(float /*elapsed*/) {
+    // Answering YES to the start-over question has already sent the game
+    // home; a second home scene must not follow it in.
+    if (engine::Director::getInstance()->getRunningScene() != this)
+        return;
+    engine::Director::getInstance()->replaceScene(HomeScene::create(NewsBlastModeLaunch));
+    ZuSystemFunction().showNewsBlast();
+}
+
+void LoadingScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

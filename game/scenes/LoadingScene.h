@@ -1,13 +1,25 @@
-// The first scene of the game. For now it shows nothing; the loading picture
-// and the hand-over to the home scene come with it later.
+// The first scene: the loading picture grows from nothing, and three seconds
+// after the scene has fully entered the home scene takes over. No buttons.
 #pragma once
 
-#include "engine/scene/Scene.h"
+#include "ui/ExtensionScene.h"
 
-class LoadingScene : public engine::Scene {
+namespace engine {
+class Sprite;
+}
+
+class LoadingScene : public ExtensionScene {
   public:
     static LoadingScene* create();
 
+    void loadNodes();
+    void loadingCallBack(float elapsed);
+    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
+    void onEnterTransitionDidFinish() override;
+
   protected:
     LoadingScene() = default;
+
+  private:
+    engine::Sprite* background = nullptr;
 };

@@ -1,0 +1,226 @@
+#include "scenes/HomeScene.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/GameGlobals.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "jni/ZuAds.h"
+#include "scenes/PersonChooseScene.h"
+#include "sound/MySoundUtil.h"
+#include "ui/Dialog.h"
+#include "utils/ScreenPlacement.h"
+#include "utils/Utils.h"
+
+namespace {
+
+constexpr int kButtonZ = 90;
+constexpr int kDialogZ = 9999;
+constexpr float kFrameTime = 0.15f;
+
+constexpr const char* kAlarm = "Sounds/6.alarm-1.mp3";
+constexpr const char* kTruckEngine = "Sounds/TruckDriving1.mp3";
+
+std::string numbered(const char* format, int n) {
+    char name[128];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+// Frames 1 to 3 of a numbered picture, looked up under "UI".
+engine::Animation* threeFrames(const char* format) {
+    std::vector<std::string> files;
+    for (int n = 1; n <= 3; ++n)
+        files.push_back(Utils::getUIFilePath(numbered(format, n).c_str()));
+    return engine::Animation::createWithFiles(files, kFrameTime);
+}
+
+engine::Point centreOf(engine::Node* layer) {
+    engine::Size size = layer->getContentSize();
+    return engine::Point(size.width / 2.0f, size.height / 2.0f);
+}
+
+}  // namespace
+
+HomeScene* HomeScene::create(NewsBlastMode mode) {
+    auto* scene = new HomeScene(mode);
+    scene->loadNodes();
+    scene->autorelease();
+    return scene;
+}
+
+void HomeScene::loadNodes() {
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    MySoundUtil::getInstance()->playBackgroundMusic("Sounds/backgroundmusic.mp3");
+
+    hideBaseButtons();
+
+    if (engine::Sprite* background = Utils::getUISprite("home/bg.jpg")) {
+        background->setPosition(centreOf(bgLayer));
+        addChildToBgLayer(background);
+    }
+
+    auto* play = engine::ui::Button::create(Utils::getUIFilePath("home/play.png"));
+    play->setPosition(ccpUI(513, 413, PaddingCenterX, PaddingTop));
+    play->addTouchEventListener(this, &HomeScene::onPlayClick);
+    uiLayer->addChild(play, kButtonZ);
+
+    const engine::Point switchPlace = ccpUI(263, 115, PaddingLeft, PaddingBottom);
+    soundOnButton = engine::ui::Button::create(Utils::getUIFilePath("home/sound_on.png"));
+    soundOnButton->setPosition(switchPlace);
+    soundOnButton->addTouchEventListener(this, &HomeScene::onSoundClick);
+    uiLayer->addChild(soundOnButton, kButtonZ);
+
+    soundOffButton = engine::ui::Button::create(Utils::getUIFilePath("home/sound_off.png"));
+    soundOffButton->setPosition(switchPlace);
+    soundOffButton->addTouchEventListener(this, &HomeScene::onSoundClick);
+    uiLayer->addChild(soundOffButton, kButtonZ);
+
+    showSwitch(MySoundUtil::getInstance()->isSoundEnabled());
+
+    auto* moregames = engine::ui::Button::create(Utils::getUIFilePath("home/moregames.png"));
+    moregames->addTouchEventListener(static_cast<ExtensionScene*>(this),
+                                     &ExtensionScene::onMoregameClick);
+    uiLayer->addChild(moregames, kButtonZ);
+    moregames->setPosition(ccpUI(762, 115, PaddingRight, PaddingBottom));
+
+    ads->removeAds();
+
+    // The cut-scene's truck frames, by their literal paths.
+    for (int n = 1; n <= 3; ++n)
+        engine::TextureCache::getInstance().getTextureForFile(
+            numbered("put_down_fire/crane_%d.png", n));
+}
+
+// Exactly one switch is visible and touchable.
+void HomeScene::showSwitch(bool soundOn) {
+    engine::ui::Button* shown = soundOn ? soundOnButton : soundOffButton;
+    engine::ui::Button* hidden = soundOn ? soundOffButton : soundOnButton;
+    hidden->setVisible(false);
+    hidden->setTouchEnabled(false);
+    shown->setVisible(true);
+    shown->setTouchEnabled(true);
+}
+
+void HomeScene::onSoundClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    MySoundUtil* sound = MySoundUtil::getInstance();
+    // Played with the switch as it was: turning sound on makes no click.
+    sound->playSound("Sounds/next.mp3");
+    showSwitch(sound->changeMusic());
+}
+
+void HomeScene::onPlayClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    if (!closeAds)
+        ads->requestInterstitialAds(1);
+    MySoundUtil* sound = MySoundUtil::getInstance();
+    sound->playSound("Sounds/play.mp3");
+    sound->playLoopSound(kAlarm);
+    uiLayer->removeAllChildren();
+    soundOnButton = nullptr;
+    soundOffButton = nullptr;
+    fireAnim();
+}
+
+void HomeScene::fireAnim() {
+    engine::Sprite* background = Utils::getUISprite("put_down_fire/firefighting_bg_ipad_1.jpg");
+    if (!background) {
+        // Without the cut-scene's picture the story still goes on.
+        background = engine::Sprite::create();
+    }
+    background->setPosition(centreOf(bgLayer));
+    addChildToBgLayer(background);
+    engine::Size size = background->getContentSize();
+
+    barrier = Utils::getUISprite("put_down_fire/barrier_1.png");
+    if (barrier) {
+        barrier->setPosition(engine::Point(size.width * 0.3f, size.height * 0.4f));
+        background->addChild(barrier, 1);
+    }
+
+    crane = Utils::getUISprite("put_down_fire/crane_1.png");
+    if (crane) {
+        crane->setPosition(engine::Point(size.width, size.height * 0.5f));
+        background->addChild(crane);
+        for (engine::Point place : {engine::Point(150, 110), engine::Point(480, 110)}) {
+            engine::Sprite* wheel = Utils::getUISprite("put_down_fire/crane_wheel.png");
+            if (!wheel)
+                continue;
+            wheel->setPosition(place);
+            crane->addChild(wheel);
+            wheel->runAction(engine::RotateBy::create(1.0f, -200.0f));
+        }
+    }
+
+    MySoundUtil::getInstance()->playLoopSound(kTruckEngine);
+    // The crash is timed on the background when the truck is missing.
+    engine::Node* truck = crane ? static_cast<engine::Node*>(crane) : background;
+    truck->runAction(
+        engine::Sequence::create(engine::MoveBy::create(1.0f, engine::Point(-380, 0)),
+                                 engine::CallFunc::create(this, &HomeScene::breakBarrier),
+                                 engine::CallFunc::create(this, &HomeScene::crash)));
+
+    background->runAction(
+        engine::Sequence::create(engine::DelayTime::create(3.0f),
+                                 engine::CallFunc::create(this, &HomeScene::leaveForOutfits)));
+}
+
+void HomeScene::breakBarrier() {
+    if (barrier)
+        barrier->runAction(engine::Animate::create(threeFrames("put_down_fire/barrier_%d.png")));
+}
+
+void HomeScene::crash() {
+    if (crane) {
+        engine::Animation* frames = threeFrames("put_down_fire/crane_%d.png");
+        frames->setRestoreOriginalFrame(true);
+        crane->runAction(engine::Animate::create(frames));
+        if (engine::ParticleSystem* smoke = engine::ParticleSystem::create("UI/home/smoke.plist")) {
+            smoke->setAutoRemoveOnFinish(true);
+            smoke->setPosition(engine::Point(337, 126));
+            crane->addChild(smoke);
+        }
+    }
+    MySoundUtil* sound = MySoundUtil::getInstance();
+    sound->stopLoopSound(kTruckEngine);
+    sound->playSound("Sounds/TruckDriving1_crash.mp3");
+}
+
+void HomeScene::leaveForOutfits() {
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionSlideInR::create(0.2f, PersonChooseScene::create()));
+    MySoundUtil::getInstance()->stopLoopSound(kAlarm);
+}
+
+void HomeScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}
+
+void HomeScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/) {
+    engine::log("onKeyReleased");
+    engine::log("%d", static_cast<int>(keyCode));
+    if (keyCode != engine::KeyCode::Back)
+        return;
+    Dialog* dialog = Dialog::create(engine::Size(650, 400),
+                                    reinterpret_cast<void*>(static_cast<intptr_t>(DialogQuit)), 2);
+    if (!dialog)
+        return;
+    dialog->setContentText("Are you sure you want to quit the game?");
+    dialog->setPositiveBtnText("YES");
+    dialog->setNegativeBtnText("CANCEL");
+    dialog->setCallback(this);
+    addChild(dialog, kDialogZ);
+}

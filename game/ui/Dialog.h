@@ -1,0 +1,104 @@
+// The game's one modal dialog: a dimmed screen, a framed panel with a message
+// and one or two picture buttons. While it is up the game is paused and every
+// touch outside its buttons is eaten; only one can exist at a time. A press
+// closes it in 0.2 s and then tells the callback which button it was.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Label;
+class Ref;
+namespace ui {
+class Menu;
+}
+}  // namespace engine
+
+class DialogCallback;
+
+// The questions the game asks; the code travels as the dialog's user data.
+enum DialogFuncType {
+    DialogNone = 0,
+    DialogHome = 101,
+    DialogQuit = 103,
+    DialogImageSaved = 104,
+};
+
+// What the runner's trace learns about a dialog: shown (with its texts), and
+// answered (with the button) just before the callback runs.
+struct DialogReport {
+    enum class Kind { Opened, Answered };
+    Kind kind = Kind::Opened;
+    int code = 0;
+    std::string content;
+    std::vector<std::string> buttons;  // opened: the button texts, left to right
+    bool positive = false;             // answered: which button
+    std::string buttonText;            // answered: its text
+};
+using DialogObserver = std::function<void(const DialogReport&)>;
+
+class Dialog : public engine::LayerColor {
+  public:
+    // Null, making nothing, while another dialog is showing. `buttonCount`
+    // 1 shows the positive button alone, anything else both.
+    static Dialog* create(engine::Size size, void* userData, int buttonCount);
+
+    virtual void setContentText(const char* text);
+    virtual void setPositiveBtnText(const char* text);
+    virtual void setNegativeBtnText(const char* text);
+    virtual void setTitleText(const char* text);
+    virtual DialogFuncType getFuncType() const { return funcType; }
+    virtual void setFuncType(DialogFuncType type) { funcType = type; }
+
+    void setCallback(DialogCallback* receiver) { callback = receiver; }
+
+    // Both button items: only the first press counts.
+    void onClick(engine::Ref* sender);
+    // The ends of the closing animation of the positive and the negative button.
+    void onBack();
+    void dismiss();
+    void refreshPosition();
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // Null stops the reports.
+    static void setDialogObserver(DialogObserver observer);
+
+    // Read by tests.
+    engine::Node* getPanel() const { return panel; }
+    engine::ui::Menu* getMenu() const { return menu; }
+    engine::Label* getContentLabel() const { return contentLabel; }
+    engine::Label* getPositiveLabel() const { return positiveLabel; }
+    engine::Label* getNegativeLabel() const { return negativeLabel; }
+
+  protected:
+    Dialog() = default;
+    bool initDialog();
+
+  private:
+    static constexpr intptr_t kPositiveItem = 99;
+    static constexpr intptr_t kNegativeItem = 1;
+
+    engine::Node* makeItem(const char* picture, intptr_t itemData, engine::Label*& label);
+    void answer(bool positive);
+
+    engine::Label* titleLabel = nullptr;
+    engine::LayerColor* panel = nullptr;
+    engine::Label* contentLabel = nullptr;
+    engine::Label* positiveLabel = nullptr;
+    engine::Label* negativeLabel = nullptr;
+    DialogCallback* callback = nullptr;
+    engine::Size size;
+    int buttonCount = 2;
+    void* userData = nullptr;
+    engine::ui::Menu* menu = nullptr;
+    DialogFuncType funcType = DialogNone;
+};

@@ -1,0 +1,182 @@
+#include "ui/ExtensionScene.h"
+
+#include "app/GameGlobals.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/platform/RenderView.h"
+#include "engine/ui/Button.h"
+#include "jni/ZuAds.h"
+#include "jni/utils/ZuSystemFunction.h"
+#include "scenes/HomeScene.h"
+#include "sound/MySoundUtil.h"
+#include "ui/Dialog.h"
+#include "utils/ScreenPlacement.h"
+#include "utils/Utils.h"
+
+namespace {
+
+constexpr int kBgLayerZ = 10;
+constexpr int kContentLayerZ = 20;
+constexpr int kUILayerZ = 90;
+constexpr int kButtonZ = 90;
+constexpr int kDialogZ = 9999;
+
+engine::ui::Button* makeButton(const char* picture, engine::Point position) {
+    auto* button = engine::ui::Button::create(Utils::getUIFilePath(picture));
+    button->setPosition(position);
+    return button;
+}
+
+}  // namespace
+
+ExtensionScene::ExtensionScene() {
+    initScene();
+    ads = std::make_unique<ZuAds>();
+}
+
+ExtensionScene::~ExtensionScene() = default;
+
+void ExtensionScene::hideBaseButtons() {
+    for (engine::ui::Button* button : {homeButton, moregameButton, nextButton}) {
+        button->setVisible(false);
+        button->setEnabled(false);
+    }
+}
+
+void ExtensionScene::initScene() {
+    engine::Scene::init();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size visible = director->getVisibleSize();
+
+    bgLayer = engine::Layer::create();
+    // Design units to screen pixels is fit; this brings the background up to
+    // the cover scale, so a centred design-sized picture fills the screen.
+    engine::RenderView* view = director->getRenderView();
+    float viewScale = view && view->getScaleX() > 0.0f ? view->getScaleX() : 1.0f;
+    bgLayer->setScale(contentScale / viewScale);
+    addChild(bgLayer, kBgLayerZ);
+
+    uiLayer = engine::Layer::create();
+    addChild(uiLayer, kUILayerZ);
+
+    contentLayer = engine::Layer::create();
+    float k = contentSizeScaleRate();
+    contentLayer->setContentSize(engine::Size(design_size.width * k, design_size.height * k));
+    contentLayer->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    contentLayer->setIgnoreAnchorPointForPosition(false);
+    contentLayer->setPosition(engine::Point(visible.width / 2.0f, visible.height / 2.0f));
+    addChild(contentLayer, kContentLayerZ);
+
+    loadMenus();
+}
+
+void ExtensionScene::loadMenus() {
+    homeButton = makeButton("buttons/homepage.png", ccpUI(58, 706, PaddingLeft, PaddingTop));
+    homeButton->addTouchEventListener(this, &ExtensionScene::onHomeClick);
+    uiLayer->addChild(homeButton);
+    homeButton->setLocalZOrder(kButtonZ);
+
+    moregameButton = makeButton("buttons/moregames2.png", ccpUI(154, 706, PaddingLeft, PaddingTop));
+    moregameButton->addTouchEventListener(this, &ExtensionScene::onMoregameClick);
+    uiLayer->addChild(moregameButton);
+    moregameButton->setLocalZOrder(kButtonZ);
+
+    nextButton = makeButton("buttons/right.png", ccpUI(959, 706, PaddingRight, PaddingTop));
+    nextButton->addTouchEventListener(this, &ExtensionScene::onNextClick);
+    uiLayer->addChild(nextButton);
+    nextButton->setLocalZOrder(kButtonZ);
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, this);
+}
+
+void ExtensionScene::addChildToBgLayer(engine::Node* node) {
+    if (!bgLayer || !node)
+        return;
+    bgLayer->addChild(node, node->getLocalZOrder());
+}
+
+void ExtensionScene::addChildToContentLayer(engine::Node* node) {
+    if (node)
+        contentLayer->addChild(node, node->getLocalZOrder());
+}
+
+void ExtensionScene::addChildToUILayer(engine::Node* node) {
+    if (node)
+        uiLayer->addChild(node, node->getLocalZOrder());
+}
+
+void ExtensionScene::loadBanner() {
+    if (!closeAds)
+        ads->requestAds();
+}
+
+void ExtensionScene::askToStartOver(bool fromHomeButton) {
+    Dialog* dialog = Dialog::create(engine::Size(650, 400),
+                                    reinterpret_cast<void*>(static_cast<intptr_t>(DialogHome)), 2);
+    if (!dialog)
+        return;
+    dialog->setContentText("Are you sure you want to start over?");
+    dialog->setPositiveBtnText("YES");
+    dialog->setNegativeBtnText("NO");
+    dialog->setCallback(this);
+    if (fromHomeButton)
+        dialog->setFuncType(DialogHome);
+    addChild(dialog, kDialogZ);
+}
+
+void ExtensionScene::onHomeClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    askToStartOver(true);
+}
+
+void ExtensionScene::onMoregameClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    ZuSystemFunction().showMoreGame();
+}
+
+void ExtensionScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/) {
+    engine::log("onKeyReleased");
+    engine::log("%d", static_cast<int>(keyCode));
+    if (keyCode == engine::KeyCode::Back)
+        askToStartOver(false);
+}
+
+void ExtensionScene::goHome() {
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionSlideInR::create(0.2f, HomeScene::create(NewsBlastModeReturnHome)));
+    if (!closeAds) {
+        auto* interstitial = new ZuAds();
+        interstitial->requestInterstitialAds(1);
+        delete interstitial;
+    }
+}
+
+void ExtensionScene::onPositiveClick(void* userData) {
+    int code = static_cast<int>(reinterpret_cast<intptr_t>(userData));
+    engine::log("lType = %d", code);
+    if (code == DialogHome) {
+        goHome();
+    } else if (code == DialogQuit) {
+        ZuSystemFunction().endSession();
+        engine::Director::getInstance()->end();
+    }
+}
+
+void ExtensionScene::onNegativeClick(void* /*userData*/) {
+    // The dialog has closed itself; the game goes on.
+}
+
+void ExtensionScene::dialogCallback(void*, void*) {
+    goHome();
+}

@@ -1,0 +1,159 @@
+// Fixture for scene tests: the game started through its own hook on a screen
+// of the test's size (so the screen globals, the pause manager and the
+// loading scene are real), pictures that "load" with a size from a small
+// table, the game's sounds as short WAVs, host calls and dialogs recorded,
+// and touches, keys and frames in design units.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTest.h"
+#include "app/ApplicationHook.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Menu.h"
+#include "jni/HostPlatform.h"
+#include "ui/Dialog.h"
+
+namespace game::testing {
+
+// Every picture loads; its size comes from the file name, 100 x 100 when the
+// table does not know it.
+class PictureSizeLoader : public engine::TextureLoader {
+  public:
+    bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
+        static const std::map<std::string, engine::Size> sizes = {
+            {"homepage.png", {88, 88}},        {"moregames2.png", {88, 88}},
+            {"right.png", {100, 100}},         {"play.png", {360, 150}},
+            {"sound_on.png", {112, 112}},      {"sound_off.png", {112, 112}},
+            {"moregames.png", {112, 112}},     {"dialog_bg.png", {150, 150}},
+            {"dialog_btn_pos.png", {210, 96}}, {"dialog_btn_neg.png", {210, 96}},
+            {"bg.jpg", {1027, 768}},           {"loadingbg.png", {1027, 768}},
+        };
+        std::string base = path.substr(path.find_last_of('/') + 1);
+        auto found = sizes.find(base);
+        pixelSize = found != sizes.end() ? found->second : engine::Size(100, 100);
+        handle = nullptr;
+        return true;
+    }
+    void unload(void*) override {}
+};
+
+class SceneTest : public GameTest {
+  protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        // The game names MP3s; the headless player reads these WAVs for them.
+        for (const char* sound :
+             {"Sounds/backgroundmusic.wav", "Sounds/next.wav", "Sounds/play.wav",
+              "Sounds/6.alarm-1.wav", "Sounds/TruckDriving1.wav", "Sounds/TruckDriving1_crash.wav"})
+            writeWav(package / sound, 2205);
+        const std::string root = package.path();
+        engine::AudioEngine::getInstance()->setPathResolver([root](const std::string& name) {
+            std::string path = root + name;
+            if (path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0)
+                path.replace(path.size() - 4, 4, ".wav");
+            return path;
+        });
+        engine::TextureCache::getInstance().setLoader(std::make_shared<PictureSizeLoader>());
+        hostbridge::setHostCallObserver(
+            [this](const std::string& name, const std::vector<std::string>& arguments) {
+                std::string call = name + "(";
+                for (size_t i = 0; i < arguments.size(); ++i)
+                    call += (i ? ", " : "") + arguments[i];
+                hostCalls.push_back(call + ")");
+            });
+        Dialog::setDialogObserver(
+            [this](const DialogReport& report) { dialogs.push_back(report); });
+    }
+
+    void TearDown() override {
+        Dialog::setDialogObserver(nullptr);
+        hostbridge::setHostCallObserver(nullptr);
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::TextureCache::getInstance().setLoader(nullptr);
+        GameTest::TearDown();
+    }
+
+    // The host's start: the creation hook, then launching (the loading scene runs).
+    void launch(float width = 1027, float height = 768) {
+        useScreen(width, height);
+        brassloCreateApplication(nullptr, nullptr);
+        ASSERT_NE(engine::Application::getInstance(), nullptr);
+        engine::Application::getInstance()->applicationDidFinishLaunching();
+    }
+    static engine::Application& app() { return *engine::Application::getInstance(); }
+
+    // Replaces the running scene at once (one frame).
+    static void show(engine::Scene* scene) {
+        engine::Director::getInstance()->replaceScene(scene);
+        frame();
+    }
+    static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+
+    static void frame() { engine::Director::getInstance()->mainLoop(kFrame); }
+    static void wait(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
+            frame();
+    }
+    static engine::EventDispatcher* dispatcher() {
+        return engine::Director::getInstance()->getEventDispatcher();
+    }
+    static void down(engine::Point at) { dispatcher()->dispatchTouchBegan(1, at); }
+    static void move(engine::Point at) { dispatcher()->dispatchTouchMoved(1, at); }
+    static void up(engine::Point at) { dispatcher()->dispatchTouchEnded(1, at); }
+    static void tap(engine::Point at) {
+        down(at);
+        frame();
+        up(at);
+    }
+    static void tap(engine::Node* node) {
+        tap(node->convertToWorldSpace(
+            engine::Point(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+    }
+    static void backKey() {
+        dispatcher()->dispatchKeyPressed(engine::KeyCode::Back);
+        dispatcher()->dispatchKeyReleased(engine::KeyCode::Back);
+    }
+
+    // The dialogs on the running scene.
+    static std::vector<Dialog*> dialogsOnScreen() {
+        std::vector<Dialog*> found;
+        if (running()) {
+            for (engine::Node* child : running()->getChildren())
+                if (auto* dialog = dynamic_cast<Dialog*>(child))
+                    found.push_back(dialog);
+        }
+        return found;
+    }
+    // The dialog's button items, left to right.
+    static std::vector<engine::Node*> buttonsOf(Dialog* dialog) {
+        std::vector<engine::Node*> items;
+        for (engine::Node* child : dialog->getMenu()->getChildren())
+            items.push_back(child);
+        return items;
+    }
+
+    int effectsStarted(const std::string& path) const {
+        int count = 0;
+        for (const std::string& event : audioEvents)
+            count += event == "started effect " + path;
+        return count;
+    }
+
+    std::vector<std::string> hostCalls;
+    std::vector<DialogReport> dialogs;
+};
+
+}  // namespace game::testing
