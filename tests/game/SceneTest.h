@@ -20,6 +20,7 @@
 #include "engine/ui/Menu.h"
 #include "jni/HostPlatform.h"
 #include "ui/Dialog.h"
+#include "utils/ScreenPlacement.h"
 
 namespace game::testing {
 
@@ -148,7 +149,7 @@ class SceneTest : public GameTest {
     int effectsStarted(const std::string& path) const {
         int count = 0;
         for (const std::string& event : audioEvents)
-            count += event == "started effect " + path;
+            count += event == "start effect " + path;
         return count;
     }
 
