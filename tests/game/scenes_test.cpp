@@ -76,7 +76,8 @@ TEST_F(ScenesTest, TheWaitStartsWhenTheEntryTransitionEnds) {
 
 TEST_F(ScenesTest, YesToStartingOverDuringLoadingGoesHomeOnce) {
     launch();
-    wait(2.5f);
+    // 0.25 s of the hand-over left: it falls due while the slide home runs.
+    wait(2.75f);
     backKey();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].code, 101);
@@ -85,12 +86,12 @@ TEST_F(ScenesTest, YesToStartingOverDuringLoadingGoesHomeOnce) {
     EXPECT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
     hostCalls.clear();
     tap(centre(buttonsOf(dialogsOnScreen()[0])[0]));
-    // The loading scene's own hand-over falls due while the slide runs.
     wait(1.0f);
     auto* home = dynamic_cast<HomeScene*>(running());
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->getMode(), NewsBlastModeReturnHome);
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"removeAds()", "requestInterstitialAds(1)"}));
+    EXPECT_EQ(home->getReferenceCount(), 1u) << "another scene holds the home scene";
 }
 
 TEST_F(ScenesTest, TheHomeSceneShowsTheSwitchOfTheStoredSetting) {

@@ -1,0 +1,73 @@
+"""Reading a runner trace (JSON Lines) and asserting on its events and times.
+
+A failed check raises CheckFailed with what was expected and the events that
+were there instead, so a CTest log says what went wrong without a re-run.
+"""
+
+import json
+
+# The runner advances its clock by this much per frame.
+FRAME = 1.0 / 60.0
+# Times are written with three decimals.
+ROUNDING = 0.0005
+
+
+class CheckFailed(Exception):
+    pass
+
+
+class TraceEvents:
+    def __init__(self, path):
+        self.path = path
+        self.events = []
+        with open(path, encoding="utf-8") as lines:
+            for number, line in enumerate(lines, 1):
+                line = line.strip()
+                if not line:
+                    continue
+                try:
+                    self.events.append(json.loads(line))
+                except json.JSONDecodeError as error:
+                    raise CheckFailed(f"{path}:{number}: not JSON ({error}): {line}")
+
+    def where(self, event, **fields):
+        """Events of that kind whose fields have the given values."""
+        return [e for e in self.events
+                if e.get("event") == event
+                and all(e.get(key) == value for key, value in fields.items())]
+
+    def one(self, event, **fields):
+        found = self.where(event, **fields)
+        if len(found) != 1:
+            raise CheckFailed(f"expected exactly one {event} {fields}, found {len(found)}:\n"
+                              + self.describe(event))
+        return found[0]
+
+    def none(self, event, **fields):
+        found = self.where(event, **fields)
+        if found:
+            raise CheckFailed(f"expected no {event} {fields}, found:\n"
+                              + "\n".join(json.dumps(e) for e in found))
+
+    def scenes(self):
+        return [e["name"] for e in self.where("scene")]
+
+    def inputs(self, kind):
+        return self.where("input", kind=kind)
+
+    def describe(self, event):
+        return "\n".join(json.dumps(e) for e in self.where(event)) or "  (none)"
+
+
+def at(event, expected, what, late_frames=0):
+    """The event happened at `expected` seconds (up to `late_frames` frames later)."""
+    t = event["t"]
+    if not expected - ROUNDING <= t <= expected + late_frames * FRAME + ROUNDING:
+        window = f"{expected:.3f}" if late_frames == 0 else \
+            f"{expected:.3f} .. {expected + late_frames * FRAME:.3f}"
+        raise CheckFailed(f"{what}: at t={t:.3f}, expected {window}")
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
