@@ -68,6 +68,10 @@ Sequence* rightThenUp() {
 Spawn* shortMoveLongTurn() {
     return Spawn::create(MoveBy::create(0.5f, Point(50, 0)), RotateBy::create(1.5f, 90));
 }
+Spawn* threeParts() {
+    return Spawn::create(MoveBy::create(0.5f, Point(50, 0)), RotateBy::create(1.5f, 90),
+                         MoveBy::create(1, Point(20, 0)));
+}
 BezierConfig arch() {
     return {Point(0, 100), Point(100, 100), Point(100, 0)};
 }
@@ -127,6 +131,10 @@ const ActionCase kActionCases[] = {
      [](float t) { return 10 + 100 * std::min(t, 0.5f); }, 60},
     {"Spawn: the long part sets the duration", shortMoveLongTurn, 1.5f, rotation,
      [](float t) { return 30 + 60 * t; }, 120},
+    {"Spawn of three: each part ends at its own end", threeParts, 1.5f, x,
+     [](float t) { return 10 + 100 * std::min(t, 0.5f) + 20 * std::min(t, 1.0f); }, 80},
+    {"clone of a spawn of three", [] { return threeParts()->clone(); }, 1.5f, x,
+     [](float t) { return 10 + 100 * std::min(t, 0.5f) + 20 * std::min(t, 1.0f); }, 80},
     {"MoveBy reverse", [] { return MoveBy::create(0.8f, Point(40, 0))->reverse(); }, 0.8f, x,
      [](float t) { return 10 - 50 * t; }, -30},
     {"RotateBy reverse", [] { return RotateBy::create(1.2f, 90)->reverse(); }, 1.2f, rotation,
