@@ -149,6 +149,30 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return index != kNone && entries_[index].paused;
 }
 
+void ActionManager::finishSlot(size_t entry, size_t slot, Action* action) {
+    action->stop();
+    if (isListed(entry, slot, action))
+        removeSlot(entry, slot);
+}
+
+void ActionManager::stepSlot(size_t entry, size_t slot, float dt) {
+    const Slot& s = entries_[entry].at(slot);
+    Action* action = s.action;
+    if (!action || s.addedInPass == pass_)
+        return;
+    action->step(dt);
+    // The step may have removed the action (or every action of the target);
+    // only a still-listed action is finished here.
+    if (isListed(entry, slot, action) && action->isDone())
+        finishSlot(entry, slot, action);
+}
+
+void ActionManager::stepOthers(size_t entry, float dt) {
+    const size_t count = entries_[entry].size();
+    for (size_t i = 1; i < count && !entries_[entry].dead && !entries_[entry].paused; ++i)
+        stepSlot(entry, i, dt);
+}
+
 void ActionManager::update(float dt) {
     compact();
     updating_ = true;
@@ -156,29 +180,24 @@ void ActionManager::update(float dt) {
     // Targets and actions added during this pass wait for the next frame, so
     // an action started at frame time T is first stepped at T + dt. A step
     // may add targets and so move the entries: they are reached by index.
+    // The first action of each target is stepped inline: it is most often
+    // the only one.
     const size_t entryCount = entries_.size();
     for (size_t e = 0; e < entryCount; ++e) {
-        if (entries_[e].dead || entries_[e].paused)
+        const Entry* entry = &entries_[e];
+        if (entry->dead || entry->paused)
             continue;
-        RefGuard targetGuard(entries_[e].target);
-        const size_t actionCount = entries_[e].size();
-        for (size_t i = 0; i < actionCount; ++i) {
-            const Entry& entry = entries_[e];
-            if (entry.dead || entry.paused)
-                break;
-            const Slot& slot = entry.at(i);
-            Action* action = slot.action;
-            if (!action || slot.addedInPass == pass_)
-                continue;
+        const bool hasOthers = !entry->more.empty();
+        RefGuard targetGuard(entry->target);
+        Action* action = entry->first.action;
+        if (action && entry->first.addedInPass != pass_) {
             action->step(dt);
-            // The step may have removed the action (or every action of the
-            // target); only a still-listed action is finished here.
-            if (isListed(e, i, action) && action->isDone()) {
-                action->stop();
-                if (isListed(e, i, action))
-                    removeSlot(e, i);
-            }
+            entry = &entries_[e];
+            if (!entry->dead && entry->first.action == action && action->isDone())
+                finishSlot(e, 0, action);
         }
+        if (hasOthers)
+            stepOthers(e, dt);
     }
     updating_ = false;
     // Releasing may free nodes (captured by call-backs), whose destructors

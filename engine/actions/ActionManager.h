@@ -61,6 +61,9 @@ class ActionManager {
     size_t findEntry(const Node* target) const;
     bool isListed(size_t entry, size_t slot, const Action* action) const;
     void removeSlot(size_t entry, size_t slot);
+    void stepSlot(size_t entry, size_t slot, float dt);
+    void stepOthers(size_t entry, float dt);
+    void finishSlot(size_t entry, size_t slot, Action* action);
     void compact();
 
     std::vector<Entry> entries_;
