@@ -25,7 +25,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target)
         return;
     action->retain();
-    const Slot slot{action, updating_ ? pass_ : 0};
+    const Slot slot{action, dynamic_cast<ActionInterval*>(action), updating_ ? pass_ : 0};
     size_t index = findEntry(target);
     if (index == kNone) {
         byTarget_[target] = entries_.size();
@@ -163,7 +163,7 @@ void ActionManager::stepSlot(size_t entry, size_t slot, float dt) {
     action->step(dt);
     // The step may have removed the action (or every action of the target);
     // only a still-listed action is finished here.
-    if (isListed(entry, slot, action) && action->isDone())
+    if (isListed(entry, slot, action) && entries_[entry].at(slot).isDone())
         finishSlot(entry, slot, action);
 }
 
@@ -185,18 +185,18 @@ void ActionManager::update(float dt) {
     const size_t entryCount = entries_.size();
     for (size_t e = 0; e < entryCount; ++e) {
         const Entry* entry = &entries_[e];
-        if (entry->dead || entry->paused)
+        if (entry->dead || entry->paused) [[unlikely]]
             continue;
         const bool hasOthers = !entry->more.empty();
         RefGuard targetGuard(entry->target);
         Action* action = entry->first.action;
-        if (action && entry->first.addedInPass != pass_) {
+        if (action && entry->first.addedInPass != pass_) [[likely]] {
             action->step(dt);
             entry = &entries_[e];
-            if (!entry->dead && entry->first.action == action && action->isDone())
+            if (!entry->dead && entry->first.action == action && entry->first.isDone()) [[unlikely]]
                 finishSlot(e, 0, action);
         }
-        if (hasOthers)
+        if (hasOthers) [[unlikely]]
             stepOthers(e, dt);
     }
     updating_ = false;

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
-class Action;
 class Node;
 
 class ActionManager {
@@ -39,7 +39,12 @@ class ActionManager {
   private:
     struct Slot {
         Action* action = nullptr;  // retained; null marks a removed slot
+        // The same action when it is an interval, whose end is then tested
+        // without a virtual call; else null.
+        ActionInterval* interval = nullptr;
         uint64_t addedInPass = 0;  // the update pass that was running when added
+
+        bool isDone() const { return interval ? interval->isDone() : action->isDone(); }
     };
     // Entries sit side by side and hold their first action inline: the frame
     // walks them in order, and most targets run one action at a time.
