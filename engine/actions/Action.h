@@ -73,7 +73,9 @@ class ActionInterval : public FiniteTimeAction {
   public:
     bool initWithDuration(float duration);
 
-    bool isDone() const override;
+    // An interval ends when its time is up, whatever it does meanwhile; final
+    // so that a caller holding an interval tests its end without a virtual call.
+    bool isDone() const final { return hasReachedEnd(); }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     ActionInterval* clone() const override = 0;

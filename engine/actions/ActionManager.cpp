@@ -11,38 +11,47 @@ ActionManager::~ActionManager() {
     removeAllActions();
 }
 
-ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
+size_t ActionManager::findEntry(const Node* target) const {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    return it == byTarget_.end() ? kNone : it->second;
+}
+
+bool ActionManager::isListed(size_t entry, size_t slot, const Action* action) const {
+    const Entry& e = entries_[entry];
+    return !e.dead && e.at(slot).action == action;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target)
         return;
-    Entry* entry = findEntry(target);
-    if (!entry) {
-        entries_.push_back(std::make_unique<Entry>());
-        entry = entries_.back().get();
-        entry->target = target;
-        entry->paused = paused;
-        byTarget_[target] = entry;
-    }
     action->retain();
-    entry->actions.push_back({action, updating_ ? pass_ : 0});
+    const Slot slot{action, dynamic_cast<ActionInterval*>(action), updating_ ? pass_ : 0};
+    size_t index = findEntry(target);
+    if (index == kNone) {
+        byTarget_[target] = entries_.size();
+        Entry& entry = entries_.emplace_back();
+        entry.target = target;
+        entry.first = slot;
+        entry.paused = paused;
+    } else {
+        entries_[index].more.push_back(slot);
+    }
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Entry& entry, size_t index) {
-    Action* action = entry.actions[index].action;
+void ActionManager::removeSlot(size_t entry, size_t slot) {
+    Slot& s = entries_[entry].at(slot);
+    Action* action = s.action;
     if (!action)
         return;
-    entry.actions[index].action = nullptr;
+    s.action = nullptr;
     needsCompaction_ = true;
     // A finished action has already been stopped; for one cut short this lets
     // a running composite notice and stop calling into its children.
     action->detach();
     // During a pass the action may be the one being stepped (or a caller up
-    // the stack); it is released once the pass is over.
+    // the stack); it is released once the pass is over. Releasing may free
+    // nodes whose destructors come back here, so nothing is held across it.
     if (updating_)
         retired_.push_back(action);
     else
@@ -52,84 +61,116 @@ void ActionManager::removeSlot(Entry& entry, size_t index) {
 void ActionManager::removeAction(Action* action) {
     if (!action)
         return;
-    Entry* entry = findEntry(action->getOriginalTarget());
-    if (!entry)
+    const size_t index = findEntry(action->getOriginalTarget());
+    if (index == kNone)
         return;
-    for (size_t i = 0; i < entry->actions.size(); ++i) {
-        if (entry->actions[i].action == action) {
-            removeSlot(*entry, i);
+    for (size_t i = 0; i < entries_[index].size(); ++i) {
+        if (entries_[index].at(i).action == action) {
+            removeSlot(index, i);
             break;
         }
     }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* entry = findEntry(target);
-    if (!entry)
+    const size_t index = findEntry(target);
+    if (index == kNone)
         return;
-    for (size_t i = 0; i < entry->actions.size(); ++i) {
-        Action* action = entry->actions[i].action;
+    for (size_t i = 0; i < entries_[index].size(); ++i) {
+        Action* action = entries_[index].at(i).action;
         if (action && action->getTag() == tag) {
-            removeSlot(*entry, i);
+            removeSlot(index, i);
             break;
         }
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Entry* entry = findEntry(target);
-    if (!entry)
+    const size_t index = findEntry(target);
+    if (index == kNone)
         return;
-    for (size_t i = 0; i < entry->actions.size(); ++i) {
-        removeSlot(*entry, i);
-    }
-    entry->dead = true;
+    // Unlisted first, so a destructor run by a release below finds nothing
+    // of this target left to remove.
+    entries_[index].dead = true;
     byTarget_.erase(target);
     needsCompaction_ = true;
+    for (size_t i = 0; i < entries_[index].size(); ++i)
+        removeSlot(index, i);
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (auto& entry : entries_) {
-        if (!entry->dead)
-            targets.push_back(entry->target);
+    for (const Entry& entry : entries_) {
+        if (!entry.dead)
+            targets.push_back(entry.target);
     }
     for (Node* target : targets)
         removeAllActionsFromTarget(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    Entry* entry = findEntry(target);
-    if (!entry)
+    const size_t index = findEntry(target);
+    if (index == kNone)
         return nullptr;
-    for (const Slot& slot : entry->actions) {
-        if (slot.action && slot.action->getTag() == tag)
-            return slot.action;
+    const Entry& entry = entries_[index];
+    for (size_t i = 0; i < entry.size(); ++i) {
+        Action* action = entry.at(i).action;
+        if (action && action->getTag() == tag)
+            return action;
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Entry* entry = findEntry(target);
-    if (!entry)
+    const size_t index = findEntry(target);
+    if (index == kNone)
         return 0;
-    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
-                                             [](const Slot& slot) { return slot.action; }));
+    const Entry& entry = entries_[index];
+    size_t count = 0;
+    for (size_t i = 0; i < entry.size(); ++i)
+        count += entry.at(i).action ? 1 : 0;
+    return count;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Entry* entry = findEntry(target))
-        entry->paused = true;
+    const size_t index = findEntry(target);
+    if (index != kNone)
+        entries_[index].paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Entry* entry = findEntry(target))
-        entry->paused = false;
+    const size_t index = findEntry(target);
+    if (index != kNone)
+        entries_[index].paused = false;
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    Entry* entry = findEntry(target);
-    return entry && entry->paused;
+    const size_t index = findEntry(target);
+    return index != kNone && entries_[index].paused;
+}
+
+void ActionManager::finishSlot(size_t entry, size_t slot, Action* action) {
+    action->stop();
+    if (isListed(entry, slot, action))
+        removeSlot(entry, slot);
+}
+
+void ActionManager::stepSlot(size_t entry, size_t slot, float dt) {
+    const Slot& s = entries_[entry].at(slot);
+    Action* action = s.action;
+    if (!action || s.addedInPass == pass_)
+        return;
+    action->step(dt);
+    // The step may have removed the action (or every action of the target);
+    // only a still-listed action is finished here.
+    if (isListed(entry, slot, action) && entries_[entry].at(slot).isDone())
+        finishSlot(entry, slot, action);
+}
+
+void ActionManager::stepOthers(size_t entry, float dt) {
+    const size_t count = entries_[entry].size();
+    for (size_t i = 1; i < count && !entries_[entry].dead && !entries_[entry].paused; ++i)
+        stepSlot(entry, i, dt);
 }
 
 void ActionManager::update(float dt) {
@@ -137,27 +178,26 @@ void ActionManager::update(float dt) {
     updating_ = true;
     ++pass_;
     // Targets and actions added during this pass wait for the next frame, so
-    // an action started at frame time T is first stepped at T + dt.
+    // an action started at frame time T is first stepped at T + dt. A step
+    // may add targets and so move the entries: they are reached by index.
+    // The first action of each target is stepped inline: it is most often
+    // the only one.
     const size_t entryCount = entries_.size();
     for (size_t e = 0; e < entryCount; ++e) {
-        Entry* entry = entries_[e].get();
-        if (entry->dead || entry->paused)
+        const Entry* entry = &entries_[e];
+        if (entry->dead || entry->paused) [[unlikely]]
             continue;
+        const bool hasOthers = !entry->more.empty();
         RefGuard targetGuard(entry->target);
-        const size_t actionCount = entry->actions.size();
-        for (size_t i = 0; i < actionCount && !entry->dead && !entry->paused; ++i) {
-            Action* action = entry->actions[i].action;
-            if (!action || entry->actions[i].addedInPass == pass_)
-                continue;
+        Action* action = entry->first.action;
+        if (action && entry->first.addedInPass != pass_) [[likely]] {
             action->step(dt);
-            // The step may have removed the action (or every action of the
-            // target); only a still-listed action is finished here.
-            if (!entry->dead && entry->actions[i].action == action && action->isDone()) {
-                action->stop();
-                if (!entry->dead && entry->actions[i].action == action)
-                    removeSlot(*entry, i);
-            }
+            entry = &entries_[e];
+            if (!entry->dead && entry->first.action == action && entry->first.isDone()) [[unlikely]]
+                finishSlot(e, 0, action);
         }
+        if (hasOthers) [[unlikely]]
+            stepOthers(e, dt);
     }
     updating_ = false;
     // Releasing may free nodes (captured by call-backs), whose destructors
@@ -177,19 +217,30 @@ void ActionManager::compact() {
     if (!needsCompaction_)
         return;
     needsCompaction_ = false;
-    for (auto& entry : entries_) {
-        auto& actions = entry->actions;
-        actions.erase(std::remove_if(actions.begin(), actions.end(),
-                                     [](const Slot& slot) { return !slot.action; }),
-                      actions.end());
-        if (actions.empty() && !entry->dead) {
-            byTarget_.erase(entry->target);
-            entry->dead = true;
+    size_t kept = 0;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        Entry& entry = entries_[e];
+        if (entry.dead)
+            continue;
+        auto& more = entry.more;
+        more.erase(
+            std::remove_if(more.begin(), more.end(), [](const Slot& slot) { return !slot.action; }),
+            more.end());
+        if (!entry.first.action) {
+            if (more.empty()) {
+                byTarget_.erase(entry.target);
+                continue;
+            }
+            entry.first = more.front();
+            more.erase(more.begin());
         }
+        if (kept != e) {
+            entries_[kept] = std::move(entry);
+            byTarget_[entries_[kept].target] = kept;
+        }
+        ++kept;
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& entry) { return entry->dead; }),
-                   entries_.end());
+    entries_.resize(kept);
 }
 
 }  // namespace engine

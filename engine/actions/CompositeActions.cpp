@@ -44,9 +44,9 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
 // --- ActionComposite ------------------------------------------------------
 
 void ActionComposite::step(float dt) {
-    elapsed_ += std::max(dt, 0.0f);
-    const bool ends = hasReachedEnd();
-    advance(ends ? static_cast<double>(duration_) : elapsed_, ends);
+    bool ends = false;
+    const double time = addElapsed(dt, ends);
+    advance(time, ends);
 }
 
 void ActionComposite::update(float t) {
@@ -140,26 +140,33 @@ Spawn* Spawn::createWithActions(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    children_.clear();
+    for (Child& child : inline_)
+        child = Child();
+    overflow_.clear();
+    const std::vector<FiniteTimeAction*> kept = withoutNulls(actions, "Spawn");
+    count_ = kept.size();
+    if (count_ > kInlineChildren)
+        overflow_.resize(count_);
+    std::span<Child> slots = children();
     float longest = 0.0f;
-    for (FiniteTimeAction* action : withoutNulls(actions, "Spawn")) {
-        const double duration = action->getDuration();
-        children_.push_back({action, duration, duration > 0.0 ? 1.0 / duration : 0.0, false});
-        longest = std::max(longest, action->getDuration());
+    for (size_t i = 0; i < count_; ++i) {
+        const double duration = kept[i]->getDuration();
+        slots[i] = {kept[i], duration - kTimeEpsilon, duration > 0.0 ? 1.0 / duration : 0.0, false};
+        longest = std::max(longest, kept[i]->getDuration());
     }
     return ActionInterval::initWithDuration(longest);
 }
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (const Child& child : children_)
+    for (const Child& child : children())
         copies.push_back(child.action->clone());
     return createWithActions(copies);
 }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (const Child& child : children_) {
+    for (const Child& child : children()) {
         FiniteTimeAction* r = child.action->reverse();
         if (!r) {
             log("Spawn::reverse: a part has no reverse");
@@ -173,14 +180,14 @@ Spawn* Spawn::reverse() const {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    for (Child& child : children_) {
+    for (Child& child : children()) {
         child.finished = false;
         child.action->startWithTarget(target);
     }
 }
 
 void Spawn::stop() {
-    for (Child& child : children_) {
+    for (Child& child : children()) {
         if (!child.finished) {
             child.finished = true;
             child.action->stop();
@@ -190,20 +197,22 @@ void Spawn::stop() {
 }
 
 void Spawn::detach() {
-    for (Child& child : children_)
+    for (Child& child : children())
         child.action->detach();
     ActionInterval::detach();
 }
 
-void Spawn::advance(double time, bool ends) {
-    for (Child& child : children_) {
+// A spawn is often what moves every node on screen: its step runs the
+// children itself rather than through the composite's virtual advance.
+inline void Spawn::advanceChildren(double time, bool ends) {
+    for (Child& child : children()) {
         if (!target_)
             return;
         if (child.finished)
             continue;
         FiniteTimeAction* action = child.action.get();
         float t = 1.0f;
-        const bool childEnds = ends || time + kTimeEpsilon >= child.duration;
+        const bool childEnds = ends || time >= child.endsAt;
         if (!childEnds)
             t = static_cast<float>(time * child.inverseDuration);
         action->update(t);
@@ -212,6 +221,16 @@ void Spawn::advance(double time, bool ends) {
             action->stop();
         }
     }
+}
+
+void Spawn::step(float dt) {
+    bool ends = false;
+    const double time = addElapsed(dt, ends);
+    advanceChildren(time, ends);
+}
+
+void Spawn::advance(double time, bool ends) {
+    advanceChildren(time, ends);
 }
 
 // --- Repeat ---------------------------------------------------------------

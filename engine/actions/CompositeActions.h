@@ -9,6 +9,7 @@
 // calling into its children at once.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -27,6 +28,13 @@ class ActionComposite : public ActionInterval {
     // Brings the children to `time` seconds into the composite; `ends` is set
     // for the final update.
     virtual void advance(double time, bool ends) = 0;
+
+    // Adds dt to the elapsed time; returns the time to advance to.
+    double addElapsed(float dt, bool& ends) {
+        elapsed_ += dt > 0.0f ? dt : 0.0f;
+        ends = hasReachedEnd();
+        return ends ? static_cast<double>(duration_) : elapsed_;
+    }
 };
 
 // Children one after the other; the duration is their sum.
@@ -76,18 +84,32 @@ class Spawn : public ActionComposite {
     void startWithTarget(Node* target) override;
     void stop() override;
     void detach() override;
+    void step(float dt) override;
 
   protected:
     Spawn() = default;
     void advance(double time, bool ends) override;
+    void advanceChildren(double time, bool ends);
 
     struct Child {
         RefPtr<FiniteTimeAction> action;
-        double duration = 0.0;
+        double endsAt = 0.0;           // its duration, less the slack
         double inverseDuration = 0.0;  // 0 for an instant
         bool finished = false;
     };
-    std::vector<Child> children_;
+    std::span<Child> children() {
+        return count_ <= kInlineChildren ? std::span<Child>(inline_, count_)
+                                         : std::span<Child>(overflow_);
+    }
+    std::span<const Child> children() const { return const_cast<Spawn*>(this)->children(); }
+
+    // Most spawns pair two actions; those live in the spawn itself, so a
+    // frame reaches them without a load through a separate allocation.
+    // Larger spawns keep all their children in overflow_.
+    static constexpr size_t kInlineChildren = 2;
+    Child inline_[kInlineChildren];
+    std::vector<Child> overflow_;
+    size_t count_ = 0;
 };
 
 // The child `times` times in a row; each cycle restarts it on the node as it

@@ -76,8 +76,11 @@ void MoveBy::update(float t) {
         return;
     // Whatever else moved the node since the last update moves the path too.
     start_ += target_->getPosition() - previous_;
-    previous_ = start_ + delta_ * t;
-    target_->setPosition(previous_);
+    // Handed on as a copy: the setter reading back the member just written
+    // stalls on the store.
+    const Point next = start_ + delta_ * t;
+    previous_ = next;
+    target_->setPosition(next);
 }
 
 // --- BezierBy -------------------------------------------------------------

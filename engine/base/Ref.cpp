@@ -1,7 +1,5 @@
 #include "engine/base/Ref.h"
 
-#include <cassert>
-
 namespace engine {
 
 namespace {
@@ -14,18 +12,6 @@ Ref::Ref() {
 
 Ref::~Ref() {
     --liveCount;
-}
-
-void Ref::retain() {
-    assert(referenceCount_ > 0 && "retain on a freed object");
-    ++referenceCount_;
-}
-
-void Ref::release() {
-    assert(referenceCount_ > 0 && "release on a freed object");
-    if (--referenceCount_ == 0) {
-        delete this;
-    }
 }
 
 Ref* Ref::autorelease() {

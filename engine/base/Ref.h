@@ -5,6 +5,7 @@
 // at the end of the frame: an object that nobody retained by then is freed.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -18,8 +19,16 @@ class Ref {
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
-    void release();
+    // Inline: the frame retains every node it steps.
+    void retain() {
+        assert(referenceCount_ > 0 && "retain on a freed object");
+        ++referenceCount_;
+    }
+    void release() {
+        assert(referenceCount_ > 0 && "release on a freed object");
+        if (--referenceCount_ == 0)
+            delete this;
+    }
     // Queues one release for the end of the frame; returns this for chaining.
     Ref* autorelease();
 

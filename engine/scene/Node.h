@@ -220,12 +220,15 @@ class Node : public Ref {
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
+    // The fields a per-frame action writes share the object's first cache
+    // line with its reference count, the dirty flag included.
     Point position_;
+    float rotation_ = 0.0f;
+    mutable bool transformDirty_ = true;
     Point anchorPoint_;
     Size contentSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
-    float rotation_ = 0.0f;
     bool ignoreAnchorForPosition_ = false;
     bool visible_ = true;
     uint8_t opacity_ = 255;
@@ -242,7 +245,6 @@ class Node : public Ref {
     bool running_ = false;
 
     mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
 };
 
 }  // namespace engine

@@ -68,6 +68,10 @@ Sequence* rightThenUp() {
 Spawn* shortMoveLongTurn() {
     return Spawn::create(MoveBy::create(0.5f, Point(50, 0)), RotateBy::create(1.5f, 90));
 }
+Spawn* threeParts() {
+    return Spawn::create(MoveBy::create(0.5f, Point(50, 0)), RotateBy::create(1.5f, 90),
+                         MoveBy::create(1, Point(20, 0)));
+}
 BezierConfig arch() {
     return {Point(0, 100), Point(100, 100), Point(100, 0)};
 }
@@ -127,6 +131,10 @@ const ActionCase kActionCases[] = {
      [](float t) { return 10 + 100 * std::min(t, 0.5f); }, 60},
     {"Spawn: the long part sets the duration", shortMoveLongTurn, 1.5f, rotation,
      [](float t) { return 30 + 60 * t; }, 120},
+    {"Spawn of three: each part ends at its own end", threeParts, 1.5f, x,
+     [](float t) { return 10 + 100 * std::min(t, 0.5f) + 20 * std::min(t, 1.0f); }, 80},
+    {"clone of a spawn of three", [] { return threeParts()->clone(); }, 1.5f, x,
+     [](float t) { return 10 + 100 * std::min(t, 0.5f) + 20 * std::min(t, 1.0f); }, 80},
     {"MoveBy reverse", [] { return MoveBy::create(0.8f, Point(40, 0))->reverse(); }, 0.8f, x,
      [](float t) { return 10 - 50 * t; }, -30},
     {"RotateBy reverse", [] { return RotateBy::create(1.2f, 90)->reverse(); }, 1.2f, rotation,
@@ -448,6 +456,118 @@ TEST_F(ActionTimingTest, ClonesRunOnTheirOwnAndMissingPartsAreRefusedQuietly) {
         Sequence::create(DelayTime::create(1), static_cast<FiniteTimeAction*>(nullptr));
     ASSERT_NE(withHole, nullptr);
     EXPECT_EQ(withHole->getDuration(), 1);
+}
+
+// The manager's book-keeping: every target's actions stepped once a frame,
+// in order, however call-backs change the list in the middle of a pass.
+class ActionManagerTest : public EngineTest {
+  protected:
+    // Records `id` once a frame until removed.
+    static Action* ticker(std::vector<int>* order, int id, int tag = Action::kInvalidTag) {
+        Action* action = RepeatForever::create(
+            Sequence::create(CallFunc::create([order, id] { order->push_back(id); })));
+        action->setTag(tag);
+        return action;
+    }
+
+    std::vector<int> frameOrder(float dt = 0.1f) {
+        order.clear();
+        frame(dt);
+        return order;
+    }
+
+    Node* addNode(Scene* scene) {
+        Node* node = Node::create();
+        scene->addChild(node);
+        return node;
+    }
+
+    std::vector<int> order;
+};
+
+TEST_F(ActionManagerTest, TargetsRunInTheOrderTheyFirstGotAnActionAcrossRemovals) {
+    Scene* scene = runScene();
+    Node* a = addNode(scene);
+    Node* b = addNode(scene);
+    Node* c = addNode(scene);
+    a->runAction(ticker(&order, 1, 10));
+    b->runAction(ticker(&order, 2));
+    c->runAction(ticker(&order, 3));
+    EXPECT_EQ(frameOrder(), (std::vector<int>{1, 2, 3}));
+
+    b->stopAllActions();
+    a->runAction(ticker(&order, 11, 11));
+    EXPECT_EQ(frameOrder(), (std::vector<int>{1, 11, 3}));
+
+    b->runAction(ticker(&order, 2));  // a newcomer again: it goes last
+    a->stopActionByTag(10);           // the node's second action becomes its first
+    EXPECT_EQ(frameOrder(), (std::vector<int>{11, 3, 2}));
+    EXPECT_EQ(a->getNumberOfRunningActions(), 1u);
+    EXPECT_NE(a->getActionByTag(11), nullptr);
+    EXPECT_EQ(a->getActionByTag(10), nullptr);
+
+    a->runAction(ticker(&order, 12));
+    a->runAction(ticker(&order, 13));
+    a->stopActionByTag(11);
+    a->pause();
+    EXPECT_EQ(frameOrder(), (std::vector<int>{3, 2}));
+    a->resume();
+    EXPECT_EQ(frameOrder(), (std::vector<int>{12, 13, 3, 2}));
+    EXPECT_EQ(a->getNumberOfRunningActions(), 2u);
+}
+
+TEST_F(ActionManagerTest, ChangesMadeDuringAPassTakeEffectSafely) {
+    Scene* scene = runScene();
+    Node* a = addNode(scene);
+    Node* b = addNode(scene);
+    Node* c = addNode(scene);
+    std::vector<Node*> newcomers;
+    a->runAction(Sequence::create(CallFunc::create([&] {
+        // Enough new targets to move the manager's storage under the pass.
+        for (int i = 0; i < 300; ++i) {
+            Node* node = addNode(scene);
+            node->runAction(ticker(&order, 100 + i));
+            newcomers.push_back(node);
+        }
+        a->stopActionByTag(20);  // a's own later action, not yet stepped
+        b->pause();
+        c->stopAllActions();
+        c->runAction(ticker(&order, 31));  // a removed target started again
+    })));
+    a->runAction(ticker(&order, 20, 20));
+    a->runAction(ticker(&order, 21));
+    b->runAction(ticker(&order, 2));
+    c->runAction(ticker(&order, 3));
+
+    EXPECT_EQ(frameOrder(), (std::vector<int>{21}));
+    std::vector<int> expected = {21};
+    for (int i = 0; i < 300; ++i)
+        expected.push_back(100 + i);
+    expected.push_back(31);
+    EXPECT_EQ(frameOrder(), expected);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 1u);
+    b->resume();
+    expected.insert(expected.begin() + 1, 2);
+    EXPECT_EQ(frameOrder(), expected);
+}
+
+TEST_F(ActionManagerTest, ANodeFreedByAnotherNodesCallBackIsNotSteppedAgain) {
+    Scene* scene = runScene();
+    bool destroyed = false;
+    Node* killer = addNode(scene);
+    auto* victim = CountingNode::create(&destroyed);
+    scene->addChild(victim);
+    killer->runAction(Sequence::create(DelayTime::create(0.15f), CallFunc::create([victim] {
+                                           victim->removeFromParent();  // its last owner
+                                       })));
+    killer->runAction(ticker(&order, 1));
+    victim->runAction(ticker(&order, 2));  // stepped after the killer
+    victim->runAction(ticker(&order, 3));
+    EXPECT_EQ(frameOrder(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(frameOrder(), (std::vector<int>{1}));
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(frameOrder(), (std::vector<int>{1}));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "FakeHostVM.h"
 #include "GameTest.h"
 
 namespace game::testing {
@@ -105,30 +104,6 @@ TEST_F(PauseTest, OneManagerObservingOnce) {
     // Dropped, it stops observing.
     GameManager::destroyInstance();
     EXPECT_EQ(center->getObserverCount(), before);
-}
-
-TEST_F(PauseTest, OnAndroidTheHostStopsAndRestartsTheLoops) {
-    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
-    FakeHostVM host;
-    GameManager::getInstance();
-    MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->playLoopSound("Sounds/fire.wav");
-    sound->playLoopSound("Sounds/alarm.wav");
-    host.clear();
-
-    post("PauseNotify");
-    post("PauseNotify");
-    post("ResumeNotify");
-    post("ResumeNotify");
-    EXPECT_EQ(host.calls(), (std::vector<std::string>{
-                                "stopLoopSound(Sounds/fire.wav)",
-                                "stopLoopSound(Sounds/alarm.wav)",
-                                "stopLoopSound(Sounds/fire.wav)",
-                                "stopLoopSound(Sounds/alarm.wav)",
-                                "playLoopSound(Sounds/fire.wav, true)",
-                                "playLoopSound(Sounds/alarm.wav, true)",
-                            }));
-    EXPECT_EQ(host.openLocalRefs(), 0);
 }
 
 }  // namespace

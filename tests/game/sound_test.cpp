@@ -1,13 +1,12 @@
-// The sound manager on both routes: the engine's players (observed through
-// the audio engine's record and events, headless backend) and the host's
-// looping sounds (observed through a stand-in VM receiving the bridge's calls).
+// The sound manager on the engine's route: its players observed through the
+// audio engine's record and events (headless backend). The host's route on
+// Android is tested against a real VM in tests/jvm.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "FakeHostVM.h"
 #include "GameTest.h"
 
 namespace game::testing {
@@ -218,140 +217,6 @@ TEST_F(SoundTest, EngineRoute) {
         EXPECT_EQ(audioEvents, c.events);
         EXPECT_EQ(loops(), c.loops);
     }
-}
-
-struct HostCase {
-    const char* what;
-    bool switchOn;
-    std::function<void(MySoundUtil&)> steps;
-    std::vector<std::string> calls;
-    std::string loops;
-};
-
-TEST_F(SoundTest, HostRouteOnAndroid) {
-    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
-    const HostCase cases[] = {
-        {"play preloads, then plays looping",
-         true,
-         [](MySoundUtil& s) { s.playLoopSound(kFire); },
-         {"preloadLoopSounds(" + kFire + ")", "playLoopSound(" + kFire + ", true)"},
-         kFire + ":-1"},
-        {"off: registered, not played, silent through pause and resume",
-         false,
-         [](MySoundUtil& s) {
-             s.playLoopSound(kFire);
-             s.onPause();
-             s.onResume();
-         },
-         {"stopLoopSound(" + kFire + ")"},
-         kFire + ":-1"},
-        {"stop of a name never played still reaches the host",
-         true,
-         [](MySoundUtil& s) { s.stopLoopSound(kWater); },
-         {"stopLoopSound(" + kWater + ")", "unloadLoopSounds(" + kWater + ")"},
-         ""},
-        {"pause and resume walk the registered loops in order",
-         true,
-         [](MySoundUtil& s) {
-             s.playLoopSound(kWater);
-             s.playLoopSound(kFire);
-             s.playLoopSound(kAlarm);
-             s.stopLoopSound(kFire);
-             s.playLoopSound(kWater);
-         },
-         {"preloadLoopSounds(" + kWater + ")", "playLoopSound(" + kWater + ", true)",
-          "preloadLoopSounds(" + kFire + ")", "playLoopSound(" + kFire + ", true)",
-          "preloadLoopSounds(" + kAlarm + ")", "playLoopSound(" + kAlarm + ", true)",
-          "stopLoopSound(" + kFire + ")", "unloadLoopSounds(" + kFire + ")",
-          "preloadLoopSounds(" + kWater + ")", "playLoopSound(" + kWater + ", true)"},
-         kWater + ":-1 " + kAlarm + ":-1"},
-        {"pause by name ignores the switch, resume by name needs it",
-         true,
-         [](MySoundUtil& s) {
-             s.pauseLoopSound(kFire);
-             s.resumeLoopSound(kFire);
-             storeSwitch(false);
-             MySoundUtil::getInstance()->pauseLoopSound(kFire);
-             MySoundUtil::getInstance()->resumeLoopSound(kFire);
-         },
-         {"pauseLoopSound(" + kFire + ")", "playLoopSound(" + kFire + ", true)",
-          "pauseLoopSound(" + kFire + ")"},
-         ""},
-        {"preload and unload go to the host",
-         false,
-         [](MySoundUtil& s) {
-             s.preloadLoopSound(kAlarm);
-             s.unloadLoopSound(kAlarm);
-         },
-         {"preloadLoopSounds(" + kAlarm + ")", "unloadLoopSounds(" + kAlarm + ")"},
-         ""},
-    };
-    for (const HostCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        FakeHostVM host;
-        MySoundUtil::destroyInstance();
-        engine::UserDefault::getInstance()->setBoolForKey("sound", c.switchOn);
-        audioEvents.clear();
-        c.steps(*MySoundUtil::getInstance());
-        EXPECT_EQ(host.calls(), c.calls);
-        EXPECT_EQ(loops(), c.loops);
-        EXPECT_EQ(host.openLocalRefs(), 0);
-        // The host plays these sounds; the engine's players stay silent.
-        EXPECT_EQ(audioEvents, std::vector<std::string>{});
-    }
-}
-
-TEST_F(SoundTest, HostPauseAndResumeInRegistrationOrder) {
-    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
-    FakeHostVM host;
-    MySoundUtil& s = sound();
-    s.playLoopSound(kWater);
-    s.playLoopSound(kFire);
-    s.playLoopSound(kAlarm);
-    s.stopLoopSound(kFire);
-    host.clear();
-    s.onPause();
-    s.onResume();
-    EXPECT_EQ(host.calls(), (std::vector<std::string>{
-                                "stopLoopSound(" + kWater + ")",
-                                "stopLoopSound(" + kAlarm + ")",
-                                "playLoopSound(" + kWater + ", true)",
-                                "playLoopSound(" + kAlarm + ", true)",
-                            }));
-}
-
-TEST_F(SoundTest, TheRouteIsChosenAtEveryCall) {
-    FakeHostVM host;
-    sound().playLoopSound(kFire);
-    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
-    sound().playLoopSound(kWater);
-    EXPECT_EQ(audioEvents, std::vector<std::string>{"start loop " + kFire});
-    EXPECT_EQ(host.calls(), (std::vector<std::string>{"preloadLoopSounds(" + kWater + ")",
-                                                      "playLoopSound(" + kWater + ", true)"}));
-}
-
-TEST_F(SoundTest, WithoutTheHostClassEveryRequestSaysSoAndNothingElseHappens) {
-    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
-    FakeHostVM host(false);
-    AndroidLogCapture log;
-    MySoundUtil& s = sound();
-    s.playLoopSound(kFire);  // preload and play
-    s.pauseLoopSound(kFire);
-    s.stopLoopSound(kFire);  // stop and unload
-    const std::string line =
-        "3/libLoopSouund: Failed to find class of " + std::string(FakeHostVM::kHostClass);
-    EXPECT_EQ(log.lines(), std::vector<std::string>(5, line));
-    EXPECT_TRUE(host.calls().empty());
-    EXPECT_EQ(loops(), "");
-}
-
-TEST_F(SoundTest, WithoutAnyVmTheBridgeSaysSo) {
-    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
-    AndroidLogCapture log;
-    sound().playLoopSound(kFire);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_NE(log.lines()[0].find("3/libLoopSouund: "), std::string::npos);
-    EXPECT_NE(log.lines()[0].find("no Java VM"), std::string::npos);
 }
 
 TEST_F(SoundTest, NamesMissingFromTheVarargsListAreSkipped) {
