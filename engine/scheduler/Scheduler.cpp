@@ -5,6 +5,9 @@
 namespace engine {
 
 namespace {
+// Slack when comparing elapsed time with a due time; the clock counts whole
+// microseconds.
+constexpr double kTimeEpsilon = 1e-6;
 // Bounds the catch-up of a timer whose interval is far below the frame step.
 constexpr int kMaxFiresPerFrame = 1000;
 }  // namespace
@@ -144,7 +147,9 @@ void Scheduler::runTimer(Timer& timer, float dt) {
         float due = (timer.fired == 0 && timer.delay > 0.0f) ? timer.delay : timer.interval;
         if (due <= 0.0f)
             due = dt;  // delayed per-frame timer, after its delay
-        if (timer.elapsed < due)
+        // Frame steps such as 1/60 s do not add up exactly in binary: a
+        // 3 s wait must fire on the frame that reaches 3 s, not one later.
+        if (timer.elapsed + kTimeEpsilon < due)
             break;
         timer.elapsed -= due;
         timer.fired++;

@@ -61,7 +61,7 @@ class Scheduler {
         float delay = 0.0f;
         unsigned repeat = 0;
         unsigned fired = 0;
-        float elapsed = 0.0f;
+        double elapsed = 0.0;  // summed in double: many small frame steps
         bool cancelled = false;
     };
     struct UpdateEntry {

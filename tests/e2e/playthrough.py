@@ -13,7 +13,7 @@ import shutil
 import subprocess
 import sys
 
-from trace_check import FRAME, CheckFailed, TraceEvents, at, expect
+from trace_check import CheckFailed, TraceEvents, at, expect
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HOME_MUSIC = "Sounds/backgroundmusic.mp3"
@@ -48,7 +48,7 @@ def home_arrives(trace):
     loading = trace.one("scene", name="LoadingScene")
     # The first scene runs at launch, so its entry has finished at t=0; the
     # hand-over is due 3.0 s later, on the first frame whose timer time has
-    # reached it (frame steps add up in floats, so one frame may pass).
+    # reached it.
     at(loading, 0.0, "LoadingScene")
     home = trace.where("scene", name="HomeScene")
     expect(home, "no HomeScene:\n" + trace.describe("scene"))
@@ -58,7 +58,7 @@ def home_arrives(trace):
 def start(runner):
     trace = runner.play("start.txt")
     home = home_arrives(trace)
-    at(home, 3.0, "HomeScene after the loading scene", late_frames=1)
+    at(home, 3.0, "HomeScene after the loading scene")
     expect(trace.scenes() == ["LoadingScene", "HomeScene"], f"scenes: {trace.scenes()}")
     at(trace.one("host", name="showNewsBlast"), home["t"], "the news blast")
     at(trace.one("sound", action="started", kind="music", path=HOME_MUSIC), home["t"],
@@ -98,7 +98,7 @@ def home_back_cancel(runner):
     cancel = trace.inputs("up")[0]["t"]
     answered = trace.one("dialog", action="answered")
     expect(answered["button"] == "negative" and answered["text"] == "CANCEL", f"{answered}")
-    at(answered, cancel + 0.2, "the answer, 0.2 s after the press", late_frames=1)
+    at(answered, cancel + 0.2, "the answer, 0.2 s after the press")
     at(trace.one("sound", action="resumed", kind="music"), cancel, "music resumed")
     trace.none("host", name="endSession")
     play = trace.inputs("up")[1]["t"]
@@ -118,14 +118,13 @@ def loading_back_yes(runner):
     yes = trace.inputs("up")[0]["t"]
     expect(yes > 3.0, "the script must answer after the loading scene's 3 s")
     answered = trace.one("dialog", action="answered", button="positive", text="YES")
-    at(answered, yes + 0.2, "YES answered 0.2 s after the press", late_frames=1)
+    at(answered, yes + 0.2, "YES answered 0.2 s after the press")
     at(trace.one("host", name="requestInterstitialAds", arg1="1"), answered["t"],
        "the interstitial")
     expect(trace.scenes() == ["LoadingScene", "TransitionSlideInR", "HomeScene"],
            f"scenes: {trace.scenes()}")
     slide = trace.one("scene", name="TransitionSlideInR")
-    at(trace.one("scene", name="HomeScene"), slide["t"] + 0.2, "home after the slide",
-       late_frames=1)
+    at(trace.one("scene", name="HomeScene"), slide["t"] + 0.2, "home after the slide")
     trace.none("host", name="showNewsBlast")
 
 
@@ -141,15 +140,14 @@ def play(runner):
     at(trace.one("sound", action="started", kind="loop", path="Sounds/TruckDriving1.mp3"), press,
        "the engine")
     at(trace.one("sound", action="stopped", kind="loop", path="Sounds/TruckDriving1.mp3"),
-       press + 1.0, "the engine stops at the crash", late_frames=1)
+       press + 1.0, "the engine stops at the crash")
     at(trace.one("sound", action="started", kind="effect", path="Sounds/TruckDriving1_crash.mp3"),
-       press + 1.0, "the crash", late_frames=1)
+       press + 1.0, "the crash")
     at(trace.one("sound", action="stopped", kind="loop", path="Sounds/6.alarm-1.mp3"),
-       press + 3.0, "the alarm stops", late_frames=1)
+       press + 3.0, "the alarm stops")
     slide = trace.one("scene", name="TransitionSlideInR")
-    at(slide, press + 3.0, "the outfit choice slides in 3 s after play", late_frames=1)
-    at(trace.one("scene", name="PersonChooseScene"), slide["t"] + 0.2, "the outfit choice",
-       late_frames=1)
+    at(slide, press + 3.0, "the outfit choice slides in 3 s after play")
+    at(trace.one("scene", name="PersonChooseScene"), slide["t"] + 0.2, "the outfit choice")
 
 
 def screenshots(runner):

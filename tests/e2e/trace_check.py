@@ -7,7 +7,6 @@ were there instead, so a CTest log says what went wrong without a re-run.
 import json
 
 # The runner advances its clock by this much per frame.
-FRAME = 1.0 / 60.0
 # Times are written with three decimals.
 ROUNDING = 0.0005
 
@@ -59,13 +58,11 @@ class TraceEvents:
         return "\n".join(json.dumps(e) for e in self.where(event)) or "  (none)"
 
 
-def at(event, expected, what, late_frames=0):
-    """The event happened at `expected` seconds (up to `late_frames` frames later)."""
+def at(event, expected, what):
+    """The event happened at `expected` seconds (to the trace's rounding)."""
     t = event["t"]
-    if not expected - ROUNDING <= t <= expected + late_frames * FRAME + ROUNDING:
-        window = f"{expected:.3f}" if late_frames == 0 else \
-            f"{expected:.3f} .. {expected + late_frames * FRAME:.3f}"
-        raise CheckFailed(f"{what}: at t={t:.3f}, expected {window}")
+    if not expected - ROUNDING <= t <= expected + ROUNDING:
+        raise CheckFailed(f"{what}: at t={t:.3f}, expected {expected:.3f}")
 
 
 def expect(condition, message):

@@ -232,7 +232,7 @@ TEST_F(NodeTimingTest, OnceTimerFiresAfterItsDelayAndReschedulingReplacesTheInte
     scene->scheduleOnce([&](float) { fired.push_back(1); }, "once", 3.0f);
     frames(179, 1.0f / 60);
     EXPECT_TRUE(fired.empty());
-    frames(2, 1.0f / 60);
+    frame(1.0f / 60);  // the 180th frame reaches 3 s, although 1/60 is not exact in binary
     EXPECT_EQ(fired.size(), 1u);
     frames(300, 1.0f / 60);
     EXPECT_EQ(fired.size(), 1u);
