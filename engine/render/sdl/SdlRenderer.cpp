@@ -11,6 +11,17 @@
 namespace engine::sdl {
 
 namespace {
+
+// An upright quad covers the pixels between its rounded edges. Rounding the
+// edges (not the origin and the size apart) makes quads that share an edge,
+// such as the pieces of a nine-slice frame or tiles, meet without a seam at
+// any scale.
+SDL_FRect snappedToPixels(float x, float y, float w, float h) {
+    float x0 = std::round(x), y0 = std::round(y);
+    float x1 = std::round(x + w), y1 = std::round(y + h);
+    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 constexpr float kDegreesPerRadian = 57.29577951308232f;
 // Below this the axes count as orthogonal (the cosine of their angle) and an
 // angle as zero (in degrees): float noise from cos/sin of whole turns.
@@ -180,7 +191,7 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
 
     float dw = lenX * w, dh = lenY * hgt;
     if (mb == 0.0f && mc == 0.0f && ma > 0.0f && md > 0.0f) {
-        SDL_FRect dst{mtx, mty, dw, dh};
+        SDL_FRect dst = snappedToPixels(mtx, mty, dw, dh);
         SDL_RenderCopyF(renderer_, h->texture, &srcRect, &dst);
         return;
     }
@@ -198,9 +209,10 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     float cx = mtx + (ma * w + mc * hgt) * 0.5f;
     float cy = mty + (mb * w + md * hgt) * 0.5f;
     SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
-    if (angle == 0.0 && flip == SDL_FLIP_NONE)
+    if (angle == 0.0 && flip == SDL_FLIP_NONE) {
+        dst = snappedToPixels(dst.x, dst.y, dst.w, dst.h);
         SDL_RenderCopyF(renderer_, h->texture, &srcRect, &dst);
-    else
+    } else
         SDL_RenderCopyExF(renderer_, h->texture, &srcRect, &dst, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
 }
