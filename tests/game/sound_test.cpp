@@ -18,26 +18,7 @@ const std::string kFire = "Sounds/fire.wav";
 const std::string kWater = "Sounds/water.wav";
 const std::string kAlarm = "Sounds/alarm.wav";
 
-class SoundTest : public GameTest {
-  protected:
-    void TearDown() override {
-        app.reset();
-        GameTest::TearDown();
-    }
-    static void storeSwitch(bool on) {
-        engine::UserDefault::getInstance()->setBoolForKey("sound", on);
-    }
-    static MySoundUtil& sound() { return *MySoundUtil::getInstance(); }
-    // "name:id" per registered loop; ids shown as "id" when an engine effect
-    // stands behind the entry, as "-1" otherwise.
-    static std::string loops() {
-        std::string text;
-        for (const auto& [name, id] : sound().getLoopSounds())
-            text += (text.empty() ? "" : " ") + name + ":" + (id > 0 ? "id" : std::to_string(id));
-        return text;
-    }
-    std::unique_ptr<TestApplication> app = std::make_unique<TestApplication>();
-};
+using SoundTest = SoundTestBase;
 
 TEST_F(SoundTest, SwitchIsOnWithoutAStoredSettingAndReReadOnEveryCall) {
     EXPECT_TRUE(sound().isSoundEnabled());

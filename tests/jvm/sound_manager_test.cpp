@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,36 +31,20 @@ LogLine loopLog(const std::string& message) {
     return {ANDROID_LOG_DEBUG, "libLoopSouund", message};
 }
 
-class SoundManagerTest : public game::testing::GameTest {
+class SoundManagerTest : public game::testing::SoundTestBase {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
+        SoundTestBase::SetUp();
         ASSERT_NE(vm(), nullptr) << "no Java VM";
         setLoadedJavaVM(vm());
         engine::Application::setTargetPlatformOverride(engine::Platform::Android);
         takeHostCalls();
     }
     void TearDown() override {
-        app.reset();
-        GameTest::TearDown();
+        SoundTestBase::TearDown();
         setLoadedJavaVM(nullptr);
         takeHostCalls();
     }
-    static void storeSwitch(bool on) {
-        engine::UserDefault::getInstance()->setBoolForKey("sound", on);
-    }
-    static MySoundUtil& sound() { return *MySoundUtil::getInstance(); }
-    // "name:id" per registered loop; "id" when an engine effect stands behind
-    // the entry, "-1" otherwise.
-    static std::string loops() {
-        std::string text;
-        for (const auto& [name, id] : sound().getLoopSounds())
-            text += (text.empty() ? "" : " ") + name + ":" + (id > 0 ? "id" : std::to_string(id));
-        return text;
-    }
-
-    std::unique_ptr<game::testing::TestApplication> app =
-        std::make_unique<game::testing::TestApplication>();
 };
 
 struct HostCase {
