@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,7 +188,26 @@ class SoundTestBase : public GameTest {
         return text;
     }
 
+    // A new manager under `switchOn`, with the audio record cleared (the old
+    // manager's destruction shut the audio down).
+    MySoundUtil& freshSound(bool switchOn) {
+        MySoundUtil::destroyInstance();
+        storeSwitch(switchOn);
+        audioEvents.clear();
+        return sound();
+    }
+
     std::unique_ptr<TestApplication> app = std::make_unique<TestApplication>();
+};
+
+// One row of a sound manager table: the steps on a fresh manager, what the
+// route under test records (audio events or host calls) and the register.
+struct SoundCase {
+    const char* what;
+    bool switchOn;
+    std::function<void(MySoundUtil&)> steps;
+    std::vector<std::string> records;
+    std::string loops;
 };
 
 }  // namespace game::testing

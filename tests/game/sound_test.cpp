@@ -3,7 +3,6 @@
 // Android is tested against a real VM in tests/jvm.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,8 @@ TEST_F(SoundTest, SwitchIsOnWithoutAStoredSettingAndReReadOnEveryCall) {
     EXPECT_EQ(mySoundUtil, &sound());
 }
 
-struct EngineCase {
-    const char* what;
-    bool switchOn;
-    std::function<void(MySoundUtil&)> steps;
-    std::vector<std::string> events;
-    std::string loops;
-};
-
 TEST_F(SoundTest, EngineRoute) {
-    const EngineCase cases[] = {
+    const SoundCase cases[] = {
         {"music off: remembered, then started by the switch",
          false,
          [](MySoundUtil& s) {
@@ -187,15 +178,10 @@ TEST_F(SoundTest, EngineRoute) {
          {"start loop " + kFire},
          kFire + ":id"},
     };
-    for (const EngineCase& c : cases) {
+    for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MySoundUtil::destroyInstance();
-        engine::UserDefault::getInstance()->setBoolForKey("sound", c.switchOn);
-        MySoundUtil* s = MySoundUtil::getInstance();
-        // The manager's destruction shut the audio down; start from a clean record.
-        audioEvents.clear();
-        c.steps(*s);
-        EXPECT_EQ(audioEvents, c.events);
+        c.steps(freshSound(c.switchOn));
+        EXPECT_EQ(audioEvents, c.records);
         EXPECT_EQ(loops(), c.loops);
     }
 }

@@ -4,7 +4,6 @@
 // audio, director) is the game tests' own fixture.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,17 +46,9 @@ class SoundManagerTest : public game::testing::SoundTestBase {
     }
 };
 
-struct HostCase {
-    const char* what;
-    bool switchOn;
-    std::function<void(MySoundUtil&)> steps;
-    std::vector<std::string> calls;
-    std::string loops;
-};
-
 TEST_F(SoundManagerTest, HostRouteOnAndroid) {
     ASSERT_TRUE(installLoopHost());
-    const HostCase cases[] = {
+    const game::testing::SoundCase cases[] = {
         {"play preloads, then plays looping",
          true,
          [](MySoundUtil& s) { s.playLoopSound(kFire); },
@@ -111,13 +102,10 @@ TEST_F(SoundManagerTest, HostRouteOnAndroid) {
          {host("preloadLoopSounds", kAlarm), host("unloadLoopSounds", kAlarm)},
          ""},
     };
-    for (const HostCase& c : cases) {
+    for (const game::testing::SoundCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MySoundUtil::destroyInstance();
-        storeSwitch(c.switchOn);
-        audioEvents.clear();
-        c.steps(*MySoundUtil::getInstance());
-        EXPECT_EQ(takeHostCalls(), c.calls);
+        c.steps(freshSound(c.switchOn));
+        EXPECT_EQ(takeHostCalls(), c.records);
         EXPECT_EQ(loops(), c.loops);
         // The host plays these sounds; the engine's players stay silent.
         EXPECT_EQ(audioEvents, std::vector<std::string>{});
