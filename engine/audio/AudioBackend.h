@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +54,18 @@ class AudioBackend {
     virtual void shutdown() = 0;
 
   protected:
+    // Tells the listener, if any, of effects and music that ended by
+    // themselves; called from update() once the backend's own records are
+    // settled.
+    void reportEnded(const std::vector<unsigned>& effects, bool music) {
+        if (!listener_)
+            return;
+        for (unsigned id : effects)
+            listener_->onEffectEnded(id);
+        if (music)
+            listener_->onMusicEnded();
+    }
+
     Listener* listener_ = nullptr;
 };
 

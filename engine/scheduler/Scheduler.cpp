@@ -130,16 +130,21 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
     return it != targets_.end() && it->second.paused;
 }
 
+void Scheduler::fire(Timer& timer, float dt) {
+    timer.fired++;
+    if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
+        timer.cancelled = true;
+        dropUser(timer.target);
+    }
+    // The call-back may replace or cancel this very timer; run a copy.
+    auto callback = timer.callback;
+    callback(dt);
+}
+
 void Scheduler::runTimer(Timer& timer, float dt) {
     if (timer.interval <= 0.0f && timer.delay <= 0.0f) {
         // A per-frame timer: one call a frame with the frame's delta.
-        timer.fired++;
-        if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
-            timer.cancelled = true;
-            dropUser(timer.target);
-        }
-        auto callback = timer.callback;
-        callback(dt);
+        fire(timer, dt);
         return;
     }
     timer.elapsed += dt;
@@ -152,14 +157,7 @@ void Scheduler::runTimer(Timer& timer, float dt) {
         if (timer.elapsed + kTimeEpsilon < due)
             break;
         timer.elapsed -= due;
-        timer.fired++;
-        if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
-            timer.cancelled = true;
-            dropUser(timer.target);
-        }
-        // The call-back may replace or cancel this very timer; run a copy.
-        auto callback = timer.callback;
-        callback(due);
+        fire(timer, due);
         if (due == dt)
             break;
     }

@@ -79,6 +79,8 @@ class Scheduler {
     TargetState& stateFor(const Ref* target, bool paused);
     void dropUser(const Ref* target);
     void runTimer(Timer& timer, float dt);
+    // Counts one call, cancels the timer after its last repeat, then calls it.
+    void fire(Timer& timer, float dt);
 
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<UpdateEntry>> updates_;

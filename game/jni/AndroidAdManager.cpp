@@ -1,26 +1,5 @@
 #include "jni/AndroidAdManager.h"
 
-#include "jni/AndroidLog.h"
-#include "jni/Zu_JNI_Helper.h"
-
-namespace {
-
-constexpr const char* logTag = "from jni";
-
-void logError(const char* text) {
-    __android_log_print(ANDROID_LOG_ERROR, logTag, "%s", text);
-}
-
-// See SystemFunctionManager: a pending Java exception must not outlive the call.
-void dropHostException(JNIEnv* env, const char* method) {
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        __android_log_print(ANDROID_LOG_ERROR, logTag, "%s: the host raised an exception", method);
-    }
-}
-
-}  // namespace
-
 AndroidAdManager* AndroidAdManager::instance = nullptr;
 
 AndroidAdManager* AndroidAdManager::getInstance() {
@@ -34,106 +13,42 @@ void AndroidAdManager::destroy() {
     instance = nullptr;
 }
 
-AndroidAdManager::~AndroidAdManager() {
-    releaseReferences(Zu_JNI_Helper::getJNIEnv());
-}
-
-void AndroidAdManager::releaseReferences(JNIEnv* env) {
-    Zu_JNI_Helper::deleteGlobalRef(env, javaClass);
-    Zu_JNI_Helper::deleteGlobalRef(env, adsJava);
-    javaClass = nullptr;
-    adsJava = nullptr;
-}
-
 bool AndroidAdManager::init(JNIEnv* env, jobject object) {
-    if (!env)
-        return false;
-    // A second registration replaces the first instead of leaking its references.
-    releaseReferences(env);
-
-    jclass cls = object ? env->GetObjectClass(object) : nullptr;
-    if (!cls) {
-        logError("get ZuAds class Failed!");
-        return false;
-    }
-    javaClass = Zu_JNI_Helper::makeGlobalRef(env, cls);
-
-    struct Lookup {
-        jmethodID AndroidAdManager::*id;
-        const char* name;
-        const char* signature;
-        const char* failureLine;
-    };
-    const Lookup lookups[] = {
-        {&AndroidAdManager::requestAdsId, "requestAds", "()V", "get Method requestAds id Failed!"},
-        {&AndroidAdManager::requestInterstitialAdsId, "requestInterstitialAds", "()V",
-         "get Method requestInterstitialAds id Failed!"},
-        {&AndroidAdManager::requestInterstitialAdsForTypeId, "requestInterstitialAds", "(I)V",
-         "get Method MethodRequestInterstitialAdsForType id Failed!"},
-        {&AndroidAdManager::removeAdsId, "removeAds", "()V", "get Method removeAds id Failed!"},
-        {&AndroidAdManager::setAdsVisibilityId, "setAdsVisibility", "(Z)V",
-         "get Method setAdsVisibility id Failed!"},
-    };
-    for (const Lookup& lookup : lookups) {
-        jmethodID id =
-            env->GetMethodID(static_cast<jclass>(javaClass), lookup.name, lookup.signature);
-        if (!id) {
-            env->ExceptionClear();
-            logError(lookup.failureLine);
-            return false;
-        }
-        this->*lookup.id = id;
-    }
-
-    adsJava = env->NewGlobalRef(object);
-    if (!adsJava) {
-        logError("Cache adsJava Failed!");
-        return false;
-    }
-    return true;
-}
-
-JNIEnv* AndroidAdManager::callEnvironment(const char* failureLine) {
-    JNIEnv* env = adsJava ? Zu_JNI_Helper::getJNIEnv() : nullptr;
-    if (!env)
-        logError(failureLine);
-    return env;
+    return host.bind(env, object, "get ZuAds class Failed!",
+                     {
+                         {&requestAdsId, "requestAds", "()V", "get Method requestAds id Failed!"},
+                         {&requestInterstitialAdsId, "requestInterstitialAds", "()V",
+                          "get Method requestInterstitialAds id Failed!"},
+                         {&requestInterstitialAdsForTypeId, "requestInterstitialAds", "(I)V",
+                          "get Method MethodRequestInterstitialAdsForType id Failed!"},
+                         {&removeAdsId, "removeAds", "()V", "get Method removeAds id Failed!"},
+                         {&setAdsVisibilityId, "setAdsVisibility", "(Z)V",
+                          "get Method setAdsVisibility id Failed!"},
+                     },
+                     "Cache adsJava Failed!");
 }
 
 void AndroidAdManager::requestAds() {
-    if (JNIEnv* env = callEnvironment("ZuAds::requestAds() failed!")) {
-        env->CallVoidMethod(adsJava, requestAdsId);
-        dropHostException(env, "requestAds");
-    }
+    host.callVoid(requestAdsId, "requestAds", "ZuAds::requestAds() failed!");
 }
 
 void AndroidAdManager::removeAds() {
-    if (JNIEnv* env = callEnvironment("ZuAds::removeAds() failed!")) {
-        env->CallVoidMethod(adsJava, removeAdsId);
-        dropHostException(env, "removeAds");
-    }
+    host.callVoid(removeAdsId, "removeAds", "ZuAds::removeAds() failed!");
 }
 
 void AndroidAdManager::requestInterstitialAds() {
-    if (JNIEnv* env = callEnvironment("ZuAds::requestInterstitialAds() failed!")) {
-        env->CallVoidMethod(adsJava, requestInterstitialAdsId);
-        dropHostException(env, "requestInterstitialAds");
-    }
+    host.callVoid(requestInterstitialAdsId, "requestInterstitialAds",
+                  "ZuAds::requestInterstitialAds() failed!");
 }
 
 void AndroidAdManager::requestInterstitialAds(int type) {
-    if (JNIEnv* env = callEnvironment("ZuAds::requestInterstitialAds() failed!")) {
-        env->CallVoidMethod(adsJava, requestInterstitialAdsForTypeId, static_cast<jint>(type));
-        dropHostException(env, "requestInterstitialAds");
-    }
+    host.callVoid(requestInterstitialAdsForTypeId, "requestInterstitialAds",
+                  "ZuAds::requestInterstitialAds() failed!", static_cast<jint>(type));
 }
 
 void AndroidAdManager::setAdsVisibility(bool visible) {
-    if (JNIEnv* env = callEnvironment("ZuAds::setAdsVisibility(bool) failed!")) {
-        env->CallVoidMethod(adsJava, setAdsVisibilityId,
-                            static_cast<jboolean>(visible ? JNI_TRUE : JNI_FALSE));
-        dropHostException(env, "setAdsVisibility");
-    }
+    host.callVoid(setAdsVisibilityId, "setAdsVisibility", "ZuAds::setAdsVisibility(bool) failed!",
+                  static_cast<jboolean>(visible ? JNI_TRUE : JNI_FALSE));
 }
 
 void AndroidAdManager::onBannerLoadSuccessfully() {

@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include "jni/JavaHostObject.h"
 #include "jni/ZuAdsDelegate.h"
 
 class AndroidAdManager : public ZuAdsDelegate {
@@ -32,16 +33,12 @@ class AndroidAdManager : public ZuAdsDelegate {
 
   private:
     AndroidAdManager() = default;
-    virtual ~AndroidAdManager();
+    virtual ~AndroidAdManager() = default;
     AndroidAdManager(const AndroidAdManager&) = delete;
     AndroidAdManager& operator=(const AndroidAdManager&) = delete;
 
-    JNIEnv* callEnvironment(const char* failureLine);
-    void releaseReferences(JNIEnv* env);
-
     ZuAdsDelegate* delegate = nullptr;
-    jobject javaClass = nullptr;
-    jobject adsJava = nullptr;
+    JavaHostObject host;
     jmethodID requestAdsId = nullptr;
     jmethodID removeAdsId = nullptr;
     jmethodID requestInterstitialAdsId = nullptr;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EngineTest.h"
 #include "TempDir.h"
@@ -19,6 +20,15 @@
 #include "engine/render/sdl/SdlBackend.h"
 
 namespace engine::testing {
+
+inline constexpr Color4B kBlack{0, 0, 0, 255};
+inline constexpr Color4B kRed{255, 0, 0, 255};
+inline constexpr Color4B kGreen{0, 255, 0, 255};
+inline constexpr Color4B kBlue{0, 0, 255, 255};
+inline constexpr Color4B kYellow{255, 255, 0, 255};
+inline constexpr Color4B kGrey{128, 128, 128, 255};
+inline constexpr Color4B kWhite{255, 255, 255, 255};
+inline constexpr Color4B kClear{0, 0, 0, 0};
 
 class RenderTest : public EngineTest {
   protected:
@@ -118,6 +128,21 @@ inline ::testing::AssertionResult near(const Color4B& actual, const Color4B& exp
            << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
            << int(actual.a) << ") wanted (" << int(expected.r) << ", " << int(expected.g) << ", "
            << int(expected.b) << ", " << int(expected.a) << ")";
+}
+
+// A pixel expected at a point: a design point (y up) for expectProbes, a
+// window pixel (y down) where a test reads the image directly.
+struct Probe {
+    int x, y;
+    Color4B color;
+};
+
+// Checks each probe at its design point on a 1:1 view.
+inline void expectProbes(const Image* image, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
+        EXPECT_TRUE(near(image->getPixel(p.x, image->getHeight() - 1 - p.y), p.color));
+    }
 }
 
 }  // namespace engine::testing

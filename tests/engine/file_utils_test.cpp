@@ -141,28 +141,6 @@ TEST_F(FileUtilsTest, WritablePathOverrideEndsWithSlashAndIsCreatedOnFirstUse) {
     EXPECT_TRUE(files->isDirectoryExist(target));
 }
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST_F(FileUtilsTest, DefaultWritablePathFollowsTheDataHome) {
     struct Case {
         const char* label;

@@ -15,26 +15,7 @@
 namespace engine::testing {
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kYellow{255, 255, 0, 255};
-constexpr Color4B kGrey{128, 128, 128, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-struct Probe {
-    int x, y;
-    Color4B color;
-};
-
-void expectProbes(const Image* image, const std::vector<Probe>& probes) {
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
-        EXPECT_TRUE(near(image->getPixel(p.x, image->getHeight() - 1 - p.y), p.color));
-    }
-}
 
 Node* stencil(float x, float y, float w, float h) {
     Node* node = Node::create();

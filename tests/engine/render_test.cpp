@@ -17,12 +17,6 @@
 namespace engine::testing {
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
-
 class SpriteRenderTest : public RenderTest {
   protected:
     // 20 x 20: red top-left, green top-right, blue bottom-left, white
@@ -34,11 +28,6 @@ class SpriteRenderTest : public RenderTest {
             return x < 10 ? kBlue : kWhite;
         });
     }
-};
-
-struct Probe {
-    int x, y;
-    Color4B color;
 };
 
 struct TransformCase {
@@ -107,10 +96,7 @@ TEST_F(SpriteRenderTest, TransformsPutEveryQuadrantWhereItBelongs) {
         frame(0.0f);  // the scene change takes effect
         Image* image = render();
         keep(image, std::string("sprite_") + c.name);
-        for (const Probe& p : c.probes) {
-            SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
-            EXPECT_TRUE(near(at(image, p.x, p.y), p.color));
-        }
+        expectProbes(image, c.probes);
     }
 }
 

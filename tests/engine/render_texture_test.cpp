@@ -14,11 +14,6 @@
 namespace engine::testing {
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kClear{0, 0, 0, 0};
-
 class RenderTextureTest : public RenderTest {
   protected:
     // A 64 x 48 picture: blue below, red in the top-left 32 x 24, green in a

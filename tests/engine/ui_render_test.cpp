@@ -10,11 +10,6 @@
 namespace engine::testing {
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kBlack{0, 0, 0, 255};
-
 using UiRenderTest = RenderTest;
 
 TEST_F(UiRenderTest, ClippingHidesWhatReachesOutsideTheLayoutOnlyWhenOn) {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,49 @@ class GameTest : public ::testing::Test {
 
   private:
     int64_t liveAtStart_ = 0;
+};
+
+// For the sound manager's tests on either route: a registered application,
+// the stored sound switch and a short text of the loop register.
+class SoundTestBase : public GameTest {
+  protected:
+    void TearDown() override {
+        app.reset();
+        GameTest::TearDown();
+    }
+    static void storeSwitch(bool on) {
+        engine::UserDefault::getInstance()->setBoolForKey("sound", on);
+    }
+    static MySoundUtil& sound() { return *MySoundUtil::getInstance(); }
+    // "name:id" per registered loop; ids shown as "id" when an engine effect
+    // stands behind the entry, as "-1" otherwise.
+    static std::string loops() {
+        std::string text;
+        for (const auto& [name, id] : sound().getLoopSounds())
+            text += (text.empty() ? "" : " ") + name + ":" + (id > 0 ? "id" : std::to_string(id));
+        return text;
+    }
+
+    // A new manager under `switchOn`, with the audio record cleared (the old
+    // manager's destruction shut the audio down).
+    MySoundUtil& freshSound(bool switchOn) {
+        MySoundUtil::destroyInstance();
+        storeSwitch(switchOn);
+        audioEvents.clear();
+        return sound();
+    }
+
+    std::unique_ptr<TestApplication> app = std::make_unique<TestApplication>();
+};
+
+// One row of a sound manager table: the steps on a fresh manager, what the
+// route under test records (audio events or host calls) and the register.
+struct SoundCase {
+    const char* what;
+    bool switchOn;
+    std::function<void(MySoundUtil&)> steps;
+    std::vector<std::string> records;
+    std::string loops;
 };
 
 }  // namespace game::testing

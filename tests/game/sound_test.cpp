@@ -3,7 +3,6 @@
 // Android is tested against a real VM in tests/jvm.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,26 +17,7 @@ const std::string kFire = "Sounds/fire.wav";
 const std::string kWater = "Sounds/water.wav";
 const std::string kAlarm = "Sounds/alarm.wav";
 
-class SoundTest : public GameTest {
-  protected:
-    void TearDown() override {
-        app.reset();
-        GameTest::TearDown();
-    }
-    static void storeSwitch(bool on) {
-        engine::UserDefault::getInstance()->setBoolForKey("sound", on);
-    }
-    static MySoundUtil& sound() { return *MySoundUtil::getInstance(); }
-    // "name:id" per registered loop; ids shown as "id" when an engine effect
-    // stands behind the entry, as "-1" otherwise.
-    static std::string loops() {
-        std::string text;
-        for (const auto& [name, id] : sound().getLoopSounds())
-            text += (text.empty() ? "" : " ") + name + ":" + (id > 0 ? "id" : std::to_string(id));
-        return text;
-    }
-    std::unique_ptr<TestApplication> app = std::make_unique<TestApplication>();
-};
+using SoundTest = SoundTestBase;
 
 TEST_F(SoundTest, SwitchIsOnWithoutAStoredSettingAndReReadOnEveryCall) {
     EXPECT_TRUE(sound().isSoundEnabled());
@@ -46,16 +26,8 @@ TEST_F(SoundTest, SwitchIsOnWithoutAStoredSettingAndReReadOnEveryCall) {
     EXPECT_EQ(mySoundUtil, &sound());
 }
 
-struct EngineCase {
-    const char* what;
-    bool switchOn;
-    std::function<void(MySoundUtil&)> steps;
-    std::vector<std::string> events;
-    std::string loops;
-};
-
 TEST_F(SoundTest, EngineRoute) {
-    const EngineCase cases[] = {
+    const SoundCase cases[] = {
         {"music off: remembered, then started by the switch",
          false,
          [](MySoundUtil& s) {
@@ -206,15 +178,10 @@ TEST_F(SoundTest, EngineRoute) {
          {"start loop " + kFire},
          kFire + ":id"},
     };
-    for (const EngineCase& c : cases) {
+    for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MySoundUtil::destroyInstance();
-        engine::UserDefault::getInstance()->setBoolForKey("sound", c.switchOn);
-        MySoundUtil* s = MySoundUtil::getInstance();
-        // The manager's destruction shut the audio down; start from a clean record.
-        audioEvents.clear();
-        c.steps(*s);
-        EXPECT_EQ(audioEvents, c.events);
+        c.steps(freshSound(c.switchOn));
+        EXPECT_EQ(audioEvents, c.records);
         EXPECT_EQ(loops(), c.loops);
     }
 }

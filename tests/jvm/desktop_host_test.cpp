@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "jni/AndroidLog.h"
@@ -19,46 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-class EngineLogCapture {
-  public:
-    EngineLogCapture() {
-        engine::setLogToStderr(false);
-        id_ = engine::addLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~EngineLogCapture() {
-        engine::removeLogSink(id_);
-        engine::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-  private:
-    int id_;
-};
+using engine::testing::LogCapture;
+using engine::testing::ScopedEnv;
 
 class DesktopHostTest : public ::testing::Test {
   protected:
@@ -134,7 +97,7 @@ TEST_F(DesktopHostTest, HostRequestsBecomeOneLogLineEachAndReachNoAndroidHost) {
     std::vector<std::string> androidLines;
     int sink = androidlog::addSink(
         [&](const androidlog::Line& line) { androidLines.push_back(line.message); });
-    EngineLogCapture log;
+    LogCapture log;
     ZuSystemFunction functions;
     const std::pair<const char*, std::function<void()>> table[] = {
         {"desktop host: would show the more-games page", [&] { functions.showMoreGame(); }},
@@ -155,9 +118,9 @@ TEST_F(DesktopHostTest, HostRequestsBecomeOneLogLineEachAndReachNoAndroidHost) {
          [&] { functions.refreshDCIM("/p/1.jpg"); }},
     };
     for (const auto& [line, call] : table) {
-        log.lines.clear();
+        log.clear();
         call();
-        EXPECT_EQ(log.lines, std::vector<std::string>{line});
+        EXPECT_EQ(log.lines(), std::vector<std::string>{line});
     }
     EXPECT_TRUE(functions.checkNetworkAvailable());
     EXPECT_TRUE(functions.isTabletAvailable());
@@ -168,11 +131,11 @@ TEST_F(DesktopHostTest, HostRequestsBecomeOneLogLineEachAndReachNoAndroidHost) {
 }
 
 TEST_F(DesktopHostTest, EndSessionEndsTheGame) {
-    EngineLogCapture log;
+    LogCapture log;
     EXPECT_FALSE(engine::Director::getInstance()->isEnding());
     ZuSystemFunction().endSession();
     EXPECT_TRUE(engine::Director::getInstance()->isEnding());
-    EXPECT_EQ(log.lines, std::vector<std::string>{"desktop host: end the session"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"desktop host: end the session"});
 }
 
 TEST_F(DesktopHostTest, TheObserverSeesEveryHostCallWithItsArguments) {
@@ -184,7 +147,7 @@ TEST_F(DesktopHostTest, TheObserverSeesEveryHostCallWithItsArguments) {
                 line += " [" + argument + "]";
             seen.push_back(line);
         });
-    EngineLogCapture log;
+    LogCapture log;
     androidlog::setToStderr(false);
     ZuSystemFunction functions;
     functions.showMoreGame();

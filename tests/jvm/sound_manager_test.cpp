@@ -4,8 +4,6 @@
 // audio, director) is the game tests' own fixture.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,49 +30,25 @@ LogLine loopLog(const std::string& message) {
     return {ANDROID_LOG_DEBUG, "libLoopSouund", message};
 }
 
-class SoundManagerTest : public game::testing::GameTest {
+class SoundManagerTest : public game::testing::SoundTestBase {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
+        SoundTestBase::SetUp();
         ASSERT_NE(vm(), nullptr) << "no Java VM";
         setLoadedJavaVM(vm());
         engine::Application::setTargetPlatformOverride(engine::Platform::Android);
         takeHostCalls();
     }
     void TearDown() override {
-        app.reset();
-        GameTest::TearDown();
+        SoundTestBase::TearDown();
         setLoadedJavaVM(nullptr);
         takeHostCalls();
     }
-    static void storeSwitch(bool on) {
-        engine::UserDefault::getInstance()->setBoolForKey("sound", on);
-    }
-    static MySoundUtil& sound() { return *MySoundUtil::getInstance(); }
-    // "name:id" per registered loop; "id" when an engine effect stands behind
-    // the entry, "-1" otherwise.
-    static std::string loops() {
-        std::string text;
-        for (const auto& [name, id] : sound().getLoopSounds())
-            text += (text.empty() ? "" : " ") + name + ":" + (id > 0 ? "id" : std::to_string(id));
-        return text;
-    }
-
-    std::unique_ptr<game::testing::TestApplication> app =
-        std::make_unique<game::testing::TestApplication>();
-};
-
-struct HostCase {
-    const char* what;
-    bool switchOn;
-    std::function<void(MySoundUtil&)> steps;
-    std::vector<std::string> calls;
-    std::string loops;
 };
 
 TEST_F(SoundManagerTest, HostRouteOnAndroid) {
     ASSERT_TRUE(installLoopHost());
-    const HostCase cases[] = {
+    const game::testing::SoundCase cases[] = {
         {"play preloads, then plays looping",
          true,
          [](MySoundUtil& s) { s.playLoopSound(kFire); },
@@ -128,13 +102,10 @@ TEST_F(SoundManagerTest, HostRouteOnAndroid) {
          {host("preloadLoopSounds", kAlarm), host("unloadLoopSounds", kAlarm)},
          ""},
     };
-    for (const HostCase& c : cases) {
+    for (const game::testing::SoundCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MySoundUtil::destroyInstance();
-        storeSwitch(c.switchOn);
-        audioEvents.clear();
-        c.steps(*MySoundUtil::getInstance());
-        EXPECT_EQ(takeHostCalls(), c.calls);
+        c.steps(freshSound(c.switchOn));
+        EXPECT_EQ(takeHostCalls(), c.records);
         EXPECT_EQ(loops(), c.loops);
         // The host plays these sounds; the engine's players stay silent.
         EXPECT_EQ(audioEvents, std::vector<std::string>{});

@@ -155,12 +155,7 @@ void HeadlessAudioBackend::update(float dt) {
             musicEnded = true;
         }
     }
-    if (!listener_)
-        return;
-    for (unsigned id : ended)
-        listener_->onEffectEnded(id);
-    if (musicEnded)
-        listener_->onMusicEnded();
+    reportEnded(ended, musicEnded);
 }
 
 void HeadlessAudioBackend::shutdown() {

@@ -280,12 +280,7 @@ void SdlAudioBackend::update(float dt) {
     bool musicEnded = finished().music.exchange(false) && musicActive_ && !Mix_PlayingMusic();
     if (musicEnded)
         musicActive_ = false;
-    if (!listener_)
-        return;
-    for (unsigned id : ended)
-        listener_->onEffectEnded(id);
-    if (musicEnded)
-        listener_->onMusicEnded();
+    reportEnded(ended, musicEnded);
 }
 
 void SdlAudioBackend::shutdown() {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "jni/JavaHostObject.h"
+
 class SystemFunctionManager {
   public:
     static SystemFunctionManager* getInstance();
@@ -39,20 +41,11 @@ class SystemFunctionManager {
 
   private:
     SystemFunctionManager() = default;
-    ~SystemFunctionManager();
+    ~SystemFunctionManager() = default;
     SystemFunctionManager(const SystemFunctionManager&) = delete;
     SystemFunctionManager& operator=(const SystemFunctionManager&) = delete;
 
-    // Null unless initialised; otherwise the environment for a call.
-    JNIEnv* callEnvironment(const char* failureLine);
-    void callVoid(jmethodID method, const char* name, const char* failureLine);
-    void callWithStrings(jmethodID method, const char* name, const char* failureLine,
-                         std::initializer_list<const char*> texts);
-    bool callBool(jmethodID method, const char* name, const char* failureLine);
-    void releaseReferences(JNIEnv* env);
-
-    jobject javaClass = nullptr;
-    jobject zuSFJava = nullptr;
+    JavaHostObject host;
     jmethodID sendMailByIntentId = nullptr;
     jmethodID popAlertDialogId = nullptr;
     jmethodID makeToastId = nullptr;
