@@ -158,6 +158,35 @@ TEST_F(Scale9Test, ASourceRectangleAndTooSmallASize) {
     EXPECT_TRUE(near(at(image, 104, 75), kBlack));
 }
 
+TEST_F(Scale9Test, PiecesMeetWithoutSeamsAtAFractionalScale) {
+    // A show-all view of 1.40625 pixels per unit puts the pieces' shared
+    // edges between pixels; a seam would show the black behind them.
+    useView(Size(450, 338), Size(320, 240));
+    Scene* scene = runScene();
+    std::string white = writeSolid("white.png", 30, 30, kWhite);
+    Scale9Sprite* box = Scale9Sprite::create(white, Rect(10, 10, 10, 10));
+    ASSERT_NE(box, nullptr);
+    box->setPreferredSize(Size(123.3f, 77.7f));
+    box->setAnchorPoint(Point(0, 0));
+    box->setPosition(33.3f, 41.1f);
+    scene->addChild(box);
+    Image* image = render();
+    keep(image, "nine_slice_fractional");
+    // Every pixel well inside the box's outline is white.
+    const int left = static_cast<int>(33.3f * 1.40625f) + 2;
+    const int right = static_cast<int>((33.3f + 123.3f) * 1.40625f) - 2;
+    const int bottom = static_cast<int>(41.1f * 1.40625f) + 2;
+    const int top = static_cast<int>((41.1f + 77.7f) * 1.40625f) - 2;
+    int seams = 0;
+    for (int y = bottom; y <= top; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (!near(at(image, x, y), kWhite))
+                ++seams;
+        }
+    }
+    EXPECT_EQ(seams, 0);
+}
+
 class LabelTest : public RenderTest {
   protected:
     // The columns and rows of a render that hold ink (any non-black pixel).
