@@ -150,6 +150,27 @@ def play(runner):
     at(trace.one("scene", name="PersonChooseScene"), slide["t"] + 0.2, "the outfit choice")
 
 
+# The worked examples of the screen adaptation: the globals that start-up
+# publishes for each screen, as the trace reports them.
+ADAPTATION = [
+    ("1920x1080", "1365.3334x768", 1.869523, 169.167, 0.0),
+    ("1280x800", "1228.8x768", 1.246349, 100.9, 0.0),
+    ("800x480", "1280x768", 0.778968, 126.5, 0.0),
+    ("2048x1536", "1027x770.25", 2.0, 0.0, 1.125),
+]
+
+
+def screen_globals(runner):
+    for size, visible, scale, blank_w, blank_h in ADAPTATION:
+        g = runner.play("launch.txt", size=size, name=f"launch_{size}").one("globals")
+        expect(g["screenSize"] == visible and g["design_size"] == "1027x768",
+               f"{size}: screenSize {g['screenSize']}, design_size {g['design_size']}")
+        for field, want in (("contentScale", scale), ("blankArea_width", blank_w),
+                            ("blankArea_height", blank_h)):
+            expect(abs(g[field] - want) < 0.0005, f"{size}: {field} {g[field]}, want {want}")
+        expect(g["resourceType"] == 0 and g["closeAds"] is False, f"{size}: {g}")
+
+
 def screenshots(runner):
     names = ["loading", "start_over_dialog", "home", "quit_dialog", "crash"]
     for size in ("1027x768", "1920x1080"):
@@ -169,7 +190,8 @@ def screenshots(runner):
 
 
 SCENARIOS = {f.__name__: f for f in
-             (start, sound_restart, home_back_cancel, loading_back_yes, play, screenshots)}
+             (start, sound_restart, home_back_cancel, loading_back_yes, play, screenshots,
+              screen_globals)}
 
 
 def main():
