@@ -45,6 +45,8 @@ class Director {
     // defers that until it has finished.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
+    // Whether a replaceScene waits for the end of the frame.
+    bool hasPendingScene() const { return nextScene_ != nullptr; }
     bool isInTransition() const;
     // Observers of scene changes (the runner's trace).
     using SceneObserver = std::function<void(Scene*)>;

@@ -50,15 +50,25 @@ void TransitionScene::finish() {
     finished_ = true;
     unscheduleUpdate();
     inScene_->setPosition(Point());
-    Director::getInstance()->replaceScene(inScene_);
+    // A scene the game asked for during this last frame goes first: the
+    // incoming scene is then left with the transition.
+    Director* director = Director::getInstance();
+    if (!director->hasPendingScene())
+        director->replaceScene(inScene_);
+}
+
+bool TransitionScene::isInSceneCurrent() const {
+    Director* director = Director::getInstanceIfExists();
+    return director && director->getRunningScene() == inScene_;
 }
 
 void TransitionScene::onExit() {
     Scene::onExit();
     if (outScene_ && outScene_->isRunning())
         outScene_->onExit();
-    // Replaced before it finished: the incoming scene never became current.
-    if (!finished_ && inScene_->isRunning())
+    // Replaced before the incoming scene became current (mid-way, or by a
+    // scene asked for in the last frame): it goes with the transition.
+    if (!isInSceneCurrent() && inScene_->isRunning())
         inScene_->onExit();
 }
 
@@ -66,7 +76,7 @@ void TransitionScene::cleanup() {
     Scene::cleanup();
     if (outScene_)
         outScene_->cleanup();
-    if (!finished_)
+    if (!isInSceneCurrent())
         inScene_->cleanup();
 }
 

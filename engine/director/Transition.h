@@ -25,6 +25,8 @@ class TransitionScene : public Scene {
     // Progress in [0, 1]; called every frame while the transition runs.
     virtual void updateProgress(float progress) = 0;
     void finish();
+    // Whether the director has made the incoming scene its running scene.
+    bool isInSceneCurrent() const;
 
     Scene* inScene_ = nullptr;   // retained
     Scene* outScene_ = nullptr;  // retained; may be null for a first scene

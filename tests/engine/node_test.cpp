@@ -368,5 +368,45 @@ TEST_F(DirectorTest, SlideInTransitionRunsBothScenesThenDestroysTheOldOne) {
               (std::vector<std::string>{"new.enter", "old.exit", "old.destroyed", "new.entered"}));
 }
 
+TEST_F(DirectorTest, SceneRequestedInTheTransitionsLastFrameWinsAndTheIncomingSceneStops) {
+    // The incoming scene asks for a third scene in the very frame the slide
+    // ends: from a per-frame update (run before the transition's own) and from
+    // a timer (run after it).
+    for (bool fromUpdate : {true, false}) {
+        SCOPED_TRACE(fromUpdate ? "from an update" : "from a timer");
+        Director* director = Director::getInstance();
+        director->runWithScene(Scene::create());
+        frame(0.016f);
+        RefPtr<Scene> second = Scene::create();
+        RefPtr<Scene> third = Scene::create();
+        int ticks = 0;
+        float elapsed = 0.0f;
+        bool asked = false;
+        auto tick = [&](float dt) {
+            ++ticks;
+            elapsed += dt;
+            if (elapsed >= 0.2f - 1e-4f && !asked) {
+                asked = true;
+                director->replaceScene(third.get());
+            }
+        };
+        if (fromUpdate)
+            director->getScheduler()->scheduleUpdate(tick, second.get(), 0, true);
+        else
+            second->schedule(tick, "tick", 0.0f);
+        director->replaceScene(TransitionSlideInR::create(0.2f, second.get()));
+        frame(0.016f);  // sets the slide up; it starts with the next frame
+        elapsed = 0.0f;
+        frames(13, 0.016f);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(director->getRunningScene(), third.get()) << "the game's request was dropped";
+        EXPECT_FALSE(director->isInTransition());
+        EXPECT_FALSE(second->isRunning()) << "the scene that never became current still runs";
+        int ticksAfter = ticks;
+        frames(3, 0.016f);
+        EXPECT_EQ(ticks, ticksAfter) << "the abandoned scene's timers still fire";
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
