@@ -10,6 +10,21 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 // Bounds the catch-up of a timer whose interval is far below the frame step.
 constexpr int kMaxFiresPerFrame = 1000;
+
+// Moves the cancelled entries of `list` to `removed`, keeping the order of
+// the others.
+template <class T>
+void dropCancelled(std::vector<std::shared_ptr<T>>& list,
+                   std::vector<std::shared_ptr<T>>& removed) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->cancelled)
+            removed.push_back(std::move(list[i]));
+        else if (kept++ != i)
+            list[kept - 1] = std::move(list[i]);
+    }
+    list.resize(kept);
+}
 }  // namespace
 
 Scheduler::TargetState& Scheduler::stateFor(const Ref* target, bool paused) {
@@ -30,6 +45,7 @@ void Scheduler::schedule(std::function<void(float)> callback, Ref* target, const
     for (auto& timer : timers_) {
         if (!timer->cancelled && timer->target == target && timer->key == key) {
             timer->callback = std::move(callback);
+            timer->replaced++;
             timer->interval = std::max(interval, 0.0f);
             return;
         }
@@ -136,9 +152,14 @@ void Scheduler::fire(Timer& timer, float dt) {
         timer.cancelled = true;
         dropUser(timer.target);
     }
-    // The call-back may replace or cancel this very timer; run a copy.
-    auto callback = timer.callback;
+    // The call-back may replace or cancel this very timer: it runs from a
+    // local (moved, not copied: no allocation a frame) and goes back unless
+    // it was replaced meanwhile.
+    const unsigned replaced = timer.replaced;
+    std::function<void(float)> callback = std::move(timer.callback);
     callback(dt);
+    if (timer.replaced == replaced)
+        timer.callback = std::move(callback);
 }
 
 void Scheduler::runTimer(Timer& timer, float dt) {
@@ -166,7 +187,11 @@ void Scheduler::runTimer(Timer& timer, float dt) {
 void Scheduler::update(float dt) {
     dt *= timeScale_;
     // Snapshots: call-backs may schedule, unschedule or destroy anything.
-    std::vector<std::shared_ptr<UpdateEntry>> updates = updates_;
+    // Their buffers are kept from frame to frame; a nested update (none is
+    // expected) would simply start with empty ones.
+    std::vector<std::shared_ptr<UpdateEntry>> updates;
+    updates.swap(updateSnapshot_);
+    updates.assign(updates_.begin(), updates_.end());
     for (auto& entry : updates) {
         if (entry->cancelled || isTargetPaused(entry->target))
             continue;
@@ -174,20 +199,24 @@ void Scheduler::update(float dt) {
         auto callback = entry->callback;
         callback(dt);
     }
-    std::vector<std::shared_ptr<Timer>> timers = timers_;
+    std::vector<std::shared_ptr<Timer>> timers;
+    timers.swap(timerSnapshot_);
+    timers.assign(timers_.begin(), timers_.end());
     for (auto& timer : timers) {
         if (timer->cancelled || isTargetPaused(timer->target))
             continue;
         RefGuard guard(timer->target);
         runTimer(*timer, dt);
     }
-    updates_.erase(
-        std::remove_if(updates_.begin(), updates_.end(),
-                       [](const std::shared_ptr<UpdateEntry>& e) { return e->cancelled; }),
-        updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [](const std::shared_ptr<Timer>& t) { return t->cancelled; }),
-                  timers_.end());
+    // The lists are made whole before anything is freed: the last reference
+    // to a cancelled entry may free a call-back whose captures come back here.
+    dropCancelled(updates_, updates);
+    dropCancelled(timers_, timers);
+    updates.clear();
+    timers.clear();
+    // The buffers are kept for the next frame's snapshots.
+    updateSnapshot_.swap(updates);
+    timerSnapshot_.swap(timers);
 }
 
 }  // namespace engine

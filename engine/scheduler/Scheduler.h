@@ -61,7 +61,8 @@ class Scheduler {
         float delay = 0.0f;
         unsigned repeat = 0;
         unsigned fired = 0;
-        double elapsed = 0.0;  // summed in double: many small frame steps
+        double elapsed = 0.0;   // summed in double: many small frame steps
+        unsigned replaced = 0;  // counts schedule calls that replaced the call-back
         bool cancelled = false;
     };
     struct UpdateEntry {
@@ -84,6 +85,9 @@ class Scheduler {
 
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
+    // The frame's snapshots of the two lists, kept for their capacity.
+    std::vector<std::shared_ptr<UpdateEntry>> updateSnapshot_;
+    std::vector<std::shared_ptr<Timer>> timerSnapshot_;
     std::unordered_map<const Ref*, TargetState> targets_;
     uint64_t nextOrder_ = 0;
     float timeScale_ = 1.0f;

@@ -277,6 +277,34 @@ TEST_F(NodeTimingTest, NodeRemovingItselfInItsOwnTimerIsSafe) {
     EXPECT_EQ(Ref::getLiveCount(), before);
 }
 
+// Handed out with its one reference, not autoreleased: its last owner frees it.
+class OwnedNode : public Node {
+  public:
+    static OwnedNode* make() { return new OwnedNode(); }
+};
+
+TEST_F(NodeTimingTest, FreeingACancelledTimersCaptureThatHasTimersOfItsOwnIsSafe) {
+    Scene* scene = runScene();
+    bool done = false;
+    scene->schedule(
+        [&, scene](float) {
+            if (done)
+                return;
+            done = true;
+            // The only owner of `kept` is the call-back of a timer cancelled in
+            // the frame it was added; freeing it comes back into the scheduler
+            // to drop the timer `kept` has of its own.
+            OwnedNode* kept = OwnedNode::make();
+            scene->schedule([owner = RefPtr<Node>(kept)](float) {}, "holder", 1.0f);
+            kept->schedule([](float) {}, "own", 1.0f);
+            kept->release();
+            scene->unschedule("holder");
+        },
+        "setup", 0.0f);
+    frames(3, 0.016f);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(NodeTimingTest, PauseAndResumeAffectOnlyThatNode) {
     Scene* scene = runScene();
     Node* a = Node::create();
