@@ -197,6 +197,13 @@ void Node::insertChild(Node* child, int z) {
         log("Node::addChild: the child already has a parent; ignored");
         return;
     }
+    // A node inside its own subtree would make every walk of the tree endless.
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("Node::addChild: a node cannot be added inside itself; ignored");
+            return;
+        }
+    }
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = z;

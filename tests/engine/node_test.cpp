@@ -147,6 +147,17 @@ TEST_F(NodeHierarchyTest, EqualZKeepsOrderOfArrivalAndReorderMovesToTheEnd) {
     EXPECT_EQ(order, (std::vector<Node*>{low, parent, b, c, a}));
 }
 
+TEST_F(NodeHierarchyTest, ANodeCannotBeAddedInsideItself) {
+    Node* root = Node::create();
+    Node* child = Node::create();
+    root->addChild(child);
+    root->addChild(root);
+    child->addChild(root);
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+}
+
 TEST_F(NodeHierarchyTest, RemoveByTagAndRemoveAllChildren) {
     Node* parent = Node::create();
     parent->addChild(Node::create(), 0, 7);
