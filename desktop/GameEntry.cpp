@@ -9,7 +9,7 @@
 #include "app/ApplicationHook.h"
 #include "app/GameGlobals.h"
 #include "engine/director/Director.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/platform/session/Trace.h"
 #include "jni/HostPlatform.h"
 #include "ui/Dialog.h"
 

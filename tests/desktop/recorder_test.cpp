@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "engine/platform/headless/Script.h"
-#include "engine/platform/headless/ScriptRecorder.h"
+#include "engine/platform/session/Script.h"
+#include "engine/platform/session/ScriptRecorder.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/headless/Script.h"
+#include "engine/platform/session/Script.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/platform/session/Trace.h"
 
 namespace engine {
 namespace {

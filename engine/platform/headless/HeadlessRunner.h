@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/headless/Script.h"
+#include "engine/platform/session/Script.h"
 
 namespace engine {
 

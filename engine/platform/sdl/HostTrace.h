@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/platform/headless/Script.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/platform/session/Script.h"
+#include "engine/platform/session/Trace.h"
 
 namespace engine {
 

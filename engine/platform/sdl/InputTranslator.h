@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/platform/headless/Script.h"
+#include "engine/platform/session/Script.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/headless/Script.h"
+#include "engine/platform/session/Script.h"
 #include "engine/platform/sdl/InputTranslator.h"
 
 // The game library (or, until it exists, the engine demo) defines this: it

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
-#include "engine/platform/headless/ScriptRecorder.h"
+#include "engine/platform/session/ScriptRecorder.h"
 #include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/headless/ScriptRecorder.h"
+#include "engine/platform/session/ScriptRecorder.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/headless/Trace.h"
+#include "engine/platform/session/Trace.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/headless/Script.h"
+#include "engine/platform/session/Script.h"
 
 #include <charconv>
 #include <cmath>

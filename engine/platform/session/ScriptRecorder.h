@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/platform/headless/Script.h"
+#include "engine/platform/session/Script.h"
 
 namespace engine {
 
