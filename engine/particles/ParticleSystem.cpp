@@ -291,6 +291,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform) 
         sceneToNode = getNodeToSceneTransform().inverse();
     float tintR = color_.r / 255.0f, tintG = color_.g / 255.0f, tintB = color_.b / 255.0f;
 
+    // One batch for the renderer: particles share a picture and a blend.
+    quads_.clear();
     for (size_t i = 0; i < count_; ++i) {
         const Particle& p = particles_[i];
         uint8_t alpha = toByte(p.color.a * opacity);
@@ -315,9 +317,9 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform) 
         quad.ty = at.y - (quad.b * half + quad.d * half);
         Color4B color{toByte(p.color.r * tintR), toByte(p.color.g * tintG),
                       toByte(p.color.b * tintB), alpha};
-        renderer->drawTexture(transform.concat(quad), texture_.get(), source, Size(p.size, p.size),
-                              color, blend);
+        quads_.push_back(TexturedQuad{transform.concat(quad), Size(p.size, p.size), color});
     }
+    renderer->drawQuads(texture_.get(), source, quads_.data(), quads_.size(), blend);
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/particles/EmitterConfig.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -109,6 +110,7 @@ class ParticleSystem : public Node {
     RefPtr<Texture> texture_;
     std::string file_;
     std::vector<Particle> particles_;  // maxParticles slots, the first count_ alive
+    std::vector<TexturedQuad> quads_;  // what draw() hands the renderer, kept for its capacity
     size_t count_ = 0;
     // Sums of many frame steps: doubles, so a rate times a time comes out whole.
     double elapsed_ = 0.0;
