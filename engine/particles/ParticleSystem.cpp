@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/particles/PropertyList.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/particles/EmitterCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +40,18 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The picture an emitter file names, or null (logged) when it names none.
+Texture* pictureOf(const EmitterConfig& config, const std::string& plistFile) {
+    const std::string& name = config.textureFileName;
+    if (name.empty()) {
+        log("particle file %s names no picture; its particles are not drawn", plistFile.c_str());
+        return nullptr;
+    }
+    // The cache reports a picture it cannot load, once per path.
+    std::string path = name.front() == '/' ? name : folderOf(plistFile) + name;
+    return TextureCache::getInstance().getTextureForFile(path);
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::autoreleased(ParticleSystem* system, bool ok) {
@@ -62,39 +73,18 @@ ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config, Te
     return autoreleased(system, system->initWithConfig(config, texture));
 }
 
-bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    FileUtils* files = FileUtils::getInstance();
-    if (plistFile.empty() || !files->isFileExist(plistFile)) {
-        log("particle file not found: '%s'", plistFile.c_str());
-        return false;
-    }
-    std::string text = files->getStringFromFile(plistFile);
-    PropertyList list;
-    std::string error;
-    if (!list.parse(text, error)) {
-        log("particle file %s unusable: %s", plistFile.c_str(), error.c_str());
-        return false;
-    }
-    if (!list.isNumber("maxParticles")) {
-        log("particle file %s unusable: no maxParticles, not an emitter", plistFile.c_str());
-        return false;
-    }
-    EmitterConfig config;
-    std::string warnings;
-    config.load(list, warnings);
-    if (!warnings.empty())
-        log("particle file %s: %s", plistFile.c_str(), warnings.c_str());
+bool ParticleSystem::preload(const std::string& plistFile) {
+    const EmitterConfig* config = EmitterCache::getInstance().getConfig(plistFile);
+    if (config)
+        pictureOf(*config, plistFile);
+    return config != nullptr;
+}
 
-    Texture* texture = nullptr;
-    const std::string& name = config.textureFileName;
-    if (name.empty()) {
-        log("particle file %s names no picture; its particles are not drawn", plistFile.c_str());
-    } else {
-        // The cache reports a picture it cannot load, once per path.
-        std::string path = name.front() == '/' ? name : folderOf(plistFile) + name;
-        texture = TextureCache::getInstance().getTextureForFile(path);
-    }
-    if (!initWithConfig(config, texture))
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    const EmitterConfig* config = EmitterCache::getInstance().getConfig(plistFile);
+    if (!config)
+        return false;
+    if (!initWithConfig(*config, pictureOf(*config, plistFile)))
         return false;
     file_ = plistFile;
     return true;

@@ -42,6 +42,10 @@ class ParticleSystem : public Node {
     // description's source position becomes the system's position.
     static ParticleSystem* createWithConfig(const EmitterConfig& config, Texture* texture);
 
+    // Reads the file and loads its picture now, so that a later create() in
+    // a busy frame costs neither; false when the file is unusable (logged).
+    static bool preload(const std::string& plistFile);
+
     bool initWithFile(const std::string& plistFile);
     bool initWithConfig(const EmitterConfig& config, Texture* texture);
 
