@@ -1,13 +1,18 @@
 // Draw cost of one 1280 x 800 frame on the software renderer: a full-screen
 // background and 5,000 rotated 16 x 16 sprites through the scene graph,
 // against the floor of issuing the same quads straight to SDL with
-// precomputed rectangles. Prints the median frame times and their ratio.
+// precomputed rectangles; then the same sprites upright. Prints the median
+// frame times and their ratios, and what turned, tinted particle pictures
+// cost drawn as one geometry call against one rotated copy each (the choice
+// the SDL renderer makes for particles rests on it). `--quick` measures one
+// frame of each, to prove the program still runs.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/base/Clock.h"
@@ -28,8 +33,9 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kSprites = 5000;
 constexpr int kSide = 16;
-constexpr int kWarmUp = 5;
-constexpr int kFrames = 40;
+// Frames measured per case; `--quick` measures one, to prove the program runs.
+int kWarmUp = 5;
+int kFrames = 40;
 
 struct Quad {
     SDL_FRect dst;
@@ -138,7 +144,11 @@ void compareParticleDrawing(SDL_Renderer* renderer, SDL_Texture* texture) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--quick") {
+        kWarmUp = 0;
+        kFrames = 1;
+    }
     setLogToStderr(false);
     Clock::getInstance().useSimulatedTime(Clock::kDefaultSimulatedStart);
     SDL_Surface* surface = nullptr;
