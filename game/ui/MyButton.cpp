@@ -1,0 +1,18 @@
+#include "ui/MyButton.h"
+
+MyButton* MyButton::create(const std::string& normal, const std::string& pressed,
+                           const std::string& disabled, engine::ui::TextureResType type) {
+    auto* button = new MyButton();
+    if (!button->init(normal, pressed, disabled, type)) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    return button;
+}
+
+void MyButton::setTouchEnabled(bool enabled) {
+    // The stock switch makes its listener with the widget's swallow setting.
+    setSwallowTouches(false);
+    engine::ui::Button::setTouchEnabled(enabled);
+}

@@ -1,0 +1,20 @@
+#include "ui/PageViewET.h"
+
+PageViewET* PageViewET::create() {
+    auto* view = new PageViewET();
+    if (!view->init()) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+void PageViewET::setClippingEnabled(bool enabled) {
+    engine::ui::Layout::setClippingEnabled(enabled);
+}
+
+void PageViewET::scrollToPageByDuration(long idx, float duration) {
+    // The engine's timed glide ignores an index outside the pages itself.
+    scrollToPage(idx, duration);
+}
