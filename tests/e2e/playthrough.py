@@ -28,14 +28,14 @@ class Runner:
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(self.writable)
 
-    def play(self, script, size="1027x768", name=None):
+    def play(self, script, size="1027x768", name=None, options=()):
         name = name or os.path.splitext(script)[0]
         trace = os.path.join(self.out, name + ".jsonl")
         command = [self.program, "--headless", "--size", size,
                    "--script", os.path.join(HERE, "scripts", script),
                    "--trace", trace, "--package", self.package,
                    "--writable", self.writable,
-                   "--screenshot-dir", os.path.join(self.out, "shots")]
+                   "--screenshot-dir", os.path.join(self.out, "shots"), *options]
         result = subprocess.run(command, capture_output=True, text=True, timeout=120)
         if result.returncode != 0:
             raise CheckFailed(f"{' '.join(command)} exited with {result.returncode}:\n"
@@ -189,9 +189,27 @@ def screenshots(runner):
                        os.path.join(shots, f"{name}_{size}.png"))
 
 
+def start_scene(runner):
+    """--start-scene runs the named scene first, after the normal start-up."""
+    trace = runner.play("launch.txt", name="start_puzzle",
+                        options=["--start-scene", "PuzzleScene", "--game-data", "3,2,1"])
+    expect(trace.scenes() == ["PuzzleScene"], f"scenes: {trace.scenes()}")
+    scene = trace.one("scene", name="PuzzleScene")
+    record = [(e["field"], e["value"]) for e in trace.where("gameData")]
+    expect(record == [("clothes", 3), ("car", 2), ("child", 1)], f"the preset record: {record}")
+    expect(all(e["t"] <= scene["t"] for e in trace.where("gameData")),
+           "the record was written after the scene was made")
+    expect(trace.one("globals")["closeAds"] is False, "start-up did not run as usual")
+
+    result = subprocess.run([runner.program, "--headless", "--start-scene", "NoSuchScene"],
+                            capture_output=True, text=True, timeout=60)
+    expect(result.returncode == 2 and "no scene named 'NoSuchScene'" in result.stderr,
+           f"an unknown scene: exit {result.returncode}, {result.stderr!r}")
+
+
 SCENARIOS = {f.__name__: f for f in
              (start, sound_restart, home_back_cancel, loading_back_yes, play, screenshots,
-              screen_globals)}
+              screen_globals, start_scene)}
 
 
 def main():
