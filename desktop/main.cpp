@@ -15,12 +15,12 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptRecorder.h"
-#include "engine/platform/session/Trace.h"
 #include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/sdl/WindowLoop.h"
+#include "engine/platform/session/Script.h"
+#include "engine/platform/session/ScriptRecorder.h"
+#include "engine/platform/session/Trace.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +154,8 @@ int play(const brasslo::CommandLine& options) {
         RunnerSettings runner;
         runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
         runner.drawEveryFrame = options.drawEveryFrame;
+        runner.scriptName = options.script;
+        runner.startMicros = startMicros;
         code = HeadlessRunner(host, traceHook, runner).run(*script);
     } else {
         code = runWindowLoop(host, traceHook, recorder.isOpen() ? &recorder : nullptr);
