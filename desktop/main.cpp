@@ -155,6 +155,8 @@ int play(const brasslo::CommandLine& options) {
         RunnerSettings runner;
         runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
         runner.drawEveryFrame = options.drawEveryFrame;
+        runner.scriptName = options.script;
+        runner.startMicros = startMicros;
         code = HeadlessRunner(host, traceHook, runner).run(*script);
     } else {
         code = runWindowLoop(host, traceHook, recorder.isOpen() ? &recorder : nullptr);

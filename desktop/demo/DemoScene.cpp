@@ -132,6 +132,7 @@ void DemoScene::addTitle() {
 void DemoScene::addButton() {
     Size visible = Director::getInstance()->getVisibleSize();
     auto* button = LayerColor::create(kButtonUp, kButtonSize.width, kButtonSize.height);
+    button->setName("button");
     button->setIgnoreAnchorPointForPosition(false);
     button->setAnchorPoint(Point(0.5f, 0.5f));
     button->setPosition(visible.width / 2, visible.height / 2);

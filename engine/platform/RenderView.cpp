@@ -46,4 +46,10 @@ Point RenderView::convertFromFramePixels(const Point& pixels) const {
     return Point(x, designSize_.height - yDown);
 }
 
+Point RenderView::convertToFramePixels(const Point& design) const {
+    Rect viewport = getViewportInPixels();
+    return Point(viewport.origin.x + design.x * scaleX_,
+                 viewport.origin.y + (designSize_.height - design.y) * scaleY_);
+}
+
 }  // namespace engine
