@@ -43,10 +43,7 @@ int64_t millisBetween(int32_t from, int32_t to) {
 }  // namespace
 
 CarChooseScene* CarChooseScene::create() {
-    auto* scene = new CarChooseScene();
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new CarChooseScene());
 }
 
 void CarChooseScene::loadNodes() {

@@ -20,7 +20,7 @@ class CarChooseScene : public ExtensionScene {
   public:
     static CarChooseScene* create();
 
-    void loadNodes();
+    void loadNodes() override;
     // The entry hook: starts the scroll hint.
     void onEnterTransitionDidFinish() override;
     void scrollPage();

@@ -39,10 +39,7 @@ constexpr float kStripMargin = 10.0f;
 }  // namespace
 
 PersonChooseScene* PersonChooseScene::create() {
-    auto* scene = new PersonChooseScene();
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new PersonChooseScene());
 }
 
 void PersonChooseScene::loadNodes() {

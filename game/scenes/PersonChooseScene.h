@@ -10,7 +10,7 @@ class PersonChooseScene : public ExtensionScene {
   public:
     static PersonChooseScene* create();
 
-    void loadNodes();
+    void loadNodes() override;
     // Every outfit button's handler; the button's tag is the outfit.
     void onDressClick(engine::Ref* sender, engine::ui::TouchEventType type);
     // Outfit `number` (1 to 10) on the model, in place of the one worn.

@@ -68,10 +68,7 @@ int chosenVehicle() {
 }  // namespace
 
 PuzzleScene* PuzzleScene::create() {
-    auto* scene = new PuzzleScene();
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new PuzzleScene());
 }
 
 void PuzzleScene::loadNodes() {

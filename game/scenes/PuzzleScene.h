@@ -25,7 +25,7 @@ class PuzzleScene : public ExtensionScene {
   public:
     static PuzzleScene* create();
 
-    void loadNodes();
+    void loadNodes() override;
     // Empties the list and fills it again from pieceItems, in their order.
     void reloadListView();
     // Every piece's splice callback; `sender` is the piece dropped home.

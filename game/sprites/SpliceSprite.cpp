@@ -14,8 +14,7 @@ SpliceSprite* SpliceSprite::create(const std::string& fileName) {
     if (!piece->initWithFile(fileName))
         piece->init();
     piece->initSpliceSprite();
-    piece->autorelease();
-    return piece;
+    return engine::autoreleased(piece);
 }
 
 SpliceSprite::~SpliceSprite() {

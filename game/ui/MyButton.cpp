@@ -3,12 +3,7 @@
 MyButton* MyButton::create(const std::string& normal, const std::string& pressed,
                            const std::string& disabled, engine::ui::TextureResType type) {
     auto* button = new MyButton();
-    if (!button->init(normal, pressed, disabled, type)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::autoreleased(button, button->init(normal, pressed, disabled, type));
 }
 
 void MyButton::setTouchEnabled(bool enabled) {

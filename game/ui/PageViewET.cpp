@@ -2,12 +2,7 @@
 
 PageViewET* PageViewET::create() {
     auto* view = new PageViewET();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::autoreleased(view, view->init());
 }
 
 void PageViewET::setClippingEnabled(bool enabled) {
