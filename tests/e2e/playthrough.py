@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 
+from choices import choices
 from trace_check import CheckFailed, TraceEvents, at, expect
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -237,7 +238,7 @@ def start_scene(runner):
 
 SCENARIOS = {f.__name__: f for f in
              (start, sound_restart, home_back_cancel, loading_back_yes, play, screenshots,
-              screen_globals, more_games, home_hides_base_buttons,
+              screen_globals, more_games, home_hides_base_buttons, choices,
               start_scene)}
 
 

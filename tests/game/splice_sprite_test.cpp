@@ -23,6 +23,7 @@ class SpliceSpriteTest : public WidgetTest {
   protected:
     void SetUp() override {
         WidgetTest::SetUp();
+        owner = engine::autoreleased(new Owner());
         // The list item: a node at (200, 300) holding the 100 x 100 piece in
         // the middle of its slot, so the piece's centre is (250, 350).
         item = engine::Node::create();
@@ -64,7 +65,7 @@ class SpliceSpriteTest : public WidgetTest {
     static constexpr Point kCentre{250, 350};
     engine::Node* item = nullptr;
     SpliceSprite* piece = nullptr;
-    engine::RefPtr<Owner> owner{new Owner()};
+    engine::RefPtr<Owner> owner;
 };
 
 TEST_F(SpliceSpriteTest, OnlyAFlatEnoughStepPicksThePieceUp) {
