@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/CommandLine.h"
+#include "desktop/StartRequest.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -178,6 +179,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(brasslo::usageText(), stdout);
         return 0;
+    }
+    if (!brasslo::acceptStartRequest(options.start, error)) {
+        std::fprintf(stderr, "brasslo: %s\n", error.c_str());
+        return 2;
     }
     int code = play(options);
     engine::FileUtils::destroyInstance();

@@ -42,12 +42,7 @@ bool contains(Node* node, Touch* touch) {
 
 DemoScene* DemoScene::create(int page) {
     auto* scene = new DemoScene();
-    if (!scene->initWithPage(page)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::autoreleased(scene, scene->initWithPage(page));
 }
 
 bool DemoScene::initWithPage(int page) {

@@ -9,8 +9,7 @@ RenderView* RenderView::create(const std::string& name, const Size& frameSizeInP
     view->name_ = name;
     view->frameSize_ = frameSizeInPixels;
     view->designSize_ = frameSizeInPixels;
-    view->autorelease();
-    return view;
+    return autoreleased(view);
 }
 
 void RenderView::setFrameSize(const Size& pixels) {

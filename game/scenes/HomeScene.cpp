@@ -55,10 +55,7 @@ engine::Point centreOf(engine::Node* layer) {
 }  // namespace
 
 HomeScene* HomeScene::create(NewsBlastMode mode) {
-    auto* scene = new HomeScene(mode);
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new HomeScene(mode));
 }
 
 void HomeScene::loadNodes() {

@@ -47,13 +47,10 @@ Dialog* Dialog::create(engine::Size size, void* userData, int buttonCount) {
     if (GameManager::getInstance()->getDialogIsShowing())
         return nullptr;
     auto* dialog = new Dialog();
-    dialog->autorelease();
     dialog->buttonCount = buttonCount;
     dialog->size = size;
     dialog->userData = userData;
-    if (!dialog->initDialog())
-        return nullptr;
-    return dialog;
+    return engine::autoreleased(dialog, dialog->initDialog());
 }
 
 bool Dialog::initDialog() {

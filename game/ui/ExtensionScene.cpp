@@ -93,6 +93,8 @@ void ExtensionScene::loadMenus() {
     uiLayer->addChild(nextButton);
     nextButton->setLocalZOrder(kButtonZ);
 
+    heldButtons = {homeButton, moregameButton, nextButton};
+
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);

@@ -53,10 +53,12 @@ class Runner:
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(self.writable)
 
-    def play(self, script, size="1027x768", name=None, text=None, fails_with=None):
+    def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
+             options=()):
         """Plays scripts/SCRIPT (or TEXT, written to the output folder as
-        SCRIPT) at SIZE and returns its trace. The run must succeed, or, with
-        FAILS_WITH, fail with a message holding that text."""
+        SCRIPT) at SIZE, with OPTIONS after the usual ones, and returns its
+        trace. The run must succeed, or, with FAILS_WITH, fail with a message
+        holding that text."""
         name = name or f"{os.path.splitext(script)[0]}_{size}"
         if text is None:
             script_path = os.path.join(SCRIPTS, script)
@@ -69,7 +71,7 @@ class Runner:
         command = [self.program, "--headless", "--size", size,
                    "--script", script_path, "--trace", trace_path,
                    "--package", self.package, "--writable", self.writable,
-                   "--screenshot-dir", shots]
+                   "--screenshot-dir", shots, *options]
         result = subprocess.run(command, capture_output=True, text=True, timeout=120)
         said = f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr[-2000:]}"
         if fails_with is None and result.returncode != 0:
