@@ -4,14 +4,15 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
-#include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/session/Trace.h"
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(SdlHost& host, HostTrace* trace, RunnerSettings settings)
-    : host_(host), trace_(trace), settings_(std::move(settings)) {}
+HeadlessRunner::HeadlessRunner(SdlHost& host, RunnerSettings settings)
+    : host_(host), settings_(std::move(settings)) {}
 
 long HeadlessRunner::framesFor(double seconds) const {
     double interval = Director::getInstance()->getAnimationInterval();
@@ -33,8 +34,7 @@ bool HeadlessRunner::runFrames(long count) {
 }
 
 void HeadlessRunner::deliver(const ScriptCommand& input) {
-    if (trace_)
-        trace_->input(input);
+    reportInput(input);
     host_.deliver(input);
 }
 
@@ -46,12 +46,11 @@ bool HeadlessRunner::screenshot(const std::string& name) {
     std::filesystem::create_directories(settings_.screenshotDir, ec);
     std::string path = (std::filesystem::path(settings_.screenshotDir) / file).string();
     bool ok = host_.saveScreenshot(path);
-    if (trace_)
-        trace_->getTrace().trace("screenshot", {{"name", name},
-                                                {"path", path},
-                                                {"width", host_.getPixelWidth()},
-                                                {"height", host_.getPixelHeight()},
-                                                {"ok", ok}});
+    report("screenshot", {{"name", name},
+                          {"path", path},
+                          {"width", host_.getPixelWidth()},
+                          {"height", host_.getPixelHeight()},
+                          {"ok", ok}});
     return ok;
 }
 
@@ -114,8 +113,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
         if (!going && reason != std::string("quit"))
             reason = "director ended";
     }
-    if (trace_)
-        trace_->getTrace().trace("end", {{"reason", reason}, {"frames", frames_}});
+    report("end", {{"reason", reason}, {"frames", frames_}});
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");
     return screenshotsOk ? 0 : 1;
