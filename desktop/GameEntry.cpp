@@ -1,10 +1,15 @@
 // Runs the game in the desktop host and the runner: creates the game's
-// application through its own creation hook, and reports the game's screen
-// globals once start-up has adapted the screen (engine/base/Report.h).
+// application through its own creation hook, reports the game's screen
+// globals once start-up has adapted the screen (engine/base/Report.h), and
+// takes the program's start request: the first scene by class name and a
+// preset record.
+#include <array>
 #include <string>
 
 #include "app/ApplicationHook.h"
 #include "app/GameGlobals.h"
+#include "app/StartOptions.h"
+#include "desktop/StartRequest.h"
 #include "engine/base/Report.h"
 
 namespace {
@@ -37,4 +42,14 @@ void reportScreenGlobalsOnFirstScene() {
 extern "C" void brasslo_create_application(void) {
     reportScreenGlobalsOnFirstScene();
     brassloCreateApplication(nullptr, nullptr);
+}
+
+bool brasslo::acceptStartRequest(const StartRequest& request, std::string& error) {
+    StartOptions options;
+    options.firstScene = request.scene;
+    if (request.gameData) {
+        const std::array<int, 3>& fields = *request.gameData;
+        options.gameData = std::array<int32_t, 3>{fields[0], fields[1], fields[2]};
+    }
+    return setStartOptions(options, error);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/CommandLine.h"
+#include "desktop/StartRequest.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
@@ -155,6 +156,8 @@ int play(const brasslo::CommandLine& options) {
         RunnerSettings runner;
         runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
         runner.drawEveryFrame = options.drawEveryFrame;
+        runner.scriptName = options.script;
+        runner.startMicros = startMicros;
         code = HeadlessRunner(host, runner).run(*script);
     } else {
         code = runWindowLoop(host, recorder.isOpen() ? &recorder : nullptr);
@@ -177,6 +180,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(brasslo::usageText(), stdout);
         return 0;
+    }
+    if (!brasslo::acceptStartRequest(options.start, error)) {
+        std::fprintf(stderr, "brasslo: %s\n", error.c_str());
+        return 2;
     }
     int code = play(options);
     engine::FileUtils::destroyInstance();

@@ -127,7 +127,7 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
                       Kind::Foreground, Kind::Tap, Kind::Wait, Kind::Screenshot}) {
         ScriptCommand command;
         command.kind = kind;
-        command.point = Point(10.5f, 2);
+        command.point = ScriptPoint::pixels(Point(10.5f, 2));
         reportInput(command);
     }
     EXPECT_EQ(out.str(),

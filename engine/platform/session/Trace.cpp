@@ -196,7 +196,8 @@ void reportInput(const ScriptCommand& command) {
             const char* kind = command.kind == Kind::Down   ? "down"
                                : command.kind == Kind::Move ? "move"
                                                             : "up";
-            report("input", {{"kind", kind}, {"x", command.point.x}, {"y", command.point.y}});
+            report("input",
+                   {{"kind", kind}, {"x", command.point.value.x}, {"y", command.point.value.y}});
             break;
         }
         case Kind::KeyBack:
