@@ -3,11 +3,15 @@ scenes' geometry relies on."""
 
 import os
 import re
+import sys
 import unittest
 
 from PIL import Image
 
-from common import data_lines, expected_assets, package_dir
+from common import ASSETS, data_lines, expected_assets, package_dir
+
+sys.path.insert(0, ASSETS)
+from art.common.game_tables import TABLES  # noqa: E402  (needs ASSETS on the path)
 
 BOUND = re.compile(r"^(>=)?(\d+)$|^\*$")
 
@@ -82,6 +86,17 @@ class PictureSizes(unittest.TestCase):
             if not (w_ok(size[0]) and h_ok(size[1])):
                 wrong.append(f"{rel}: {size[0]}x{size[1]}, want {w_want}x{h_want}")
         self.assertEqual(wrong, [], "\n  ".join(["pictures of the wrong size:"] + wrong))
+
+    def test_puzzle_pieces_are_exactly_their_drop_zones(self):
+        # The game's zone table: each piece is cut from the vehicle at its zone.
+        wrong = []
+        for i, (w, h) in enumerate(TABLES["componentSize"]):
+            v, p = i // 5 + 1, i % 5 + 1
+            rel = f"UI/puzzle/{v}/car_{v}_puzzle_{p}.png"
+            size = self.size_of(rel)
+            if size is not None and size != (int(w), int(h)):
+                wrong.append(f"{rel}: {size[0]}x{size[1]}, want {int(w)}x{int(h)}")
+        self.assertEqual(wrong, [], "\n  ".join(["pieces of the wrong size:"] + wrong))
 
     def test_pictures_shown_in_one_place_share_a_size(self):
         wrong = []
