@@ -9,17 +9,16 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "scenes/ArtTables.h"
 #include "ui/ExtensionScene.h"
 
 class ListViewET;
 
-// Every piece of every vehicle, indexed vehicle * 5 + (piece - 1): its centre
-// on the outline in design coordinates, before the right-edge placement, and
-// the size of its drop zone (which is also the size of its picture).
+// Every piece of every vehicle is indexed vehicle * 5 + (piece - 1) in
+// componentPosi and componentSize (ArtTables.h), the tables the pieces are
+// cut from.
 inline constexpr int kPuzzleVehicles = 6;
 inline constexpr int kPiecesPerVehicle = 5;
-extern const engine::Point componentPosi[kPuzzleVehicles * kPiecesPerVehicle];
-extern const engine::Size componentSize[kPuzzleVehicles * kPiecesPerVehicle];
 
 class PuzzleScene : public ExtensionScene {
   public:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SceneTest.h"
+#include "engine/base/Report.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -62,9 +63,19 @@ class ChoiceSceneTest : public SceneTest {
              {"Sounds/7.choose1.wav", "Sounds/4.magnifier.wav", "Sounds/10.puzzle.wav"})
             writeWav(package / sound, 2205);
         engine::TextureCache::getInstance().setLoader(std::make_shared<ChoicePictureLoader>());
-        setGameDataObserver([this](const char* field, int32_t value) {
-            writes.push_back(std::string(field) + "=" + std::to_string(value));
-        });
+        recordSink_ = engine::addReportSink(
+            [this](const std::string& event, const engine::ReportFields& fields) {
+                if (event != "gameData")
+                    return;
+                std::string write;
+                for (const auto& [key, value] : fields)
+                    write += (key == "value" ? "=" : "") + value.toText();
+                writes.push_back(write);
+            });
+    }
+    void TearDown() override {
+        engine::removeReportSink(recordSink_);
+        SceneTest::TearDown();
     }
 
     // Frames that move the clock, as the runner's do.
@@ -138,7 +149,11 @@ class ChoiceSceneTest : public SceneTest {
         return widget->isVisible() && widget->isTouchEnabled();
     }
 
+    // The record's writes, "car=4".
     std::vector<std::string> writes;
+
+  private:
+    int recordSink_ = 0;
 };
 
 // No game: a plain running scene on a 1027 x 768 screen to put widgets on.
