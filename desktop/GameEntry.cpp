@@ -2,12 +2,15 @@
 // application through its own creation hook, and reports to the run's trace
 // what only the game knows — its screen globals once start-up has adapted the
 // screen, every call it makes to the host, every write to its record, and
-// every confirmation dialog shown and answered.
+// every confirmation dialog shown and answered. It also takes the program's
+// start request: the first scene by class name and a preset record.
 #include <string>
 #include <vector>
 
 #include "app/ApplicationHook.h"
 #include "app/GameGlobals.h"
+#include "app/StartOptions.h"
+#include "desktop/StartRequest.h"
 #include "engine/director/Director.h"
 #include "engine/platform/session/Trace.h"
 #include "jni/HostPlatform.h"
@@ -68,4 +71,14 @@ extern "C" void brasslo_create_application(void) {
     traceScreenGlobalsOnFirstScene();
     traceDialogs();
     brassloCreateApplication(nullptr, nullptr);
+}
+
+bool brasslo::acceptStartRequest(const StartRequest& request, std::string& error) {
+    StartOptions options;
+    options.firstScene = request.scene;
+    if (request.gameData) {
+        const std::array<int, 3>& fields = *request.gameData;
+        options.gameData = std::array<int32_t, 3>{fields[0], fields[1], fields[2]};
+    }
+    return setStartOptions(options, error);
 }

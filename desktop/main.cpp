@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "desktop/CommandLine.h"
+#include "desktop/StartRequest.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptRecorder.h"
-#include "engine/platform/session/Trace.h"
 #include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/sdl/WindowLoop.h"
+#include "engine/platform/session/Script.h"
+#include "engine/platform/session/ScriptRecorder.h"
+#include "engine/platform/session/Trace.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +155,8 @@ int play(const brasslo::CommandLine& options) {
         RunnerSettings runner;
         runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
         runner.drawEveryFrame = options.drawEveryFrame;
+        runner.scriptName = options.script;
+        runner.startMicros = startMicros;
         code = HeadlessRunner(host, traceHook, runner).run(*script);
     } else {
         code = runWindowLoop(host, traceHook, recorder.isOpen() ? &recorder : nullptr);
@@ -176,6 +179,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(brasslo::usageText(), stdout);
         return 0;
+    }
+    if (!brasslo::acceptStartRequest(options.start, error)) {
+        std::fprintf(stderr, "brasslo: %s\n", error.c_str());
+        return 2;
     }
     int code = play(options);
     engine::FileUtils::destroyInstance();

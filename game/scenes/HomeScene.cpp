@@ -55,10 +55,7 @@ engine::Point centreOf(engine::Node* layer) {
 }  // namespace
 
 HomeScene* HomeScene::create(NewsBlastMode mode) {
-    auto* scene = new HomeScene(mode);
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new HomeScene(mode));
 }
 
 void HomeScene::loadNodes() {
@@ -73,17 +70,20 @@ void HomeScene::loadNodes() {
     }
 
     auto* play = engine::ui::Button::create(Utils::getUIFilePath("home/play.png"));
+    play->setName("playButton");
     play->setPosition(ccpUI(513, 413, PaddingCenterX, PaddingTop));
     play->addTouchEventListener(this, &HomeScene::onPlayClick);
     uiLayer->addChild(play, kButtonZ);
 
     const engine::Point switchPlace = ccpUI(263, 115, PaddingLeft, PaddingBottom);
     soundOnButton = engine::ui::Button::create(Utils::getUIFilePath("home/sound_on.png"));
+    soundOnButton->setName("soundOnButton");
     soundOnButton->setPosition(switchPlace);
     soundOnButton->addTouchEventListener(this, &HomeScene::onSoundClick);
     uiLayer->addChild(soundOnButton, kButtonZ);
 
     soundOffButton = engine::ui::Button::create(Utils::getUIFilePath("home/sound_off.png"));
+    soundOffButton->setName("soundOffButton");
     soundOffButton->setPosition(switchPlace);
     soundOffButton->addTouchEventListener(this, &HomeScene::onSoundClick);
     uiLayer->addChild(soundOffButton, kButtonZ);
@@ -91,6 +91,7 @@ void HomeScene::loadNodes() {
     showSwitch(MySoundUtil::getInstance()->isSoundEnabled());
 
     auto* moregames = engine::ui::Button::create(Utils::getUIFilePath("home/moregames.png"));
+    moregames->setName("moregamesButton");
     moregames->addTouchEventListener(static_cast<ExtensionScene*>(this),
                                      &ExtensionScene::onMoregameClick);
     uiLayer->addChild(moregames, kButtonZ);

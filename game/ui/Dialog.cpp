@@ -47,13 +47,10 @@ Dialog* Dialog::create(engine::Size size, void* userData, int buttonCount) {
     if (GameManager::getInstance()->getDialogIsShowing())
         return nullptr;
     auto* dialog = new Dialog();
-    dialog->autorelease();
     dialog->buttonCount = buttonCount;
     dialog->size = size;
     dialog->userData = userData;
-    if (!dialog->initDialog())
-        return nullptr;
-    return dialog;
+    return engine::autoreleased(dialog, dialog->initDialog());
 }
 
 bool Dialog::initDialog() {
@@ -95,10 +92,10 @@ bool Dialog::initDialog() {
 
     std::vector<engine::ui::MenuItem*> items;
     items.push_back(static_cast<engine::ui::MenuItem*>(
-        makeItem("dialog/dialog_btn_pos.png", kPositiveItem, positiveLabel)));
+        makeItem("positiveButton", "dialog/dialog_btn_pos.png", kPositiveItem, positiveLabel)));
     if (buttonCount != 1) {
         items.push_back(static_cast<engine::ui::MenuItem*>(
-            makeItem("dialog/dialog_btn_neg.png", kNegativeItem, negativeLabel)));
+            makeItem("negativeButton", "dialog/dialog_btn_neg.png", kNegativeItem, negativeLabel)));
     }
     menu = engine::ui::Menu::createWithArray(items);
     menu->alignItemsHorizontallyWithPadding(50.0f);
@@ -117,9 +114,11 @@ bool Dialog::initDialog() {
     return true;
 }
 
-engine::Node* Dialog::makeItem(const char* picture, intptr_t itemData, engine::Label*& label) {
+engine::Node* Dialog::makeItem(const char* name, const char* picture, intptr_t itemData,
+                               engine::Label*& label) {
     auto* item = engine::ui::MenuItemSprite::create(
         Utils::getUISprite(picture), Utils::getUISprite(picture), this, &Dialog::onClick);
+    item->setName(name);
     item->setUserData(reinterpret_cast<void*>(itemData));
     item->setAnchorPoint(engine::Point(0.5f, 0.5f));
     engine::Size itemSize = item->getContentSize();

@@ -87,7 +87,8 @@ class Dialog : public engine::LayerColor {
     static constexpr intptr_t kPositiveItem = 99;
     static constexpr intptr_t kNegativeItem = 1;
 
-    engine::Node* makeItem(const char* picture, intptr_t itemData, engine::Label*& label);
+    engine::Node* makeItem(const char* name, const char* picture, intptr_t itemData,
+                           engine::Label*& label);
     void answer(bool positive);
 
     engine::Label* titleLabel = nullptr;

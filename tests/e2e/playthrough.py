@@ -28,18 +28,32 @@ class Runner:
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(self.writable)
 
-    def play(self, script, size="1027x768", name=None):
+    def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
+             options=()):
+        """Plays scripts/SCRIPT (or TEXT, written to the output folder as
+        SCRIPT) at SIZE, with OPTIONS after the usual ones, and returns its
+        trace. The run must succeed, or, with FAILS_WITH, fail with a message
+        holding that text."""
         name = name or os.path.splitext(script)[0]
+        if text is None:
+            script_path = os.path.join(HERE, "scripts", script)
+        else:
+            script_path = os.path.join(self.out, script)
+            with open(script_path, "w", encoding="utf-8") as f:
+                f.write(text)
         trace = os.path.join(self.out, name + ".jsonl")
         command = [self.program, "--headless", "--size", size,
-                   "--script", os.path.join(HERE, "scripts", script),
+                   "--script", script_path,
                    "--trace", trace, "--package", self.package,
                    "--writable", self.writable,
-                   "--screenshot-dir", os.path.join(self.out, "shots")]
+                   "--screenshot-dir", os.path.join(self.out, "shots", size), *options]
         result = subprocess.run(command, capture_output=True, text=True, timeout=120)
-        if result.returncode != 0:
+        if fails_with is None and result.returncode != 0:
             raise CheckFailed(f"{' '.join(command)} exited with {result.returncode}:\n"
                               f"{result.stderr[-2000:]}")
+        if fails_with is not None and (result.returncode != 1 or fails_with not in result.stderr):
+            raise CheckFailed(f"{' '.join(command)} exited with {result.returncode}, "
+                              f"expected 1 and {fails_with!r}:\n{result.stderr[-2000:]}")
         return TraceEvents(trace)
 
 
@@ -174,7 +188,7 @@ def screen_globals(runner):
 def screenshots(runner):
     names = ["loading", "start_over_dialog", "home", "quit_dialog", "crash"]
     for size in ("1027x768", "1920x1080"):
-        trace = runner.play(f"shots_{size}.txt", size=size)
+        trace = runner.play("shots.txt", size=size, name=f"shots_{size}")
         width, height = (int(n) for n in size.split("x"))
         for name in names:
             shot = trace.one("screenshot", name=name)
@@ -183,15 +197,48 @@ def screenshots(runner):
         # Both questions were asked and closed.
         codes = [e["code"] for e in trace.where("dialog", action="opened")]
         expect(codes == [101, 103], f"dialogs at {size}: {codes}")
-        shots = os.path.join(runner.out, "shots")
-        for name in names:
-            os.replace(os.path.join(shots, name + ".png"),
-                       os.path.join(shots, f"{name}_{size}.png"))
+
+
+def more_games(runner):
+    trace = runner.play("more_games.txt")
+    home_arrives(trace)
+    press = trace.inputs("up")[0]["t"]
+    at(trace.one("host", name="showMoreGame"), press, "more games")
+    at(trace.one("sound", action="started", kind="effect", path="Sounds/next.mp3"), press,
+       "the click")
+
+
+def home_hides_base_buttons(runner):
+    # The home scene keeps the base scene's buttons, hidden: a script that
+    # reaches for one fails at that line.
+    for button in ("homeButton", "moregameButton", "nextButton"):
+        trace = runner.play(f"{button}.txt", text=f"wait 3.5\ntap @{button}\nwait 1\n",
+                            fails_with=f":2: at t=3.500: node '{button}' is not visible: hidden")
+        expect(trace.where("end")[-1]["reason"] == "script error", f"{button}: {trace.where('end')}")
+
+
+def start_scene(runner):
+    """--start-scene runs the named scene first, after the normal start-up."""
+    trace = runner.play("launch.txt", name="start_puzzle",
+                        options=["--start-scene", "PuzzleScene", "--game-data", "3,2,1"])
+    expect(trace.scenes() == ["PuzzleScene"], f"scenes: {trace.scenes()}")
+    scene = trace.one("scene", name="PuzzleScene")
+    record = [(e["field"], e["value"]) for e in trace.where("gameData")]
+    expect(record == [("clothes", 3), ("car", 2), ("child", 1)], f"the preset record: {record}")
+    expect(all(e["t"] <= scene["t"] for e in trace.where("gameData")),
+           "the record was written after the scene was made")
+    expect(trace.one("globals")["closeAds"] is False, "start-up did not run as usual")
+
+    result = subprocess.run([runner.program, "--headless", "--start-scene", "NoSuchScene"],
+                            capture_output=True, text=True, timeout=60)
+    expect(result.returncode == 2 and "no scene named 'NoSuchScene'" in result.stderr,
+           f"an unknown scene: exit {result.returncode}, {result.stderr!r}")
 
 
 SCENARIOS = {f.__name__: f for f in
              (start, sound_restart, home_back_cancel, loading_back_yes, play, screenshots,
-              screen_globals)}
+              screen_globals, more_games, home_hides_base_buttons,
+              start_scene)}
 
 
 def main():

@@ -1,12 +1,15 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/session/ScriptPoints.h"
 
 namespace engine {
 
@@ -38,6 +41,29 @@ void HeadlessRunner::deliver(const ScriptCommand& input) {
     host_.deliver(input);
 }
 
+void HeadlessRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
+    ScriptCommand touch;
+    touch.kind = kind;
+    touch.point = ScriptPoint::pixels(pixels);
+    deliver(touch);
+}
+
+bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels) {
+    std::string error;
+    if (std::optional<Point> placed = resolveScriptPoint(point, error)) {
+        pixels = *placed;
+        return true;
+    }
+    double t =
+        static_cast<double>(Clock::getInstance().getTimeOfDayMicros() - settings_.startMicros) /
+        1e6;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", t);
+    failure_ = settings_.scriptName + ":" + std::to_string(command.line) + ": at t=" + time + ": " +
+               error + ": " + formatScriptCommand(command);
+    return false;
+}
+
 bool HeadlessRunner::screenshot(const std::string& name) {
     std::string file = name;
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0)
@@ -66,38 +92,47 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
         switch (command.kind) {
             case Kind::Down:
             case Kind::Move:
-            case Kind::Up:
+            case Kind::Up: {
+                Point at;
+                if (!place(command, command.point, at)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(command.kind, at);
+                break;
+            }
             case Kind::KeyBack:
             case Kind::Background:
             case Kind::Foreground:
                 deliver(command);
                 break;
             case Kind::Tap: {
-                ScriptCommand touch = command;
-                touch.kind = Kind::Down;
-                deliver(touch);
+                Point at;
+                if (!place(command, command.point, at)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(Kind::Down, at);
                 going = frame();
-                touch.kind = Kind::Up;
-                deliver(touch);
+                deliverTouch(Kind::Up, at);
                 break;
             }
             case Kind::Drag: {
-                ScriptCommand touch = command;
-                touch.kind = Kind::Down;
-                deliver(touch);
+                Point from, to;
+                if (!place(command, command.point, from) || !place(command, command.end, to)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(Kind::Down, from);
                 long steps = std::max(1L, framesFor(command.seconds));
                 for (long i = 1; i <= steps && going; ++i) {
                     going = frame();
                     float f = static_cast<float>(i) / static_cast<float>(steps);
-                    touch.kind = Kind::Move;
-                    touch.point = command.point + (command.end - command.point) * f;
-                    deliver(touch);
+                    deliverTouch(Kind::Move, from + (to - from) * f);
                 }
                 // The finger comes up even when the game ended mid-drag: its
                 // handlers must not be left holding a touch.
-                touch.kind = Kind::Up;
-                touch.point = command.end;
-                deliver(touch);
+                deliverTouch(Kind::Up, to);
                 break;
             }
             case Kind::Wait:
@@ -111,14 +146,23 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
                 going = false;
                 break;
         }
-        if (!going && reason != std::string("quit"))
+        if (!failure_.empty())
+            reason = "script error";
+        else if (!going && reason != std::string("quit"))
             reason = "director ended";
     }
-    if (trace_)
-        trace_->getTrace().trace("end", {{"reason", reason}, {"frames", frames_}});
+    if (!failure_.empty())
+        log("runner: %s", failure_.c_str());
+    if (trace_) {
+        TraceFields fields = {{"reason", reason}};
+        if (!failure_.empty())
+            fields.emplace_back("error", failure_);
+        fields.emplace_back("frames", frames_);
+        trace_->getTrace().trace("end", fields);
+    }
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");
-    return screenshotsOk ? 0 : 1;
+    return screenshotsOk && failure_.empty() ? 0 : 1;
 }
 
 }  // namespace engine

@@ -71,7 +71,9 @@ void HostTrace::input(const ScriptCommand& command) {
             std::string kind = command.kind == Kind::Down   ? "down"
                                : command.kind == Kind::Move ? "move"
                                                             : "up";
-            trace_.trace("input", {{"kind", kind}, {"x", command.point.x}, {"y", command.point.y}});
+            trace_.trace(
+                "input",
+                {{"kind", kind}, {"x", command.point.value.x}, {"y", command.point.value.y}});
             break;
         }
         case Kind::KeyBack:
