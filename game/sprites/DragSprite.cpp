@@ -29,8 +29,7 @@ DragSprite* DragSprite::create(const std::string& fileName) {
     if (!sprite->initWithFile(fileName))
         sprite->init();
     sprite->initSprite();
-    sprite->autorelease();
-    return sprite;
+    return engine::autoreleased(sprite);
 }
 
 void DragSprite::initSprite() {
