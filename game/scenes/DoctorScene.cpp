@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "scenes/ArtTables.h"
 #include "scenes/VictoryScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/DragSprite.h"
@@ -25,29 +26,12 @@ using engine::Point;
 
 namespace {
 
-// The room, in the content layer's design coordinates.
-constexpr Point kPatientAt{528.5f, 376.5f};
-constexpr Point kEye1At{460.0f, 480.0f};
-constexpr Point kEye2At{598.0f, 480.0f};
-constexpr Point kStabAt{555.0f, 299.5f};
-constexpr Point kBruisedAt{537.0f, 501.0f};
-constexpr Point kBruiseAt{477.5f, 422.0f};
-constexpr Point kScarAt{609.5f, 416.5f};
-constexpr Point kXrayToolAt{624.0f, 278.0f};
+// The room's points are in scenes/ArtTables.h: the art is drawn around them.
 constexpr int kOverInjuriesZ = 10;
 
-// Per child kind (1, 2): the mouth, the thermometer, the bandage.
-struct ChildPoints {
-    Point mouth, thermometer, bandage;
-};
-constexpr ChildPoints kChildPoints[] = {
-    {{530.0f, 390.0f}, {480.0f, 350.0f}, {640.0f, 275.0f}},
-    {{535.0f, 380.0f}, {480.0f, 350.0f}, {640.0f, 275.0f}},
-};
-
 // Any kind but 2 is drawn as the first child.
-const ChildPoints& childPoints() {
-    return kChildPoints[gameData.child == 2 ? 1 : 0];
+int childIndex() {
+    return gameData.child == 2 ? 1 : 0;
 }
 
 // The strip.
@@ -59,15 +43,14 @@ constexpr engine::Size kStripInner{1500.0f, 128.0f};
 constexpr float kStripMargin = 30.0f;
 constexpr int kStripZ = 20;
 
-// The treatments' places and pictures.
-// From the screen's lower-left corner, not the design area's.
+// The treatments. The tooltip's place counts from the screen's lower-left
+// corner, not the design area's.
 constexpr Point kTooltipAt{150.0f, 300.0f};
 // In the tool's holder, offset like the tooltip (see placeInStrip).
 constexpr Point kMedicineAt{460.0f, 290.0f};
 constexpr Point kCapsuleAt{190.0f, 340.0f};
 constexpr Point kWaterEffectAt{585.0f, 425.0f};
 constexpr Point kXrayParkedAt{605.0f, 310.0f};
-constexpr Point kPliersAt{605.0f, 310.0f};
 constexpr float kEyeDropY = 580.0f;
 constexpr float kEye1DropX = 500.0f;
 constexpr float kEye2DropX = 640.0f;
@@ -157,7 +140,7 @@ void DoctorScene::loadNodes() {
     addChildToBgLayer(room);
 
     const std::string kind = std::to_string(gameData.child.value());
-    patient = addPicture("doctor/hospital_child_" + kind + ".png", "patient", kPatientAt);
+    patient = addPicture("doctor/hospital_child_" + kind + ".png", "patient", patientPosition);
 
     engine::Sprite* table = picture("doctor/tool_sub_table_ipad.jpg");
     table->setPosition(ccpUI(0, kTableY, PaddingCenterX, PaddingBottom));
@@ -165,16 +148,16 @@ void DoctorScene::loadNodes() {
     table->setScaleX(1.0f / viewScaleX() * contentScale);
     addChildToUILayer(table);
 
-    eye1 = addPicture("doctor/bloodshot_eye_1.png", "eye1", kEye1At);
-    eye2 = addPicture("doctor/bloodshot_eye_2.png", "eye2", kEye2At);
-    stab = addPicture("doctor/stab.png", "stab", kStabAt);
-    bruised = addPicture("doctor/bruised.png", "bruised", kBruisedAt);
-    bruise = addPicture("doctor/bruise.png", "bruise", kBruiseAt, kOverInjuriesZ);
-    scar = addPicture("doctor/scar.png", "scar", kScarAt, kOverInjuriesZ);
-    mouth =
-        addPicture("doctor/hospital_child_" + kind + "_mouth.png", "mouth", childPoints().mouth);
+    eye1 = addPicture("doctor/bloodshot_eye_1.png", "eye1", eye1Position);
+    eye2 = addPicture("doctor/bloodshot_eye_2.png", "eye2", eye2Position);
+    stab = addPicture("doctor/stab.png", "stab", stabPosition);
+    bruised = addPicture("doctor/bruised.png", "bruised", bruisedPosition);
+    bruise = addPicture("doctor/bruise.png", "bruise", bruisePosition, kOverInjuriesZ);
+    scar = addPicture("doctor/scar.png", "scar", scarPosition, kOverInjuriesZ);
+    mouth = addPicture("doctor/hospital_child_" + kind + "_mouth.png", "mouth",
+                       mouthPositions[childIndex()]);
     mouth->setVisible(false);
-    xrayTool = addPicture("doctor/x_ray_tool.png", "xrayTool", kXrayToolAt);
+    xrayTool = addPicture("doctor/x_ray_tool.png", "xrayTool", xrayToolPosition);
     xrayTool->setVisible(false);
 
     loadTools();
@@ -247,15 +230,15 @@ void DoctorScene::onEnter() {
 }
 
 Point DoctorScene::getMouthPosition() const {
-    return scaled(childPoints().mouth);
+    return scaled(mouthPositions[childIndex()]);
 }
 
 Point DoctorScene::getThermometerPosition() const {
-    return scaled(childPoints().thermometer);
+    return scaled(thermometerPositions[childIndex()]);
 }
 
 Point DoctorScene::getBandagePosition() const {
-    return scaled(childPoints().bandage);
+    return scaled(bandagePositions[childIndex()]);
 }
 
 engine::Rect DoctorScene::convertToWorldRect(engine::Node* node) {
@@ -504,7 +487,7 @@ void DoctorScene::cureXray() {
     xray->setPosition(scaled(kXrayParkedAt));
     xray->setVisible(false);
     engine::Sprite* film = picture("doctor/x_ray2_tool.png");
-    film->setPosition(scaled(kXrayToolAt));
+    film->setPosition(scaled(xrayToolPosition));
     addChildToContentLayer(film);
     film->runAction(
         engine::Sequence::create(engine::DelayTime::create(2.0f),
@@ -522,7 +505,7 @@ void DoctorScene::curePliers() {
     sound().playSound("Sounds/pliers.mp3");
     ++treatmentCount;
     engine::Sprite* pulling = picture("doctor/pliers.png");
-    pulling->setPosition(scaled(kPliersAt));
+    pulling->setPosition(scaled(pliersPosition));
     pliers->setFix(true);
     pliers->setVisible(false);
     auto* pull = engine::MoveBy::create(0.1f, Point(10.0f, 0.0f));
