@@ -325,6 +325,12 @@ void DoctorScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventTyp
 
 // --- treatments ----------------------------------------------------------------
 
+void DoctorScene::beginTreatment(const char* soundFile, DragSprite* tool) {
+    sound().playSound(soundFile);
+    ++treatmentCount;
+    tool->setFix(true);
+}
+
 void DoctorScene::cure(engine::Ref* sender, void* data) {
     if (sender == iceBag)
         cureIceBag();
@@ -352,9 +358,7 @@ void DoctorScene::cure(engine::Ref* sender, void* data) {
 }
 
 void DoctorScene::cureIceBag() {
-    sound().playSound("Sounds/ice.mp3");
-    ++treatmentCount;
-    iceBag->setFix(true);
+    beginTreatment("Sounds/ice.mp3", iceBag);
     if (bruised) {
         Point onBruise = bruised->getParent()->convertToWorldSpace(bruised->getPosition());
         iceBag->setPosition(iceBag->getParent()->convertToNodeSpace(onBruise));
@@ -371,10 +375,8 @@ void DoctorScene::cureIceBag() {
 }
 
 void DoctorScene::cureMedicine() {
-    sound().playSound("Sounds/medicine.mp3");
-    ++treatmentCount;
+    beginTreatment("Sounds/medicine.mp3", medicine);
     medicineDone = true;
-    medicine->setFix(true);
     placeInStrip(medicine, kMedicineAt);
     medicine->runAction(
         engine::Sequence::create(engine::RotateBy::create(0.5f, -50.0f),
@@ -396,10 +398,8 @@ void DoctorScene::playWaterEffect(engine::Node* /*node*/) {
 }
 
 void DoctorScene::cureCapsule() {
-    sound().playSound("Sounds/capsule.mp3");
-    ++treatmentCount;
+    beginTreatment("Sounds/capsule.mp3", capsule);
     capsuleDone = true;
-    capsule->setFix(true);
     placeInStrip(capsule, kCapsuleAt);
     capsule->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveBy::create(0.5f, Point(0.0f, -50.0f)),
@@ -459,10 +459,8 @@ void DoctorScene::cureEyewash(void* data) {
 }
 
 void DoctorScene::treatEye(float x, engine::Sprite* eye) {
-    sound().playSound("Sounds/eyewash.mp3");
-    ++treatmentCount;
+    beginTreatment("Sounds/eyewash.mp3", eyewash);
     eyewash->setVisible(false);
-    eyewash->setFix(true);
     engine::Sprite* bottle = picture("doctor/eyewash_1.png");
     bottle->setPosition(scaled(Point(x, kEyeDropY)));
     addChildToContentLayer(bottle);
@@ -481,9 +479,7 @@ void DoctorScene::treatEye(float x, engine::Sprite* eye) {
 }
 
 void DoctorScene::cureXray() {
-    sound().playSound("Sounds/x-ray.mp3");
-    ++treatmentCount;
-    xray->setFix(true);
+    beginTreatment("Sounds/x-ray.mp3", xray);
     xray->setPosition(scaled(kXrayParkedAt));
     xray->setVisible(false);
     engine::Sprite* film = picture("doctor/x_ray2_tool.png");
@@ -502,12 +498,10 @@ void DoctorScene::cureXray() {
 }
 
 void DoctorScene::curePliers() {
-    sound().playSound("Sounds/pliers.mp3");
-    ++treatmentCount;
+    beginTreatment("Sounds/pliers.mp3", pliers);
+    pliers->setVisible(false);
     engine::Sprite* pulling = picture("doctor/pliers.png");
     pulling->setPosition(scaled(pliersPosition));
-    pliers->setFix(true);
-    pliers->setVisible(false);
     auto* pull = engine::MoveBy::create(0.1f, Point(10.0f, 0.0f));
     pulling->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), pull, pull->reverse(), pull->clone(), pull->reverse(),
@@ -526,10 +520,8 @@ void DoctorScene::cureBandAid(void* data) {
 }
 
 void DoctorScene::treatSpot(Point at, engine::Sprite* injury) {
-    sound().playSound("Sounds/bandage.mp3");
-    ++treatmentCount;
+    beginTreatment("Sounds/bandage.mp3", bandAid);
     bandAid->setVisible(false);
-    bandAid->setFix(true);
     engine::Sprite* applied = picture("doctor/band-aid.png");
     applied->setLocalZOrder(kBandAidZ);
     applied->setPosition(scaled(at));

@@ -66,6 +66,9 @@ class DoctorScene : public ExtensionScene {
     struct Target;
     static const ToolSlot toolSlots[];
 
+    // What most treatments start with: the sound, one more treatment, the
+    // tool frozen.
+    void beginTreatment(const char* soundFile, DragSprite* tool);
     // Treatments, one per tool.
     void cureIceBag();
     void cureMedicine();

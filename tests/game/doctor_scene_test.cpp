@@ -116,8 +116,9 @@ class DoctorSceneTest : public SceneTest {
         return found;
     }
 
-    // All ten, in an order that keeps the bandage after the x-ray.
-    void treatAll() {
+    // All ten (nine without the bandage), in an order that keeps the
+    // bandage after the x-ray.
+    void treatAll(bool withBandage = true) {
         use("iceBag", "bruised");
         use("medicine", "mouth");
         use("capsule", "mouth");
@@ -127,9 +128,11 @@ class DoctorSceneTest : public SceneTest {
         wait(1.1f);
         use("xray", "xrayTool");
         wait(2.5f);
-        pickUp("bandage");
-        moveTo(kXraySpot);  // the spot itself is gone, its rectangle stays
-        letGo();
+        if (withBandage) {
+            pickUp("bandage");
+            moveTo(kXraySpot);  // the spot itself is gone, its rectangle stays
+            letGo();
+        }
         use("pliers", "stab");
         use("bandAid", "scar");
         wait(1.4f);
@@ -519,19 +522,7 @@ TEST_F(DoctorSceneTest, TheTenthTreatmentShowsTheNextButtonAtOnce) {
 
 TEST_F(DoctorSceneTest, NineTreatmentsLeaveTheWayOnClosed) {
     enter();
-    use("iceBag", "bruised");
-    use("medicine", "mouth");
-    use("capsule", "mouth");
-    use("eyewash", "eye1");
-    wait(1.1f);
-    use("eyewash", "eye2");
-    wait(1.1f);
-    use("xray", "xrayTool");
-    wait(2.5f);
-    use("pliers", "stab");
-    use("bandAid", "scar");
-    wait(1.4f);
-    use("bandAid", "bruise");
+    treatAll(false);
     EXPECT_EQ(scene->getTreatmentCount(), 9);
     EXPECT_FALSE(nextShown());
 }
