@@ -10,11 +10,11 @@
 
 SpliceSprite* SpliceSprite::create(const std::string& fileName) {
     auto* piece = new SpliceSprite();
-    // The texture cache has said which file failed; the piece still works.
-    if (!piece->initWithFile(fileName))
-        piece->init();
-    piece->initSpliceSprite();
-    return engine::autoreleased(piece);
+    // A picture that fails to load leaves a piece of size zero that still works.
+    bool made = piece->initWithFileOrEmpty(fileName);
+    if (made)
+        piece->initSpliceSprite();
+    return engine::autoreleased(piece, made);
 }
 
 SpliceSprite::~SpliceSprite() {
