@@ -52,6 +52,12 @@ class PackageContents(unittest.TestCase):
         with open(os.path.join(self.package, "fonts", "LICENSE-font.txt"), encoding="utf-8") as f:
             self.assertIn("Bitstream", f.read())
 
+    def test_the_crane_frames_at_their_literal_paths_are_the_ui_pictures(self):
+        for n in (1, 2, 3):
+            with open(os.path.join(self.package, f"put_down_fire/crane_{n}.png"), "rb") as a, \
+                    open(os.path.join(self.package, f"UI/put_down_fire/crane_{n}.png"), "rb") as b:
+                self.assertEqual(a.read(), b.read(), f"crane_{n}.png")
+
     def test_no_leftover_temporary_files(self):
         leftovers = [os.path.relpath(os.path.join(d, f), self.package)
                      for d, _, files in os.walk(self.package) for f in files if ".tmp" in f]
@@ -128,7 +134,8 @@ class DataFiles(unittest.TestCase):
     def test_expected_names_are_unique_package_paths(self):
         names = expected_assets()
         self.assertEqual(len(names), len(set(names)))
-        bad = [n for n in names if not re.match(r"^(UI(-[a-z]{2})?/|Sounds/|fonts/)", n)]
+        bad = [n for n in names
+               if not re.match(r"^(UI(-[a-z]{2})?/|Sounds/|fonts/|put_down_fire/)", n)]
         self.assertEqual(bad, [])
 
     def test_size_tables_name_expected_pictures(self):

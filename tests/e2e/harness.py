@@ -7,13 +7,17 @@ the traces (trace_check.py). Every play also checks, without being asked:
 
 - the runner exited 0 (or, with fails_with, 1 with that message);
 - every screenshot was written at the window's size and matches its
-  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py).
+  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py);
+- no log line says "file not found" or "cannot load" (the engine's words for
+  a file that is missing or does not load) unless the play declares it with
+  expected_misses, and each declared one appears.
 
 When the scenario ends, every reference in its folder must have been
 compared, so a renamed or dropped screenshot leaves no stale picture behind.
 """
 
 import os
+import re
 import shutil
 import subprocess
 
@@ -28,6 +32,8 @@ REFERENCES = os.path.join(HERE, "references")
 # and a wide screen that shows more of the scene beside it.
 SIZES = ("1027x768", "1920x1080")
 
+MISSING_FILE = re.compile(r"file not found|cannot load")
+
 SCENARIOS = {}
 
 
@@ -37,6 +43,19 @@ def scenario(function):
         raise ValueError(f"two scenarios named {function.__name__}")
     SCENARIOS[function.__name__] = function
     return function
+
+
+def check_misses(trace, expected=()):
+    """Fails on a missing-file log line that no fragment of EXPECTED names,
+    and on an EXPECTED fragment that no such line holds."""
+    lines = [e["line"] for e in trace.where("log") if MISSING_FILE.search(e["line"])]
+    unexpected = [line for line in lines if not any(f in line for f in expected)]
+    if unexpected:
+        raise CheckFailed(f"{trace.path}: files missing:\n  " + "\n  ".join(unexpected))
+    absent = [f for f in expected if not any(f in line for line in lines)]
+    if absent:
+        raise CheckFailed(f"{trace.path}: the expected missing-file lines did not appear: "
+                          + ", ".join(absent))
 
 
 class Runner:
@@ -54,11 +73,12 @@ class Runner:
         os.makedirs(self.writable)
 
     def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
-             options=()):
+             options=(), expected_misses=()):
         """Plays scripts/SCRIPT (or TEXT, written to the output folder as
         SCRIPT) at SIZE, with OPTIONS after the usual ones, and returns its
         trace. The run must succeed, or, with FAILS_WITH, fail with a message
-        holding that text."""
+        holding that text. EXPECTED_MISSES are fragments of the missing-file
+        log lines this run is meant to show (a scenario about a missing file)."""
         name = name or f"{os.path.splitext(script)[0]}_{size}"
         if text is None:
             script_path = os.path.join(SCRIPTS, script)
@@ -80,6 +100,7 @@ class Runner:
             raise CheckFailed(f"expected exit code 1 and {fails_with!r}; {said}")
         trace = TraceEvents(trace_path)
         self._check_screenshots(trace, size)
+        check_misses(trace, expected_misses)
         return trace
 
     def _check_screenshots(self, trace, size):
