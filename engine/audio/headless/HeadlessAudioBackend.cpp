@@ -42,14 +42,14 @@ bool HeadlessAudioBackend::measure(const std::string& path, bool music, double& 
         return std::filesystem::is_regular_file(path, error);
     }
     if (music) {
-        Mix_Music* track = Mix_LoadMUS(path.c_str());
+        Mix_Music* track = sdlaudio::loadMusic(path);
         if (!track)
             return false;
         seconds = Mix_MusicDuration(track);
         Mix_FreeMusic(track);
         return true;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = sdlaudio::loadChunk(path);
     if (!chunk)
         return false;
     seconds = sdlaudio::chunkSeconds(*chunk);

@@ -4,6 +4,8 @@
 
 #include <SDL_mixer.h>
 
+#include <string>
+
 namespace engine::sdlaudio {
 
 constexpr int kFrequency = 44100;
@@ -14,6 +16,11 @@ constexpr int kChannels = 32;
 // choose. Returns false, with one log line, when it cannot.
 bool openMixer(const char* driver);
 void closeMixer();
+
+// Decode the sound file at `path` (taken as given) only when it is a regular
+// file within FileUtils' size limit; null otherwise (a refused file is logged).
+Mix_Chunk* loadChunk(const std::string& path);
+Mix_Music* loadMusic(const std::string& path);
 
 // Length of a decoded chunk in seconds, in the mixer's output format.
 double chunkSeconds(const Mix_Chunk& chunk);
