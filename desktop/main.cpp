@@ -13,10 +13,10 @@
 #include "desktop/StartRequest.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/sdl/WindowLoop.h"
 #include "engine/platform/session/Script.h"
@@ -99,12 +99,16 @@ int play(const brasslo::CommandLine& options) {
         Clock::getInstance().useSimulatedTime(Clock::kDefaultSimulatedStart);
     const int64_t startMicros = Clock::getInstance().getTimeOfDayMicros();
 
+    // Subscribed before anything starts, so it sees every report of the run.
     Trace trace;
-    std::optional<HostTrace> hostTrace;
     if (!options.trace.empty()) {
         if (!trace.openFile(options.trace))
             return 1;
-        hostTrace.emplace(trace, startMicros);
+        trace.setTimeSource([startMicros] {
+            return static_cast<double>(Clock::getInstance().getTimeOfDayMicros() - startMicros) /
+                   1e6;
+        });
+        trace.subscribe();
     }
 
     FileUtils* files = FileUtils::getInstance();
@@ -125,10 +129,10 @@ int play(const brasslo::CommandLine& options) {
     if (!options.lang.empty())
         Application::setLanguageOverride(options.lang);
 
-    trace.trace("start", {{"width", options.width},
-                          {"height", options.height},
-                          {"headless", options.headless},
-                          {"package", files->getResourceRoot()}});
+    report("start", {{"width", options.width},
+                     {"height", options.height},
+                     {"headless", options.headless},
+                     {"package", files->getResourceRoot()}});
 
     ScriptRecorder recorder;
     if (!options.record.empty()) {
@@ -144,12 +148,9 @@ int play(const brasslo::CommandLine& options) {
     SdlHost host;
     if (!host.init(settings))
         return 1;
-    if (hostTrace)
-        hostTrace->watchScenes();
     if (!host.launch())
         return 1;
 
-    HostTrace* traceHook = hostTrace ? &*hostTrace : nullptr;
     int code = 0;
     if (options.headless) {
         RunnerSettings runner;
@@ -157,9 +158,9 @@ int play(const brasslo::CommandLine& options) {
         runner.drawEveryFrame = options.drawEveryFrame;
         runner.scriptName = options.script;
         runner.startMicros = startMicros;
-        code = HeadlessRunner(host, traceHook, runner).run(*script);
+        code = HeadlessRunner(host, runner).run(*script);
     } else {
-        code = runWindowLoop(host, traceHook, recorder.isOpen() ? &recorder : nullptr);
+        code = runWindowLoop(host, recorder.isOpen() ? &recorder : nullptr);
     }
     // The trace sees the shut-down's log lines too.
     host.shutdown();

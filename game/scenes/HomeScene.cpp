@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "jni/ZuAds.h"
+#include "scenes/ArtTables.h"
 #include "scenes/PersonChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
@@ -158,7 +159,7 @@ void HomeScene::fireAnim() {
     if (crane) {
         crane->setPosition(engine::Point(size.width, size.height * 0.5f));
         background->addChild(crane);
-        for (engine::Point place : {engine::Point(150, 110), engine::Point(480, 110)}) {
+        for (engine::Point place : craneWheelPositions) {
             engine::Sprite* wheel = Utils::getUISprite("put_down_fire/crane_wheel.png");
             if (!wheel)
                 continue;
@@ -193,7 +194,7 @@ void HomeScene::crash() {
         crane->runAction(engine::Animate::create(frames));
         if (engine::ParticleSystem* smoke = engine::ParticleSystem::create("UI/home/smoke.plist")) {
             smoke->setAutoRemoveOnFinish(true);
-            smoke->setPosition(engine::Point(337, 126));
+            smoke->setPosition(craneSmokePosition);
             crane->addChild(smoke);
         }
     }

@@ -6,15 +6,16 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
-#include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/session/ScriptPoints.h"
+#include "engine/platform/session/Trace.h"
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(SdlHost& host, HostTrace* trace, RunnerSettings settings)
-    : host_(host), trace_(trace), settings_(std::move(settings)) {}
+HeadlessRunner::HeadlessRunner(SdlHost& host, RunnerSettings settings)
+    : host_(host), settings_(std::move(settings)) {}
 
 long HeadlessRunner::framesFor(double seconds) const {
     double interval = Director::getInstance()->getAnimationInterval();
@@ -36,8 +37,7 @@ bool HeadlessRunner::runFrames(long count) {
 }
 
 void HeadlessRunner::deliver(const ScriptCommand& input) {
-    if (trace_)
-        trace_->input(input);
+    reportInput(input);
     host_.deliver(input);
 }
 
@@ -72,12 +72,11 @@ bool HeadlessRunner::screenshot(const std::string& name) {
     std::filesystem::create_directories(settings_.screenshotDir, ec);
     std::string path = (std::filesystem::path(settings_.screenshotDir) / file).string();
     bool ok = host_.saveScreenshot(path);
-    if (trace_)
-        trace_->getTrace().trace("screenshot", {{"name", name},
-                                                {"path", path},
-                                                {"width", host_.getPixelWidth()},
-                                                {"height", host_.getPixelHeight()},
-                                                {"ok", ok}});
+    report("screenshot", {{"name", name},
+                          {"path", path},
+                          {"width", host_.getPixelWidth()},
+                          {"height", host_.getPixelHeight()},
+                          {"ok", ok}});
     return ok;
 }
 
@@ -153,13 +152,11 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
     }
     if (!failure_.empty())
         log("runner: %s", failure_.c_str());
-    if (trace_) {
-        TraceFields fields = {{"reason", reason}};
-        if (!failure_.empty())
-            fields.emplace_back("error", failure_);
-        fields.emplace_back("frames", frames_);
-        trace_->getTrace().trace("end", fields);
-    }
+    ReportFields fields = {{"reason", reason}};
+    if (!failure_.empty())
+        fields.emplace_back("error", failure_);
+    fields.emplace_back("frames", frames_);
+    report("end", fields);
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");
     return screenshotsOk && failure_.empty() ? 0 : 1;

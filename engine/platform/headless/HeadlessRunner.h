@@ -25,7 +25,6 @@
 
 namespace engine {
 
-class HostTrace;
 class SdlHost;
 
 struct RunnerSettings {
@@ -39,8 +38,8 @@ struct RunnerSettings {
 
 class HeadlessRunner {
   public:
-    // `trace` may be null.
-    HeadlessRunner(SdlHost& host, HostTrace* trace, RunnerSettings settings);
+    // Input, screenshots and the end are reported (engine/base/Report.h).
+    HeadlessRunner(SdlHost& host, RunnerSettings settings);
 
     // The process's exit code: 0 when the script played to its end; 1 when
     // a screenshot could not be written (the run goes on to its end) or a
@@ -61,7 +60,6 @@ class HeadlessRunner {
     long framesFor(double seconds) const;
 
     SdlHost& host_;
-    HostTrace* trace_;
     RunnerSettings settings_;
     uint64_t frames_ = 0;
     std::string failure_;
