@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "engine/audio/sdl/Mixer.h"
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "engine/audio/sdl/Mixer.h"
 
 namespace engine {
 
