@@ -1,8 +1,8 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/headless/HeadlessAudioBackend.h"
-#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 
@@ -44,15 +44,15 @@ const char* toString(AudioKind kind) {
 const char* toString(AudioEventType type) {
     switch (type) {
         case AudioEventType::Started:
-            return "start";
+            return "started";
         case AudioEventType::Paused:
-            return "pause";
+            return "paused";
         case AudioEventType::Resumed:
-            return "resume";
+            return "resumed";
         case AudioEventType::Stopped:
-            return "stop";
+            return "stopped";
         case AudioEventType::Ended:
-            return "end";
+            return "ended";
     }
     return "?";
 }
@@ -74,33 +74,11 @@ AudioEngine::~AudioEngine() {
     end();
 }
 
-std::unique_ptr<AudioBackend> AudioEngine::createBackend(const std::string& name) {
-    if (name == "sdl")
-        return std::make_unique<SdlAudioBackend>();
-    if (name == "headless")
-        return std::make_unique<HeadlessAudioBackend>();
-    return nullptr;
-}
-
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     end();
     backend_ = std::move(backend);
     if (backend_)
         backend_->setListener(this);
-}
-
-bool AudioEngine::useBackend(const std::string& name) {
-    // The old backend lets go of the mixer first, or the new one would join
-    // it on whatever driver the old one opened.
-    end();
-    std::unique_ptr<AudioBackend> backend = createBackend(name);
-    bool known = backend != nullptr;
-    if (!known) {
-        log("audio: unknown backend \"%s\", using headless", name.c_str());
-        backend = createBackend("headless");
-    }
-    useBackend(std::move(backend));
-    return known;
 }
 
 const char* AudioEngine::getBackendName() const {
@@ -110,7 +88,7 @@ const char* AudioEngine::getBackendName() const {
 AudioBackend& AudioEngine::backend() {
     if (!backend_) {
         // Nobody chose: the deviceless backend is the one that cannot fail.
-        backend_ = createBackend("headless");
+        backend_ = std::make_unique<HeadlessAudioBackend>();
         backend_->setListener(this);
     }
     return *backend_;
@@ -118,10 +96,6 @@ AudioBackend& AudioEngine::backend() {
 
 void AudioEngine::setPathResolver(PathResolver resolver) {
     resolver_ = std::move(resolver);
-}
-
-void AudioEngine::setAudioObserver(AudioObserver observer) {
-    observer_ = std::move(observer);
 }
 
 std::string AudioEngine::resolve(const std::string& path) const {
@@ -135,11 +109,8 @@ void AudioEngine::reportLoadFailure(const std::string& fullPath) {
 
 void AudioEngine::notify(AudioEventType type, AudioKind kind, const std::string& path,
                          unsigned id) {
-    if (!observer_)
-        return;
-    // The observer may replace itself while it runs.
-    AudioObserver observer = observer_;
-    observer(AudioEvent{type, kind, path, id});
+    report("sound",
+           {{"action", toString(type)}, {"kind", toString(kind)}, {"path", path}, {"id", id}});
 }
 
 unsigned AudioEngine::takeNextId() {
@@ -303,7 +274,7 @@ void AudioEngine::onEffectEnded(unsigned id) {
 }
 
 void AudioEngine::pauseAllEffects() {
-    // Observers may change the record while we walk it: walk a copy of the ids.
+    // Report sinks may change the record while we walk it: walk a copy of the ids.
     std::vector<unsigned> ids;
     for (auto& [id, effect] : effects_) {
         if (effect.status.state == AudioState::Playing)
@@ -351,7 +322,7 @@ void AudioEngine::end() {
         return;
     stopAllEffects();
     stopMusicInternal(true, AudioEventType::Stopped);
-    // Whatever an observer started while we stopped goes down with the device.
+    // Whatever a report sink started while we stopped goes down with the device.
     effects_.clear();
     music_.state = AudioState::Stopped;
     backend_->shutdown();

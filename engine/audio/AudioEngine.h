@@ -1,9 +1,12 @@
-// Background music and sound effects for the game, over a backend chosen at
-// start-up ("sdl" for the real device, "headless" for simulated-time runs).
+// Background music and sound effects for the game, over a backend the host
+// chooses at start-up (the SDL device in a window, the headless backend in
+// simulated-time runs; engine/platform/sdl/HostAudio.h).
 //
 // The engine keeps its own record of what is playing, the same whatever the
 // backend, so tests and the runner's trace see one truth. Every start, pause,
-// resume, stop and natural end is also reported to the audio observer.
+// resume, stop and natural end is also reported (engine/base/Report.h) as
+// "sound" with `action` (started, paused, resumed, stopped, ended), `kind`
+// (music, effect, loop), `path` as the game named it and `id` (0 for music).
 //
 // The frame loop must call update(dt) once a frame: natural ends are noticed
 // there, on the main thread.
@@ -31,13 +34,6 @@ const char* toString(AudioState state);
 const char* toString(AudioKind kind);
 const char* toString(AudioEventType type);
 
-struct AudioEvent {
-    AudioEventType type = AudioEventType::Started;
-    AudioKind kind = AudioKind::Effect;
-    std::string path;  // the name the game gave, before resolution
-    unsigned id = 0;   // 0 for music
-};
-
 struct MusicStatus {
     std::string path;  // last track started; kept after it stops
     bool loop = false;
@@ -51,7 +47,6 @@ struct EffectStatus {
     AudioState state = AudioState::Playing;
 };
 
-using AudioObserver = std::function<void(const AudioEvent&)>;
 using PathResolver = std::function<std::string(const std::string&)>;
 
 class AudioEngine : private AudioBackend::Listener {
@@ -60,20 +55,16 @@ class AudioEngine : private AudioBackend::Listener {
     // Shuts the audio down and forgets the instance (tests, process exit).
     static void destroyInstance();
 
-    // "sdl" or "headless"; null for an unknown name.
-    static std::unique_ptr<AudioBackend> createBackend(const std::string& name);
-
     // Replaces the backend; whatever played on the old one is stopped first.
-    // Backends share the one mixer of the process: one made while another is
-    // alive opens nothing of its own, so prefer choosing by name.
+    // Device backends share the one mixer of the process, so one made while
+    // another is alive joins that one's device: end() the old one first.
+    // Until a backend is given the headless one without a probe stands in,
+    // so the record works (tests, tools) though no length is known.
     void useBackend(std::unique_ptr<AudioBackend> backend);
-    // Unknown names fall back to the headless backend, with one log line.
-    bool useBackend(const std::string& name);
     const char* getBackendName() const;
 
     // Turns the game's relative names into file paths; null means "as is".
     void setPathResolver(PathResolver resolver);
-    void setAudioObserver(AudioObserver observer);
 
     void preloadBackgroundMusic(const std::string& path);
     // Replaces the running track, if any.
@@ -101,7 +92,7 @@ class AudioEngine : private AudioBackend::Listener {
 
     void update(float dt);
     // Stops everything and releases the backend. A later call starts over on
-    // the default (headless) backend.
+    // the stand-in backend.
     void end();
 
     const MusicStatus& getMusicStatus() const { return music_; }
@@ -123,6 +114,7 @@ class AudioEngine : private AudioBackend::Listener {
     std::string resolve(const std::string& path) const;
     // Logs the first failure of each path only.
     void reportLoadFailure(const std::string& fullPath);
+    // `path` is the name the game gave, before resolution.
     void notify(AudioEventType type, AudioKind kind, const std::string& path, unsigned id);
     unsigned takeNextId();
     void stopMusicInternal(bool releaseData, AudioEventType type);
@@ -134,7 +126,6 @@ class AudioEngine : private AudioBackend::Listener {
 
     std::unique_ptr<AudioBackend> backend_;
     PathResolver resolver_;
-    AudioObserver observer_;
     MusicStatus music_;
     std::string musicFullPath_;
     std::map<unsigned, Effect> effects_;

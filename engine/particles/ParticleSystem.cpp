@@ -54,15 +54,6 @@ Texture* pictureOf(const EmitterConfig& config, const std::string& plistFile) {
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::autoreleased(ParticleSystem* system, bool ok) {
-    if (!ok) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
-}
-
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
     return autoreleased(system, system->initWithFile(plistFile));

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageHeader.h"
 
 namespace engine {
 
@@ -13,13 +14,11 @@ std::shared_ptr<ImageCodec>& codecSlot() {
 
 constexpr int kJpegQuality = 90;
 // Keeps a corrupt size from asking for gigabytes.
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = static_cast<int>(kMaxImageSide);
 }  // namespace
 
 Image* Image::create() {
-    auto* image = new Image();
-    image->autorelease();
-    return image;
+    return autoreleased(new Image());
 }
 
 Image* Image::create(int width, int height) {

@@ -12,8 +12,7 @@ Texture* Texture::create(const std::string& path, const Size& pixelSize, void* h
     texture->handle_ = handle;
     texture->opaque_ = loader && loader->isOpaque(handle);
     texture->loader_ = std::move(loader);
-    texture->autorelease();
-    return texture;
+    return autoreleased(texture);
 }
 
 Texture::~Texture() {

@@ -6,17 +6,6 @@
 
 namespace engine {
 
-namespace {
-Sprite* autoreleased(Sprite* sprite, bool ok) {
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-}  // namespace
-
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
     return autoreleased(sprite, sprite->init());
@@ -50,6 +39,13 @@ bool Sprite::initWithFile(const std::string& file) {
     // The cache has logged the failure already.
     Texture* texture = TextureCache::getInstance().getTextureForFile(file);
     return texture && initWithTexture(texture);
+}
+
+bool Sprite::initWithFileOrEmpty(const std::string& file) {
+    if (!init())
+        return false;
+    setTexture(TextureCache::getInstance().getTextureForFile(file));
+    return true;
 }
 
 bool Sprite::initWithTexture(Texture* texture) {

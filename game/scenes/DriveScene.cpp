@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 DriveScene* DriveScene::create() {
-    auto* scene = new DriveScene();
-    scene->nextButton->setVisible(false);
-    scene->nextButton->setEnabled(false);
-    scene->autorelease();
-    return scene;
+    return createScene(new DriveScene());
+}
+
+void DriveScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
 }
 
 void DriveScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

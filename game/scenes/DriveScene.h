@@ -8,6 +8,8 @@ class DriveScene : public ExtensionScene {
   public:
     static DriveScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

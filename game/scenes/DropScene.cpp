@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 DropScene* DropScene::create() {
-    auto* scene = new DropScene();
-    scene->nextButton->setVisible(false);
-    scene->nextButton->setEnabled(false);
-    scene->autorelease();
-    return scene;
+    return createScene(new DropScene());
+}
+
+void DropScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
 }
 
 void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -8,6 +8,8 @@ class DropScene : public ExtensionScene {
   public:
     static DropScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 FireScene* FireScene::create() {
-    auto* scene = new FireScene();
-    scene->nextButton->setVisible(false);
-    scene->nextButton->setEnabled(false);
-    scene->autorelease();
-    return scene;
+    return createScene(new FireScene());
+}
+
+void FireScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
 }
 
 void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

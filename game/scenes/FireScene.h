@@ -8,6 +8,8 @@ class FireScene : public ExtensionScene {
   public:
     static FireScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

@@ -12,16 +12,22 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineTest.h"
 #include "TempDir.h"
+#include "WavFile.h"
 #include "app/GameGlobals.h"
 #include "app/GameManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/audio/sdl/SdlSoundProbe.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/Application.h"
@@ -38,30 +44,9 @@ using engine::testing::LogCapture;
 using engine::testing::TempDir;
 using engine::testing::writeFile;
 
-// A 16-bit mono WAV of `frames` frames, enough for the headless backend to
-// measure.
+// A 16-bit mono WAV of `frames` frames at 22.05 kHz.
 inline void writeWav(const std::string& path, int frames) {
-    std::vector<int16_t> samples(static_cast<size_t>(frames));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(2000 * std::sin(static_cast<double>(i) * 0.05));
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-    writeFile(path, "");
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 22050);
-    u32(out, 44100);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    engine::testing::writeWav(path, frames, 22050);
 }
 
 // The platform application the host would register; the game's own delegate
@@ -77,14 +62,16 @@ class TestApplication : public engine::Application {
 class AndroidLogCapture {
   public:
     AndroidLogCapture() {
-        androidlog::setToStderr(false);
-        id_ = androidlog::addSink([this](const androidlog::Line& line) {
-            lines_.push_back(std::to_string(line.priority) + "/" + line.tag + ": " + line.message);
+        engine::setLogToStderr(false);
+        id_ = engine::addLogSink([this](const std::string& text) {
+            if (std::optional<androidlog::Line> line = androidlog::parse(text))
+                lines_.push_back(std::to_string(line->priority) + "/" + line->tag + ": " +
+                                 line->message);
         });
     }
     ~AndroidLogCapture() {
-        androidlog::removeSink(id_);
-        androidlog::setToStderr(true);
+        engine::removeLogSink(id_);
+        engine::setLogToStderr(true);
     }
     AndroidLogCapture(const AndroidLogCapture&) = delete;
     AndroidLogCapture& operator=(const AndroidLogCapture&) = delete;
@@ -115,12 +102,15 @@ class GameTest : public ::testing::Test {
         for (const char* sound : kSounds)
             writeWav(package / sound, 2205);
         engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-        audio->useBackend("headless");
+        audio->useBackend(std::make_unique<engine::HeadlessAudioBackend>(
+            std::make_unique<engine::SdlSoundProbe>()));
         const std::string root = package.path();
         audio->setPathResolver([root](const std::string& name) { return root + name; });
-        audio->setAudioObserver([this](const engine::AudioEvent& e) {
-            audioEvents.push_back(std::string(engine::toString(e.type)) + " " +
-                                  engine::toString(e.kind) + " " + e.path);
+        soundSink_ = engine::addReportSink([this](const std::string& event,
+                                                  const engine::ReportFields& fields) {
+            if (event == "sound")
+                audioEvents.push_back(fields[0].second.toText() + " " + fields[1].second.toText() +
+                                      " " + fields[2].second.toText());
         });
         engine::Director::getInstance()->setDrawingEnabled(false);
     }
@@ -136,7 +126,7 @@ class GameTest : public ::testing::Test {
         engine::FileUtils::destroyInstance();
         engine::Application::clearTargetPlatformOverride();
         engine::Application::clearLanguageOverride();
-        setGameDataObserver(nullptr);
+        engine::removeReportSink(soundSink_);
         ZuAds::destroy();
         resetGlobals();
         EXPECT_EQ(engine::Ref::getLiveCount(), liveAtStart_) << "engine objects leaked";
@@ -161,10 +151,20 @@ class GameTest : public ::testing::Test {
 
     TempDir package;
     TempDir writable;
+    // "name(arg1, arg2)": a host call's report.
+    static std::string describeHostCall(const engine::ReportFields& fields) {
+        std::string call = fields[0].second.toText() + "(";
+        for (size_t i = 1; i < fields.size(); ++i)
+            call += (i > 1 ? ", " : "") + fields[i].second.toText();
+        return call + ")";
+    }
+
+    // "action kind path" of every sound reported.
     std::vector<std::string> audioEvents;
 
   private:
     int64_t liveAtStart_ = 0;
+    int soundSink_ = 0;
 };
 
 // For the sound manager's tests on either route: a registered application,

@@ -1,57 +1,50 @@
 #include "engine/platform/sdl/HostAudio.h"
 
+#include <SDL.h>
+
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/audio/sdl/SdlSoundProbe.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
 
 namespace {
 
-const char* actionName(AudioEventType type) {
-    switch (type) {
-        case AudioEventType::Started:
-            return "started";
-        case AudioEventType::Paused:
-            return "paused";
-        case AudioEventType::Resumed:
-            return "resumed";
-        case AudioEventType::Stopped:
-            return "stopped";
-        case AudioEventType::Ended:
-            return "ended";
-    }
-    return "unknown";
-}
-
-// Kept here, not in the audio engine, so that watching can start before
-// the audio does and stop after it has gone.
-HostSoundObserver& observerSlot() {
-    static HostSoundObserver observer;
-    return observer;
-}
-
 bool running = false;
+
+std::unique_ptr<AudioBackend> timedWithoutDevice() {
+    return std::make_unique<HeadlessAudioBackend>(std::make_unique<SdlSoundProbe>());
+}
 
 }  // namespace
 
-void startHostAudio(const std::string& backend) {
+std::unique_ptr<AudioBackend> createHostAudioBackend(bool offscreen) {
+    if (offscreen)
+        return timedWithoutDevice();
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (driver && SDL_strcasecmp(driver, "dummy") == 0)
+        return timedWithoutDevice();
+    auto device = std::make_unique<SdlAudioBackend>();
+    if (device->hasDevice())
+        return device;
+    log("audio: no sound device, sounds are timed but not heard");
+    return timedWithoutDevice();
+}
+
+void startHostAudio(bool offscreen) {
     AudioEngine* audio = AudioEngine::getInstance();
     // The game names sounds as the package does ("Sounds/next.mp3").
     audio->setPathResolver([](const std::string& name) {
         std::string full = FileUtils::getInstance()->fullPathForFilename(name);
         return full.empty() ? name : full;
     });
-    audio->useBackend(backend);
-    audio->setAudioObserver([](const AudioEvent& event) {
-        if (observerSlot())
-            observerSlot()(
-                HostSound{actionName(event.type), toString(event.kind), event.path, event.id});
-    });
+    // A device backend made while another lives would join its device.
+    audio->end();
+    audio->useBackend(createHostAudioBackend(offscreen));
     running = true;
-}
-
-void setHostSoundObserver(HostSoundObserver observer) {
-    observerSlot() = std::move(observer);
 }
 
 void updateHostAudio(float dt) {

@@ -1,25 +1,22 @@
-// The host's hold on the audio engine: chosen at start-up ("sdl" in a
-// window, "headless" in the runner), updated once a frame, shut down at exit,
-// and watched for the trace.
+// The host's hold on the audio engine: it chooses the backend at start-up,
+// updates it once a frame and shuts it down at exit.
+//
+// Offscreen runs time sounds in simulated time with the headless backend,
+// which the SDL sound probe tells how long each file lasts. A window plays
+// through the SDL device, unless there is nothing to hear: when no device
+// opens, or SDL_AUDIODRIVER asks for the dummy one (whose thread every exit
+// would wait for), it times sounds the same way, without a device.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
-struct HostSound {
-    std::string action;  // started, paused, resumed, stopped, ended
-    std::string kind;    // music, effect, loop
-    std::string path;
-    unsigned id = 0;  // 0 for music
-};
+std::unique_ptr<AudioBackend> createHostAudioBackend(bool offscreen);
 
-using HostSoundObserver = std::function<void(const HostSound&)>;
-
-void startHostAudio(const std::string& backend);
-// Null stops watching.
-void setHostSoundObserver(HostSoundObserver observer);
+void startHostAudio(bool offscreen);
 void updateHostAudio(float dt);
 void stopHostAudio();
 

@@ -1,11 +1,10 @@
 #include "engine/render/sdl/SdlTextureLoader.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/sdl/SdlImageCodec.h"
 #include "engine/render/sdl/SdlTexture.h"
 
 namespace engine::sdl {
@@ -13,14 +12,17 @@ namespace engine::sdl {
 bool SdlTextureLoader::load(const std::string& path, Size& pixelSize, void*& handle) {
     if (!renderer_)
         return false;
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    // A missing picture is the texture cache's one line to say ("cannot load
+    // picture"); the look-up must not add a "file not found" of its own.
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(path))
+        return false;
+    std::string full = files->fullPathForFilename(path);
     if (full.empty())
         return false;
-    SDL_Surface* loaded = IMG_Load(full.c_str());
-    if (!loaded) {
-        log("SDL_image: %s", IMG_GetError());
+    SDL_Surface* loaded = loadSurface(full);
+    if (!loaded)
         return false;
-    }
     // A picture without an alpha channel or colour key (a JPEG) is opaque by
     // its format; others are when every pixel says so.
     bool opaque = (!SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded)) ||
