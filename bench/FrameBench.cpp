@@ -13,10 +13,14 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/SceneTable.h"
+#include "ui/ExtensionScene.h"
 
 namespace bench {
 
@@ -83,6 +87,43 @@ void FrameSession::replaceScene(engine::Scene* scene) {
     director->replaceScene(scene);
     host_.runFrame(false);
     markTime();
+}
+
+bool FrameSession::startScene(const char* name) {
+    ExtensionScene* scene = createSceneNamed(name);
+    if (!scene) {
+        std::fprintf(stderr, "frame_bench: the game has no scene %s\n", name);
+        return false;
+    }
+    replaceScene(scene);
+    return true;
+}
+
+namespace {
+engine::Node* findNamed(engine::Node* node, const std::string& name) {
+    if (!node || node->getName() == name)
+        return node;
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool FrameSession::tap(const std::string& nodeName) {
+    engine::Node* node = findNamed(getScene(), nodeName);
+    if (!node) {
+        std::fprintf(stderr, "frame_bench: no node %s to tap\n", nodeName.c_str());
+        return false;
+    }
+    const engine::Size& size = node->getContentSize();
+    engine::Point at = node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(0, at);
+    host_.runFrame(false);
+    dispatcher->dispatchTouchEnded(0, at);
+    return true;
 }
 
 void FrameSession::run(double seconds) {
@@ -313,6 +354,7 @@ struct Result {
     double floorMs = -1.0;
     bool engineFromMedian = false;
     bool floorFromMedian = false;
+    size_t loadsInFrames = 0;
 };
 // Keyed by "scene WxH", in the order they ran.
 std::vector<std::pair<std::string, Result>> results;
@@ -341,14 +383,22 @@ void engineFrames(benchmark::State& state, const FrameScene& scene, int w, int h
         return;
     }
     enterIfDone(*session, scene, true);
+    size_t loads = 0;
     for (auto _ : state) {
         if (session->getTimeSinceMark() >= scene.window - 1e-6) {
             state.PauseTiming();
             enterIfDone(*session, scene, false);
             state.ResumeTiming();
         }
+        size_t before = engine::TextureCache::getInstance().getLoadCount();
         session->frame(true);
+        loads += engine::TextureCache::getInstance().getLoadCount() - before;
     }
+    // A scene loads its pictures while it is built, never in a measured frame.
+    state.counters["pictures_loaded"] = static_cast<double>(loads);
+    if (loads > 0)
+        resultFor(scene.name + " " + std::to_string(w) + "x" + std::to_string(h)).loadsInFrames =
+            loads;
 }
 
 void floorFrames(benchmark::State& state, const FrameScene& scene, int w, int h) {
@@ -415,8 +465,11 @@ void printSummary() {
         std::printf("%-26s %12.3f %12.3f", key.c_str(), r.engineMs, r.floorMs);
         if (r.engineMs > 0.0 && r.floorMs > 0.0) {
             double ratio = r.engineMs / r.floorMs;
-            std::printf(" %8.2f %13.0f%%  %s\n", ratio, 100.0 * r.engineMs / kFrameBudgetMs,
+            std::printf(" %8.2f %13.0f%%  %s", ratio, 100.0 * r.engineMs / kFrameBudgetMs,
                         ratio <= kTargetRatio ? "within 1.3x" : "OVER 1.3x");
+            if (r.loadsInFrames > 0)
+                std::printf(", %zu pictures loaded in measured frames", r.loadsInFrames);
+            std::printf("\n");
         } else {
             std::printf("\n");
         }

@@ -39,6 +39,12 @@ class FrameSession {
 
     // Makes `scene` the running scene at once.
     void replaceScene(engine::Scene* scene);
+    // The same with the game's scene of that class name, made as the game's
+    // chain makes it (the desktop's --start-scene); false for an unknown name.
+    bool startScene(const char* name);
+    // A finger down on the centre of the running scene's node of that name,
+    // one frame, and up again; false when the scene has no such node.
+    bool tap(const std::string& nodeName);
     // Plays `seconds` of undrawn frames.
     void run(double seconds);
     // One frame: update, and drawing when `draw`.

@@ -17,8 +17,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
-#include "scenes/HomeScene.h"
 
 using bench::Floor;
 using bench::FrameScene;
@@ -26,11 +24,6 @@ using bench::FrameSession;
 
 namespace {
 
-HomeScene* enterHome(FrameSession& session) {
-    auto* home = HomeScene::create(NewsBlastModeLaunch);
-    session.replaceScene(home);
-    return home;
-}
 
 // The menu over the home picture.
 void homeFloor(engine::Scene* scene, Floor& floor) {
@@ -61,12 +54,13 @@ void crashFloor(engine::Scene* scene, Floor& floor) {
 }
 
 const std::vector<FrameScene> kScenes = {
-    {"home", [](FrameSession& session) { enterHome(session); }, 0.5, homeFloor},
+    {"home", [](FrameSession& session) { session.startScene("HomeScene"); }, 0.5, homeFloor},
+    // The twelve frames from 1.0 s after the play press (the crash) to 1.2 s.
     {"crash",
      [](FrameSession& session) {
-         HomeScene* home = enterHome(session);
-         home->onPlayClick(nullptr, engine::ui::TouchEventType::Ended);
-         session.run(1.0);
+         session.startScene("HomeScene");
+         session.tap("playButton");
+         session.run(1.0 - 1.0 / 60.0);
      },
      0.2, crashFloor},
 };

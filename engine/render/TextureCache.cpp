@@ -36,6 +36,7 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
     }
     Texture* texture = Texture::create(path, size, handle, loader_);
     texture->retain();
+    ++loads_;
     size_t bytes = static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4u;
     textures_[path] = Entry{texture, bytes, ++uses_};
     memoryUsed_ += bytes;

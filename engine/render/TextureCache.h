@@ -38,6 +38,8 @@ class TextureCache {
     // The texture if it is loaded now, without loading it.
     Texture* getTextureIfLoaded(const std::string& path) const;
     size_t getTextureCount() const { return textures_.size(); }
+    // Pictures loaded so far (a frame that loads one has stalled on it).
+    size_t getLoadCount() const { return loads_; }
 
     // Bytes of every cached picture, in use or not.
     size_t getMemoryUsed() const { return memoryUsed_; }
@@ -73,6 +75,7 @@ class TextureCache {
     size_t budget_ = kDefaultMemoryBudget;
     size_t memoryUsed_ = 0;
     uint64_t uses_ = 0;
+    size_t loads_ = 0;
 };
 
 }  // namespace engine
