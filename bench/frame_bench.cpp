@@ -24,7 +24,6 @@ using bench::FrameSession;
 
 namespace {
 
-
 // The menu over the home picture.
 void homeFloor(engine::Scene* scene, Floor& floor) {
     floor.sprite(bench::findSprite(scene, "home/bg.jpg"), true);

@@ -125,6 +125,15 @@ TEST_F(RenderCostTest, EdgesOfOpaqueAndTranslucentPicturesLookAsBlended) {
 }
 
 TEST_F(RenderCostTest, DrawsThatCannotShowAreLeftOutAndTheRestLookTheSame) {
+    // A clipping node showing (100, 100) to (130, 130).
+    auto clipped = [](Scene* s) {
+        Node* box = Node::create();
+        box->setPosition(100, 100);
+        box->setContentSize(Size(30, 30));
+        ClippingNode* clip = ClippingNode::create(box);
+        s->addChild(clip);
+        return clip;
+    };
     std::string ground = writeSolid("ground.jpg", kWidth, kHeight, kGreen);
     std::string red = writeSolid("red.png", 10, 10, kRed);
     struct Case {
@@ -167,26 +176,12 @@ TEST_F(RenderCostTest, DrawsThatCannotShowAreLeftOutAndTheRestLookTheSame) {
          1,
          {{55, 55, kRed}, {45, 55, kGreen}}},
         {"inside a clipping node, outside its clip",
-         [&](Scene* s) {
-             Node* box = Node::create();
-             box->setPosition(100, 100);
-             box->setContentSize(Size(30, 30));
-             ClippingNode* clip = ClippingNode::create(box);
-             s->addChild(clip);
-             placed(red, 20, 20, clip);
-         },
+         [&](Scene* s) { placed(red, 20, 20, clipped(s)); },
          1,
          0,
          {{25, 25, kBlack}}},
         {"inside a clipping node, across its clip",
-         [&](Scene* s) {
-             Node* box = Node::create();
-             box->setPosition(100, 100);
-             box->setContentSize(Size(30, 30));
-             ClippingNode* clip = ClippingNode::create(box);
-             s->addChild(clip);
-             placed(red, 95, 95, clip);
-         },
+         [&](Scene* s) { placed(red, 95, 95, clipped(s)); },
          0,
          0,
          {{100, 100, kRed}, {104, 104, kRed}, {99, 102, kBlack}, {102, 99, kBlack}}},

@@ -91,9 +91,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), loader_(std::make_shared<SdlTextureLoader>(renderer)) {
     if (!renderer_)
         log("SdlRenderer: no SDL renderer; nothing will be drawn");
-    SDL_RendererInfo info;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
-        batchGeometry_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     // A queued draw must never outlive its picture.
     loader_->setBeforeUnload([this] { executePending(); });
 }
@@ -354,65 +351,6 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     command.dest = SDL_FRect{static_cast<float>(upright.x), static_cast<float>(upright.y),
                              static_cast<float>(upright.w), static_cast<float>(upright.h)};
     queue(command);
-}
-
-void SdlRenderer::drawQuads(Texture* texture, const Rect& src, const TexturedQuad* quads,
-                            size_t count, BlendMode blend) {
-    SdlTextureHandle* h = handleOf(texture);
-    if (!renderer_ || !h || !h->texture || count == 0)
-        return;
-    if (!batchGeometry_) {
-        Renderer::drawQuads(texture, src, quads, count, blend);
-        return;
-    }
-    const Size& texSize = texture->getPixelSize();
-    if (texSize.width <= 0.0f || texSize.height <= 0.0f)
-        return;
-    float u0 = src.origin.x / texSize.width, v0 = src.origin.y / texSize.height;
-    float u1 = src.getMaxX() / texSize.width, v1 = src.getMaxY() / texSize.height;
-    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    int firstVertex = static_cast<int>(vertices_.size());
-    int firstIndex = static_cast<int>(indices_.size());
-    for (size_t i = 0; i < count; ++i) {
-        const TexturedQuad& q = quads[i];
-        if (q.color.a == 0 || q.size.width <= 0.0f || q.size.height <= 0.0f)
-            continue;
-        PictureSpace m(q.transform, q.size.height);
-        SDL_FPoint corners[4];
-        cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, q.size.width, q.size.height, corners);
-        SDL_Color c{q.color.r, q.color.g, q.color.b, q.color.a};
-        int base = static_cast<int>(vertices_.size()) - firstVertex;
-        for (int k = 0; k < 4; ++k)
-            vertices_.push_back(SDL_Vertex{corners[k], c, uv[k]});
-        for (int k : {0, 1, 2, 0, 2, 3})
-            indices_.push_back(base + k);
-    }
-    int vertexCount = static_cast<int>(vertices_.size()) - firstVertex;
-    if (vertexCount == 0)
-        return;
-    Command command{};
-    command.kind = Command::Kind::Geometry;
-    command.texture = h;
-    command.blend = toSdl(blend);
-    command.firstVertex = firstVertex;
-    command.vertexCount = vertexCount;
-    command.firstIndex = firstIndex;
-    command.indexCount = static_cast<int>(indices_.size()) - firstIndex;
-    SDL_FPoint lo{vertices_[firstVertex].position}, hi = lo;
-    for (int i = firstVertex; i < firstVertex + vertexCount; ++i) {
-        lo.x = std::min(lo.x, vertices_[i].position.x),
-        lo.y = std::min(lo.y, vertices_[i].position.y);
-        hi.x = std::max(hi.x, vertices_[i].position.x),
-        hi.y = std::max(hi.y, vertices_[i].position.y);
-    }
-    SDL_FPoint box[2] = {lo, hi};
-    command.bounds = boundsOf(box, 2);
-    size_t before = pending_.size();
-    queue(command);
-    if (pending_.size() == before) {
-        vertices_.resize(firstVertex);
-        indices_.resize(firstIndex);
-    }
 }
 
 void SdlRenderer::queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4],

@@ -3,9 +3,11 @@
 //
 // Quads without skew go through SDL's copy calls (rotation and flips
 // decomposed from the transform), which the software renderer draws far more
-// cheaply than triangles; only skewed quads become geometry, and particle
-// batches on a GPU renderer. Colour, opacity and blend state are set on a texture only when
-// they change.
+// cheaply than triangles; only skewed quads become geometry. That holds for
+// particle batches too: render_bench measures one geometry call for a batch
+// of turned, tinted pictures at nearly twice the cost of one turned copy
+// each, so a batch is drawn as copies (SDL itself batches copies on a GPU).
+// Colour, opacity and blend state are set on a texture only when they change.
 //
 // Drawing only what shows: a draw is queued with the pixels it can touch and
 // runs when the queue is executed (the end of a frame, a flush, a read-back,
@@ -66,8 +68,6 @@ class SdlRenderer : public Renderer {
     void drawTexture(const AffineTransform& transform, Texture* texture, const Rect& sourceRect,
                      const Size& size, const Color4B& colorAndOpacity,
                      BlendMode blend = BlendMode::Alpha) override;
-    void drawQuads(Texture* texture, const Rect& sourceRect, const TexturedQuad* quads,
-                   size_t count, BlendMode blend) override;
 
     void pushClipRect(const Rect& rect) override;
     void popClipRect() override;
@@ -128,11 +128,6 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> covers_;  // scratch of executePending
-    // Batches of turned pictures (particles) as one geometry call. The
-    // software renderer rasterises triangles more slowly than it copies
-    // turned pictures one by one (render_bench measures both), so there each
-    // picture stays a copy; a GPU draws the batch in one go.
-    bool batchGeometry_ = false;
     Stats stats_;
 };
 
