@@ -8,6 +8,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "utils/Pictures.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -17,12 +18,6 @@ namespace {
 constexpr engine::Point kSteerPivot(410.0f, 0.0f);
 constexpr engine::Size kBumpBoxSize(360.0f, 60.0f);
 constexpr engine::Color4B kBumpBoxColor{100, 200, 200, 0};
-
-// A missing picture leaves an empty sprite, so the car keeps its shape.
-engine::Sprite* pictureOrEmpty(const char* name) {
-    engine::Sprite* sprite = Utils::getUISprite(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 engine::Point centreOf(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
@@ -45,12 +40,12 @@ Car::~Car() = default;
 void Car::initCar() {
     steerPivot = kSteerPivot;
 
-    carBody = pictureOrEmpty("car_drive/car.png");
+    carBody = uiSpriteOrEmpty("car_drive/car.png");
     carBody->setAnchorPoint(engine::Point(0.5f, 0.0f));
     carBody->setPosition(engine::Point(getContentSize().width / 2.0f, 0.0f));
     addChild(carBody);
 
-    steeringWheel = pictureOrEmpty("car_drive/steering_wheel.png");
+    steeringWheel = uiSpriteOrEmpty("car_drive/steering_wheel.png");
     steeringWheel->setPosition(centreOf(carBody));
     carBody->addChild(steeringWheel);
 

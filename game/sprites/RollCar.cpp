@@ -1,9 +1,9 @@
 #include "sprites/RollCar.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/IntervalActions.h"
+#include "utils/Pictures.h"
 #include "utils/Utils.h"
 
 const RollCar::TyrePlaces RollCar::tyrePositions[RollCar::kTypeCount] = {
@@ -16,16 +16,6 @@ const RollCar::TyrePlaces RollCar::tyrePositions[RollCar::kTypeCount] = {
     {{102, 36}, {283, 36}},  // 7, the ambulance
 };
 
-namespace {
-
-std::string numbered(const char* format, int type) {
-    char name[128];
-    std::snprintf(name, sizeof name, format, type);
-    return name;
-}
-
-}  // namespace
-
 RollCar* RollCar::create(int type) {
     auto* car = new RollCar();
     car->initCar(type);
@@ -37,15 +27,14 @@ RollCar::~RollCar() = default;
 
 void RollCar::initCar(int type) {
     std::string body =
-        Utils::getUIFilePath(numbered("put_down_fire/firefighting_car_%d.png", type).c_str());
+        Utils::getUIFilePath(numberedName("put_down_fire/firefighting_car_%d.png", type).c_str());
     // Without its picture the body is an empty sprite that still rolls.
     if (!initWithFile(body))
         init();
 
-    std::string tyre = numbered("put_down_fire/firefighting_car_tyre_%d.png", type);
+    std::string tyre = numberedName("put_down_fire/firefighting_car_tyre_%d.png", type);
     for (engine::Sprite** slot : {&leftTyre, &rightTyre}) {
-        engine::Sprite* sprite = Utils::getUISprite(tyre.c_str());
-        *slot = sprite ? sprite : engine::Sprite::create();
+        *slot = uiSpriteOrEmpty(tyre.c_str());
         addChild(*slot);
     }
     // An unknown type leaves both tyres at the body's corner.
