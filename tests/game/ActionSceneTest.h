@@ -29,7 +29,22 @@ class ActionSceneTest : public SceneTest {
               "Sounds/17.Ambulance.wav", "Sounds/18.people fall.wav",
               "Sounds/19.people fall and up.wav"})
             writeWav(package / sound, 2205);
+        for (const char* effect : {"UI/water.plist", "UI/powder.plist"})
+            writeFile(package / effect, kSprayEffect);
     }
+
+    // A small endless spray.
+    static constexpr const char* kSprayEffect =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>maxParticles</key><integer>20</integer>"
+        "<key>emissionRate</key><real>20</real>"
+        "<key>duration</key><real>-1</real>"
+        "<key>emitterType</key><integer>0</integer>"
+        "<key>particleLifespan</key><real>0.5</real>"
+        "<key>startParticleSize</key><real>10</real>"
+        "<key>finishParticleSize</key><real>10</real>"
+        "<key>textureFileName</key><string>drop.png</string>"
+        "</dict></plist>\n";
 
     // The game launched, then a new S running on its own (no slide).
     template <class S>
