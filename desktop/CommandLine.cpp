@@ -1,5 +1,6 @@
 #include "desktop/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace brasslo {
@@ -8,9 +9,13 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
-bool parseSide(std::string_view text, int& value) {
+bool parseInt(std::string_view text, int& value) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size() && value > 0 && value <= kMaxSide;
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool parseSide(std::string_view text, int& value) {
+    return parseInt(text, value) && value > 0 && value <= kMaxSide;
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -21,14 +26,29 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return parseSide(all.substr(0, x), width) && parseSide(all.substr(x + 1), height);
 }
 
+// Three whole numbers, comma-separated; the game judges their ranges.
+bool parseGameData(std::string_view text, std::array<int, 3>& fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        bool last = i + 1 == fields.size();
+        size_t end = last ? text.size() : text.find(',');
+        if (end == std::string_view::npos || !parseInt(text.substr(0, end), fields[i]))
+            return false;
+        if (!last)
+            text.remove_prefix(end + 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* usageText() {
     return "usage: brasslo [--size WxH] [--record FILE] [--trace FILE] [--lang CODE]\n"
            "               [--package DIR] [--writable DIR]\n"
+           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]]\n"
            "       brasslo --headless [--size WxH] [--script FILE] [--trace FILE]\n"
            "               [--screenshot-dir DIR] [--draw-every-frame] [--lang CODE]\n"
-           "               [--package DIR] [--writable DIR]\n";
+           "               [--package DIR] [--writable DIR]\n"
+           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]]\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -45,6 +65,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         {"--script", &CommandLine::script},
         {"--screenshot-dir", &CommandLine::screenshotDir},
     };
+    // Parsed below rather than stored as text.
+    static const char* const parsed[] = {"--size", "--start-scene", "--game-data"};
 
     out = CommandLine();
     for (size_t i = 0; i < args.size(); ++i) {
@@ -61,7 +83,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.help = true;
             continue;
         }
-        bool takesValue = arg == "--size";
+        bool takesValue = std::find(std::begin(parsed), std::end(parsed), arg) != std::end(parsed);
         for (const Valued& v : valued)
             takesValue = takesValue || arg == v.name;
         if (!takesValue) {
@@ -80,12 +102,30 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             continue;
         }
+        if (arg == "--start-scene") {
+            out.start.scene = value;
+            continue;
+        }
+        if (arg == "--game-data") {
+            std::array<int, 3> fields{};
+            if (!parseGameData(value, fields)) {
+                error = "--game-data wants CLOTHES,CAR,CHILD (three whole numbers), got '" + value +
+                        "'";
+                return false;
+            }
+            out.start.gameData = fields;
+            continue;
+        }
         for (const Valued& v : valued) {
             if (arg == v.name)
                 out.*(v.field) = value;
         }
     }
 
+    if (out.start.gameData && out.start.scene.empty()) {
+        error = "--game-data needs --start-scene";
+        return false;
+    }
     if (!out.headless) {
         const char* runnerOnly = !out.script.empty()          ? "--script"
                                  : !out.screenshotDir.empty() ? "--screenshot-dir"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/StartRequest.h"
+
 namespace brasslo {
 
 struct CommandLine {
@@ -20,6 +22,7 @@ struct CommandLine {
     std::string script;         // runner
     std::string screenshotDir;  // runner
     bool drawEveryFrame = false;
+    StartRequest start;  // both: --start-scene, --game-data
 };
 
 // False with `error` set ("--size wants WxH, got 'abc'") on a bad command line.

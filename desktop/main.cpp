@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "desktop/CommandLine.h"
+#include "desktop/StartRequest.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/sdl/WindowLoop.h"
 #include "engine/platform/session/Script.h"
 #include "engine/platform/session/ScriptRecorder.h"
 #include "engine/platform/session/Trace.h"
-#include "engine/platform/sdl/HostTrace.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/sdl/WindowLoop.h"
 
 namespace fs = std::filesystem;
 
@@ -98,12 +99,16 @@ int play(const brasslo::CommandLine& options) {
         Clock::getInstance().useSimulatedTime(Clock::kDefaultSimulatedStart);
     const int64_t startMicros = Clock::getInstance().getTimeOfDayMicros();
 
+    // Subscribed before anything starts, so it sees every report of the run.
     Trace trace;
-    std::optional<HostTrace> hostTrace;
     if (!options.trace.empty()) {
         if (!trace.openFile(options.trace))
             return 1;
-        hostTrace.emplace(trace, startMicros);
+        trace.setTimeSource([startMicros] {
+            return static_cast<double>(Clock::getInstance().getTimeOfDayMicros() - startMicros) /
+                   1e6;
+        });
+        trace.subscribe();
     }
 
     FileUtils* files = FileUtils::getInstance();
@@ -124,10 +129,10 @@ int play(const brasslo::CommandLine& options) {
     if (!options.lang.empty())
         Application::setLanguageOverride(options.lang);
 
-    trace.trace("start", {{"width", options.width},
-                          {"height", options.height},
-                          {"headless", options.headless},
-                          {"package", files->getResourceRoot()}});
+    report("start", {{"width", options.width},
+                     {"height", options.height},
+                     {"headless", options.headless},
+                     {"package", files->getResourceRoot()}});
 
     ScriptRecorder recorder;
     if (!options.record.empty()) {
@@ -143,20 +148,19 @@ int play(const brasslo::CommandLine& options) {
     SdlHost host;
     if (!host.init(settings))
         return 1;
-    if (hostTrace)
-        hostTrace->watchScenes();
     if (!host.launch())
         return 1;
 
-    HostTrace* traceHook = hostTrace ? &*hostTrace : nullptr;
     int code = 0;
     if (options.headless) {
         RunnerSettings runner;
         runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
         runner.drawEveryFrame = options.drawEveryFrame;
-        code = HeadlessRunner(host, traceHook, runner).run(*script);
+        runner.scriptName = options.script;
+        runner.startMicros = startMicros;
+        code = HeadlessRunner(host, runner).run(*script);
     } else {
-        code = runWindowLoop(host, traceHook, recorder.isOpen() ? &recorder : nullptr);
+        code = runWindowLoop(host, recorder.isOpen() ? &recorder : nullptr);
     }
     // The trace sees the shut-down's log lines too.
     host.shutdown();
@@ -176,6 +180,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(brasslo::usageText(), stdout);
         return 0;
+    }
+    if (!brasslo::acceptStartRequest(options.start, error)) {
+        std::fprintf(stderr, "brasslo: %s\n", error.c_str());
+        return 2;
     }
     int code = play(options);
     engine::FileUtils::destroyInstance();

@@ -8,22 +8,24 @@ its point and the child is drawn so the matching feature lies under it."""
 
 from art import doc_child as C
 from art.common import palette as P
+from art.common.game_tables import TABLES
 from art.fx_svg import OUT, circle, ellipse, f, line, path, rect, stroke, svg
 
 W, H = 1027, 768
 
-PATIENT = (528.5, 376.5)
+PATIENT = TABLES["patientPosition"]
 PATIENT_W, PATIENT_H = 520, 600
 PATIENT_ORIGIN = (PATIENT[0] - PATIENT_W / 2, PATIENT[1] - PATIENT_H / 2)
 FACE = (529.0, 480.0)  # midway between the eyes, content coordinates
 
 # Overlay points of the scene (content coordinates).
-EYE1, EYE2 = (460, 480), (598, 480)
-BRUISED, BRUISE, SCAR, STAB = (537, 501), (477.5, 422), (609.5, 416.5), (555, 299.5)
-XRAY_SPOT = (624, 278)
-MOUTHS = {1: (530, 390), 2: (535, 380)}
-THERMOMETER_AT = (480, 350)
-PLIERS_AT = (605, 310)
+EYE1, EYE2 = TABLES["eye1Position"], TABLES["eye2Position"]
+BRUISED, BRUISE = TABLES["bruisedPosition"], TABLES["bruisePosition"]
+SCAR, STAB = TABLES["scarPosition"], TABLES["stabPosition"]
+XRAY_SPOT = TABLES["xrayToolPosition"]
+MOUTHS = {kind: TABLES["mouthPositions"][kind - 1] for kind in (1, 2)}
+THERMOMETER_AT = TABLES["thermometerPositions"][0]
+PLIERS_AT = TABLES["pliersPosition"]
 
 STRIP_H = 128
 GAUZE = "#ffffff"

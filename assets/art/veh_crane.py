@@ -7,15 +7,16 @@ move away from the wheels."""
 import math
 
 from art.common import palette as P
+from art.common.game_tables import TABLES
 from art.veh_parts import (WHITE, arch, beacon, beam, bumper, cab, door,
                            headlight, light_bar, mirror, shade, shutter,
                            stripe, taillight, wheel)
 from art.veh_svg import circle, fmt, group, line, poly, rect, rounded_poly
 
 WIDTH = 640
-WHEELS = ((150, 110), (480, 110))
+WHEELS = TABLES["craneWheelPositions"]
 WHEEL_R = 70
-SMOKE_AT = (337, 126)
+SMOKE_AT = TABLES["craneSmokePosition"]
 BODY_BOTTOM = 70  # the body leans about its bottom edge in the crash frames
 
 

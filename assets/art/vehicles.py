@@ -3,6 +3,7 @@ road views with their separate tyres and the crane truck of the cut-scene.
 Each vehicle is one drawing (veh_draw) shown through the views of veh_view."""
 
 from art.common import palette as P
+from art.common.game_tables import TABLES
 from art.veh_crane import WHEEL_R, WIDTH as CRANE_W, crane_truck, outrigger_feet
 from art.veh_draw import VEHICLES
 from art.veh_parts import wheel
@@ -14,23 +15,10 @@ BUTTON_SIZE = (260, 190)   # three to a page, 275 apart
 LARGE_SIZE = (520, 380)    # grows from half size on the button, so exactly twice it
 
 # Where each piece of each vehicle lands on the outline (centre, design
-# coordinates) and its size; the pieces are cut from the drawing there.
-COMPONENT_POSI = (
-    ((696.5, 281.5), (432.5, 177), (569, 355.5), (835.5, 412.5), (887, 233)),
-    ((414, 313), (582, 451.5), (571, 236), (882, 232.5), (910, 403)),
-    ((909, 401.5), (402, 179), (910, 286), (624, 326), (422, 319.5)),
-    ((745.5, 476), (575.5, 288.5), (942, 352.5), (798.5, 226.5), (424.5, 343.5)),
-    ((795.5, 439.5), (471.5, 188), (759.5, 190), (557.5, 294), (803, 249.5)),
-    ((794.5, 201), (763.5, 510), (458.5, 201.5), (565, 358.5), (550, 501.5)),
-)
-COMPONENT_SIZE = (
-    ((91, 107), (187, 144), (120, 163), (151, 121), (106, 216)),
-    ((122, 104), (180, 101), (120, 196), (98, 217), (150, 106)),
-    ((154, 107), (126, 148), (154, 76), (218, 210), (132, 93)),
-    ((185, 148), (109, 221), (108, 165), (233, 241), (117, 169)),
-    ((193, 181), (171, 166), (191, 170), (89, 218), (332, 169)),
-    ((229, 194), (205, 262), (231, 193), (124, 115), (168, 139)),
-)
+# coordinates) and its size, the game's tables indexed vehicle * 5 + piece - 1;
+# the pieces are cut from the drawing there.
+COMPONENT_POSI = TABLES["componentPosi"]
+COMPONENT_SIZE = TABLES["componentSize"]
 # The outline is centred on this design point, like the pieces' targets.
 OUTLINE_CENTRE = (665, 372)
 OUTLINE_SIZE = (720, 590)
@@ -43,7 +31,8 @@ CRANE_H = int(round(2 * (DESIGN_H / 2 + 110 - WHEEL_R - STREET_Y)))
 def piece_rect(v, p):
     """Piece p (1..5) of vehicle v (1..6) as (x0, y0, w, h) in SVG (y-down)
     coordinates of the design frame."""
-    (cx, cy), (w, h) = COMPONENT_POSI[v - 1][p - 1], COMPONENT_SIZE[v - 1][p - 1]
+    i = (v - 1) * 5 + p - 1
+    (cx, cy), (w, h) = COMPONENT_POSI[i], COMPONENT_SIZE[i]
     return cx - w / 2, DESIGN_H - (cy + h / 2), w, h
 
 

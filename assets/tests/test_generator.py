@@ -124,6 +124,20 @@ class Building(GeneratorTest):
             with Image.open(self.fx.path(rel)) as img:
                 self.assertEqual(img.size, size, rel)
 
+    def test_a_copy_is_its_picture_at_a_second_path(self):
+        self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10)}))
+        self.fx.write("art/b.py", "def copies():\n    return {'root/one.png': 'UI/a/one.png'}\n")
+        self.build_ok()
+        with open(self.fx.path("UI/a/one.png"), "rb") as a, open(self.fx.path("root/one.png"),
+                                                                "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        # A hand-made picture replaces both.
+        self.fx.write("art/files/UI/a/one.png.svg", svg(33, 22))
+        self.build_ok()
+        for rel in ("UI/a/one.png", "root/one.png"):
+            with Image.open(self.fx.path(rel)) as img:
+                self.assertEqual(img.size, (33, 22), rel)
+
     def test_contact_sheet_is_written_beside_the_package(self):
         self.fx.write("art/a.py", module({f"UI/g{i % 3}/p{i}.png": svg(40 + i, 30)
                                           for i in range(12)}))
@@ -162,6 +176,16 @@ class ReportingFaults(GeneratorTest):
          ["UI/good/ok.png", "art/bad.py", "art/good.py"]),
         ("unreadable override", {"art/files/UI/bad/o.png.svg": "<svg"},
          ["UI/bad/o.png", "art/files"]),
+        ("copy of nothing", {"art/bad.py": "def copies():\n    return {'x/a.png': 'UI/no.png'}\n"},
+         ["art/bad.py", "x/a.png", "UI/no.png"]),
+        ("copy onto a picture", {"art/bad.py": "def copies():\n"
+                                 "    return {'UI/good/ok.png': 'UI/good/ok.png'}\n"},
+         ["UI/good/ok.png", "art/bad.py"]),
+        ("copy escapes the package", {"art/bad.py": "def copies():\n"
+                                      "    return {'../x.png': 'UI/good/ok.png'}\n"},
+         ["art/bad.py", "../x.png"]),
+        ("copies not a dict", {"art/bad.py": "def copies():\n    return 3\n"},
+         ["art/bad.py", "copies()", "not dict"]),
     ]
 
     def test_each_fault_fails_the_build_and_names_its_source(self):

@@ -3,11 +3,15 @@ scenes' geometry relies on."""
 
 import os
 import re
+import sys
 import unittest
 
 from PIL import Image
 
-from common import data_lines, expected_assets, package_dir
+from common import ASSETS, data_lines, expected_assets, package_dir
+
+sys.path.insert(0, ASSETS)
+from art.common.game_tables import TABLES  # noqa: E402  (needs ASSETS on the path)
 
 BOUND = re.compile(r"^(>=)?(\d+)$|^\*$")
 
@@ -48,6 +52,12 @@ class PackageContents(unittest.TestCase):
         with open(os.path.join(self.package, "fonts", "LICENSE-font.txt"), encoding="utf-8") as f:
             self.assertIn("Bitstream", f.read())
 
+    def test_the_crane_frames_at_their_literal_paths_are_the_ui_pictures(self):
+        for n in (1, 2, 3):
+            with open(os.path.join(self.package, f"put_down_fire/crane_{n}.png"), "rb") as a, \
+                    open(os.path.join(self.package, f"UI/put_down_fire/crane_{n}.png"), "rb") as b:
+                self.assertEqual(a.read(), b.read(), f"crane_{n}.png")
+
     def test_no_leftover_temporary_files(self):
         leftovers = [os.path.relpath(os.path.join(d, f), self.package)
                      for d, _, files in os.walk(self.package) for f in files if ".tmp" in f]
@@ -76,6 +86,17 @@ class PictureSizes(unittest.TestCase):
             if not (w_ok(size[0]) and h_ok(size[1])):
                 wrong.append(f"{rel}: {size[0]}x{size[1]}, want {w_want}x{h_want}")
         self.assertEqual(wrong, [], "\n  ".join(["pictures of the wrong size:"] + wrong))
+
+    def test_puzzle_pieces_are_exactly_their_drop_zones(self):
+        # The game's zone table: each piece is cut from the vehicle at its zone.
+        wrong = []
+        for i, (w, h) in enumerate(TABLES["componentSize"]):
+            v, p = i // 5 + 1, i % 5 + 1
+            rel = f"UI/puzzle/{v}/car_{v}_puzzle_{p}.png"
+            size = self.size_of(rel)
+            if size is not None and size != (int(w), int(h)):
+                wrong.append(f"{rel}: {size[0]}x{size[1]}, want {int(w)}x{int(h)}")
+        self.assertEqual(wrong, [], "\n  ".join(["pieces of the wrong size:"] + wrong))
 
     def test_pictures_shown_in_one_place_share_a_size(self):
         wrong = []
@@ -113,7 +134,8 @@ class DataFiles(unittest.TestCase):
     def test_expected_names_are_unique_package_paths(self):
         names = expected_assets()
         self.assertEqual(len(names), len(set(names)))
-        bad = [n for n in names if not re.match(r"^(UI(-[a-z]{2})?/|Sounds/|fonts/)", n)]
+        bad = [n for n in names
+               if not re.match(r"^(UI(-[a-z]{2})?/|Sounds/|fonts/|put_down_fire/)", n)]
         self.assertEqual(bad, [])
 
     def test_size_tables_name_expected_pictures(self):

@@ -1,6 +1,6 @@
 """Finds everything the package is made of and turns it into jobs: picture
-modules (every art/*.py that defines pictures()), hand-made overrides under
-art/files/, sounds, particle effects and the font."""
+modules (every art/*.py that defines pictures() or copies()), hand-made
+overrides under art/files/, sounds, particle effects and the font."""
 
 import dataclasses
 import glob
@@ -11,7 +11,7 @@ import sys
 import time
 import traceback
 
-from jobs import Job
+from jobs import PICTURE_KINDS, Job
 
 PICTURE_EXTS = (".png", ".jpg")
 SLOW_MODULE_S = 2.0
@@ -23,6 +23,8 @@ class Collected:
     errors: list = dataclasses.field(default_factory=list)
     # Parts with a failed source: their outputs are unknown, so none is stale.
     failed_parts: set = dataclasses.field(default_factory=set)
+    # (origin, second path, picture path): made once every picture is known.
+    copies: list = dataclasses.field(default_factory=list)
 
     def fail(self, msg, part="pictures"):
         self.errors.append(msg)
@@ -77,9 +79,11 @@ def collect_pictures(assets, result):
         try:
             module = importlib.import_module(f"art.{name}")
             make = getattr(module, "pictures", None)
-            if not callable(make):
+            copy = getattr(module, "copies", None)
+            if not callable(make) and not callable(copy):
                 continue  # a helper module
-            pictures = make()
+            pictures = make() if callable(make) else {}
+            copies = copy() if callable(copy) else {}
         except Exception as e:
             result.fail(f"{origin}: {_short_error(e)}")
             continue
@@ -87,9 +91,12 @@ def collect_pictures(assets, result):
         if spent > SLOW_MODULE_S:
             print(f"build_package: warning: {origin} took {spent:.1f} s to make its pictures",
                   flush=True)
-        if not isinstance(pictures, dict):
-            result.fail(f"{origin}: pictures() returned {type(pictures).__name__}, not dict")
+        if not isinstance(pictures, dict) or not isinstance(copies, dict):
+            which = "pictures()" if not isinstance(pictures, dict) else "copies()"
+            wrong = pictures if not isinstance(pictures, dict) else copies
+            result.fail(f"{origin}: {which} returned {type(wrong).__name__}, not dict")
             continue
+        result.copies.extend((origin, second, first) for second, first in copies.items())
         for path, svg in pictures.items():
             problem = check_path(path, PICTURE_EXTS, ("UI",))
             if problem is None and not isinstance(svg, str):
@@ -117,6 +124,22 @@ def collect_overrides(assets, result):
             continue
         result.outputs.pop(rel, None)  # the hand-made picture wins over the module's
         result.add(Job(rel, "svg", (text, file), origin))
+
+
+def collect_copies(result):
+    """A picture that the game also loads by a literal path outside "UI/" is
+    made a second time from the same source, hand-made override included, so
+    the two files never disagree."""
+    for origin, second, first in result.copies:
+        problem = check_path(second, PICTURE_EXTS)
+        source = result.outputs.get(first) if isinstance(first, str) else None
+        if problem is None and (source is None or source.kind not in PICTURE_KINDS):
+            problem = f"copies {first!r}, which no module or override makes"
+        if problem:
+            result.fail(f"{origin}: {second!r}: {problem}")
+            continue
+        result.add(Job(second, source.kind, source.payload, f"{origin} (a copy of {first})",
+                       weight=source.weight, part=source.part))
 
 
 def _sources_digest(folder):
@@ -183,6 +206,7 @@ def collect(assets, parts):
     if "pictures" in parts:
         collect_pictures(assets, result)
         collect_overrides(assets, result)
+        collect_copies(result)
     if "sounds" in parts:
         collect_sounds(assets, result)
     if "particles" in parts:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "desktop/StartRequest.h"
 #include "desktop/demo/DemoScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -11,6 +12,13 @@
 extern "C" void brasslo_create_application(void) {
     engine::log("demo: the engine demo is the application");
     new demo::DemoApplication();
+}
+
+bool brasslo::acceptStartRequest(const StartRequest& request, std::string& error) {
+    if (request.isEmpty())
+        return true;
+    error = "the engine demo has no scenes to start at";
+    return false;
 }
 
 namespace demo {

@@ -42,12 +42,7 @@ bool contains(Node* node, Touch* touch) {
 
 DemoScene* DemoScene::create(int page) {
     auto* scene = new DemoScene();
-    if (!scene->initWithPage(page)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::autoreleased(scene, scene->initWithPage(page));
 }
 
 bool DemoScene::initWithPage(int page) {
@@ -137,6 +132,7 @@ void DemoScene::addTitle() {
 void DemoScene::addButton() {
     Size visible = Director::getInstance()->getVisibleSize();
     auto* button = LayerColor::create(kButtonUp, kButtonSize.width, kButtonSize.height);
+    button->setName("button");
     button->setIgnoreAnchorPointForPosition(false);
     button->setAnchorPoint(Point(0.5f, 0.5f));
     button->setPosition(visible.width / 2, visible.height / 2);

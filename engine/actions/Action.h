@@ -104,18 +104,4 @@ class ActionInstant : public FiniteTimeAction {
     bool done_ = false;
 };
 
-namespace detail {
-// Ends a `create`: hands the new object to the autorelease pool, or frees it
-// when its init failed.
-template <class T>
-T* autoreleased(T* object, bool ok) {
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-}  // namespace detail
-
 }  // namespace engine

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-using detail::autoreleased;
-
 namespace {
 
 // Progress of a child spanning [start, start + duration] at composite time

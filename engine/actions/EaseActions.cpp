@@ -6,8 +6,6 @@
 
 namespace engine {
 
-using detail::autoreleased;
-
 bool ActionEase::initWithAction(ActionInterval* action, float rate) {
     if (!action) {
         log("ActionEase: no action to ease");

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-using detail::autoreleased;
-
 // --- Animation ------------------------------------------------------------
 
 Animation* Animation::create() {

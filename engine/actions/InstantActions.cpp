@@ -4,8 +4,6 @@
 
 namespace engine {
 
-using detail::autoreleased;
-
 CallFunc* CallFunc::create(std::function<void()> function) {
     auto* action = new CallFunc();
     action->function_ = std::move(function);

@@ -8,8 +8,6 @@ namespace engine {
 
 namespace {
 
-using detail::autoreleased;
-
 Point lerp(const Point& from, const Point& to, float t) {
     return t >= 1.0f ? to : from + (to - from) * t;
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/headless/HeadlessAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 
@@ -44,15 +45,15 @@ const char* toString(AudioKind kind) {
 const char* toString(AudioEventType type) {
     switch (type) {
         case AudioEventType::Started:
-            return "start";
+            return "started";
         case AudioEventType::Paused:
-            return "pause";
+            return "paused";
         case AudioEventType::Resumed:
-            return "resume";
+            return "resumed";
         case AudioEventType::Stopped:
-            return "stop";
+            return "stopped";
         case AudioEventType::Ended:
-            return "end";
+            return "ended";
     }
     return "?";
 }
@@ -120,10 +121,6 @@ void AudioEngine::setPathResolver(PathResolver resolver) {
     resolver_ = std::move(resolver);
 }
 
-void AudioEngine::setAudioObserver(AudioObserver observer) {
-    observer_ = std::move(observer);
-}
-
 std::string AudioEngine::resolve(const std::string& path) const {
     return resolver_ ? resolver_(path) : path;
 }
@@ -135,11 +132,8 @@ void AudioEngine::reportLoadFailure(const std::string& fullPath) {
 
 void AudioEngine::notify(AudioEventType type, AudioKind kind, const std::string& path,
                          unsigned id) {
-    if (!observer_)
-        return;
-    // The observer may replace itself while it runs.
-    AudioObserver observer = observer_;
-    observer(AudioEvent{type, kind, path, id});
+    report("sound",
+           {{"action", toString(type)}, {"kind", toString(kind)}, {"path", path}, {"id", id}});
 }
 
 unsigned AudioEngine::takeNextId() {
@@ -303,7 +297,7 @@ void AudioEngine::onEffectEnded(unsigned id) {
 }
 
 void AudioEngine::pauseAllEffects() {
-    // Observers may change the record while we walk it: walk a copy of the ids.
+    // Report sinks may change the record while we walk it: walk a copy of the ids.
     std::vector<unsigned> ids;
     for (auto& [id, effect] : effects_) {
         if (effect.status.state == AudioState::Playing)
@@ -351,7 +345,7 @@ void AudioEngine::end() {
         return;
     stopAllEffects();
     stopMusicInternal(true, AudioEventType::Stopped);
-    // Whatever an observer started while we stopped goes down with the device.
+    // Whatever a report sink started while we stopped goes down with the device.
     effects_.clear();
     music_.state = AudioState::Stopped;
     backend_->shutdown();

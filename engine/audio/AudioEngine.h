@@ -3,7 +3,9 @@
 //
 // The engine keeps its own record of what is playing, the same whatever the
 // backend, so tests and the runner's trace see one truth. Every start, pause,
-// resume, stop and natural end is also reported to the audio observer.
+// resume, stop and natural end is also reported (engine/base/Report.h) as
+// "sound" with `action` (started, paused, resumed, stopped, ended), `kind`
+// (music, effect, loop), `path` as the game named it and `id` (0 for music).
 //
 // The frame loop must call update(dt) once a frame: natural ends are noticed
 // there, on the main thread.
@@ -31,13 +33,6 @@ const char* toString(AudioState state);
 const char* toString(AudioKind kind);
 const char* toString(AudioEventType type);
 
-struct AudioEvent {
-    AudioEventType type = AudioEventType::Started;
-    AudioKind kind = AudioKind::Effect;
-    std::string path;  // the name the game gave, before resolution
-    unsigned id = 0;   // 0 for music
-};
-
 struct MusicStatus {
     std::string path;  // last track started; kept after it stops
     bool loop = false;
@@ -51,7 +46,6 @@ struct EffectStatus {
     AudioState state = AudioState::Playing;
 };
 
-using AudioObserver = std::function<void(const AudioEvent&)>;
 using PathResolver = std::function<std::string(const std::string&)>;
 
 class AudioEngine : private AudioBackend::Listener {
@@ -73,7 +67,6 @@ class AudioEngine : private AudioBackend::Listener {
 
     // Turns the game's relative names into file paths; null means "as is".
     void setPathResolver(PathResolver resolver);
-    void setAudioObserver(AudioObserver observer);
 
     void preloadBackgroundMusic(const std::string& path);
     // Replaces the running track, if any.
@@ -123,6 +116,7 @@ class AudioEngine : private AudioBackend::Listener {
     std::string resolve(const std::string& path) const;
     // Logs the first failure of each path only.
     void reportLoadFailure(const std::string& fullPath);
+    // `path` is the name the game gave, before resolution.
     void notify(AudioEventType type, AudioKind kind, const std::string& path, unsigned id);
     unsigned takeNextId();
     void stopMusicInternal(bool releaseData, AudioEventType type);
@@ -134,7 +128,6 @@ class AudioEngine : private AudioBackend::Listener {
 
     std::unique_ptr<AudioBackend> backend_;
     PathResolver resolver_;
-    AudioObserver observer_;
     MusicStatus music_;
     std::string musicFullPath_;
     std::map<unsigned, Effect> effects_;

@@ -1,23 +1,15 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <map>
-#include <vector>
+
+#include "engine/base/Report.h"
 
 namespace engine {
 
 namespace {
-struct LogState {
-    std::map<int, LogSink> sinks;
-    int nextId = 1;
-    bool toStderr = true;
-};
-
-LogState& state() {
-    static LogState s;
-    return s;
-}
+std::atomic<bool> toStderr{true};
 }  // namespace
 
 void log(const char* format, ...) {
@@ -34,32 +26,27 @@ void log(const char* format, ...) {
     }
     va_end(args);
 
-    LogState& s = state();
-    if (s.toStderr) {
+    if (toStderr.load(std::memory_order_relaxed))
         std::fprintf(stderr, "%s\n", line.c_str());
-    }
-    // A sink may remove itself while we iterate.
-    std::vector<LogSink> sinks;
-    sinks.reserve(s.sinks.size());
-    for (auto& [id, sink] : s.sinks)
-        sinks.push_back(sink);
-    for (auto& sink : sinks)
-        sink(line);
+    report("log", {{"line", std::move(line)}});
 }
 
 int addLogSink(LogSink sink) {
-    LogState& s = state();
-    int id = s.nextId++;
-    s.sinks[id] = std::move(sink);
-    return id;
+    return addReportSink(
+        [sink = std::move(sink)](const std::string& event, const ReportFields& fields) {
+            if (event != "log" || fields.empty())
+                return;
+            if (const std::string* line = fields.front().second.getString())
+                sink(*line);
+        });
 }
 
 void removeLogSink(int id) {
-    state().sinks.erase(id);
+    removeReportSink(id);
 }
 
 void setLogToStderr(bool enabled) {
-    state().toStderr = enabled;
+    toStderr.store(enabled, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 // An object starts with one reference owned by whoever called `new`. `create`
 // functions hand that reference to the current autorelease pool, which drops it
 // at the end of the frame: an object that nobody retained by then is freed.
+// Every `create` ends in `autoreleased`:
+//
+//     auto* sprite = new Sprite();
+//     return autoreleased(sprite, sprite->initWithFile(file));
 #pragma once
 
 #include <cassert>
@@ -43,6 +47,19 @@ class Ref {
   private:
     uint32_t referenceCount_ = 1;
 };
+
+// Ends a `create`: hands the new object's first reference to the pool and
+// returns the object, or frees it and returns null when it failed to
+// initialise (nothing else can hold it yet).
+template <class T>
+T* autoreleased(T* object, bool initialised = true) {
+    if (!initialised) {
+        object->release();  // the only reference: this frees it
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
 
 // Holds the references handed over by autorelease() until clear() drops them.
 class AutoreleasePool {

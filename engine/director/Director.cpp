@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Report.h"
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/RenderView.h"
@@ -125,32 +126,17 @@ void Director::applyNextScene() {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
-    notifySceneChanged();
+    reportSceneChanged();
     // Pictures only the old scene used go now; those preloaded for the new
     // one are still held by it (or by this frame's autorelease pool).
     if (old)
         TextureCache::getInstance().removeUnusedTextures();
 }
 
-int Director::addSceneObserver(SceneObserver observer) {
-    int id = nextObserverId_++;
-    sceneObservers_.emplace_back(id, std::move(observer));
-    return id;
-}
-
-void Director::removeSceneObserver(int id) {
-    for (auto it = sceneObservers_.begin(); it != sceneObservers_.end(); ++it) {
-        if (it->first == id) {
-            sceneObservers_.erase(it);
-            return;
-        }
-    }
-}
-
-void Director::notifySceneChanged() {
-    auto observers = sceneObservers_;
-    for (auto& [id, observer] : observers)
-        observer(runningScene_);
+void Director::reportSceneChanged() {
+    if (!hasReportSinks())
+        return;
+    report("scene", {{"name", runningScene_ ? getClassName(typeid(*runningScene_)) : ""}});
 }
 
 void Director::pause() {

@@ -8,9 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <utility>
-#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -48,10 +45,6 @@ class Director {
     // Whether a replaceScene waits for the end of the frame.
     bool hasPendingScene() const { return nextScene_ != nullptr; }
     bool isInTransition() const;
-    // Observers of scene changes (the runner's trace).
-    using SceneObserver = std::function<void(Scene*)>;
-    int addSceneObserver(SceneObserver observer);
-    void removeSceneObserver(int id);
 
     // --- frame loop -----------------------------------------------------
     // Stops actions and timers; input dispatch goes on.
@@ -101,7 +94,8 @@ class Director {
     ~Director();
     void runFrame(float dt);
     void applyNextScene();
-    void notifySceneChanged();
+    // Reports "scene" with the new running scene's class name.
+    void reportSceneChanged();
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
@@ -120,9 +114,6 @@ class Director {
     float deltaTime_ = 0.0f;
     uint64_t totalFrames_ = 0;
     int64_t lastFrameMicros_ = -1;
-
-    std::vector<std::pair<int, SceneObserver>> sceneObservers_;
-    int nextObserverId_ = 1;
 };
 
 }  // namespace engine

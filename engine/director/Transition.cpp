@@ -88,12 +88,7 @@ void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentTra
 
 TransitionSlideInR* TransitionSlideInR::create(float duration, Scene* scene) {
     auto* transition = new TransitionSlideInR();
-    if (transition->initWithDuration(duration, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleased(transition, transition->initWithDuration(duration, scene));
 }
 
 void TransitionSlideInR::updateProgress(float progress) {

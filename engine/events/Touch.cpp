@@ -6,9 +6,7 @@ Touch::Touch(int id, const Point& location)
     : id_(id), location_(location), previousLocation_(location), startLocation_(location) {}
 
 Touch* Touch::create(int id, const Point& location) {
-    auto* touch = new Touch(id, location);
-    touch->autorelease();
-    return touch;
+    return autoreleased(new Touch(id, location));
 }
 
 void Touch::moveTo(const Point& location) {

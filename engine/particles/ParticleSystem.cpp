@@ -43,15 +43,6 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::autoreleased(ParticleSystem* system, bool ok) {
-    if (!ok) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
-}
-
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
     return autoreleased(system, system->initWithFile(plistFile));

@@ -97,8 +97,6 @@ class ParticleSystem : public Node {
     ParticleSystem() = default;
 
   private:
-    static ParticleSystem* autoreleased(ParticleSystem* system, bool ok);
-
     void emitParticle(float age);
     // False when the particle died.
     bool advance(Particle& particle, float dt) const;

@@ -9,8 +9,7 @@ RenderView* RenderView::create(const std::string& name, const Size& frameSizeInP
     view->name_ = name;
     view->frameSize_ = frameSizeInPixels;
     view->designSize_ = frameSizeInPixels;
-    view->autorelease();
-    return view;
+    return autoreleased(view);
 }
 
 void RenderView::setFrameSize(const Size& pixels) {
@@ -45,6 +44,12 @@ Point RenderView::convertFromFramePixels(const Point& pixels) const {
     float x = (pixels.x - viewport.origin.x) / scaleX_;
     float yDown = (pixels.y - viewport.origin.y) / scaleY_;
     return Point(x, designSize_.height - yDown);
+}
+
+Point RenderView::convertToFramePixels(const Point& design) const {
+    Rect viewport = getViewportInPixels();
+    return Point(viewport.origin.x + design.x * scaleX_,
+                 viewport.origin.y + (designSize_.height - design.y) * scaleY_);
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class RenderView : public Ref {
     // Window pixels (origin top-left, y down) to design units (origin
     // bottom-left, y up).
     Point convertFromFramePixels(const Point& pixels) const;
+    // The reverse: design units to window pixels.
+    Point convertToFramePixels(const Point& design) const;
 
     void setFrameStatisticsShown(bool shown) { statisticsShown_ = shown; }
     bool isFrameStatisticsShown() const { return statisticsShown_; }

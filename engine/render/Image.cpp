@@ -17,9 +17,7 @@ constexpr int kMaxSide = 16384;
 }  // namespace
 
 Image* Image::create() {
-    auto* image = new Image();
-    image->autorelease();
-    return image;
+    return autoreleased(new Image());
 }
 
 Image* Image::create(int width, int height) {

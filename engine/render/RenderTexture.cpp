@@ -34,8 +34,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
             log("RenderTexture: no renderer to draw with; render textures stay empty");
         }
     }
-    rt->autorelease();
-    return rt;
+    return autoreleased(rt);
 }
 
 RenderTexture::~RenderTexture() {

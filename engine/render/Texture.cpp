@@ -11,8 +11,7 @@ Texture* Texture::create(const std::string& path, const Size& pixelSize, void* h
     texture->pixelSize_ = pixelSize;
     texture->handle_ = handle;
     texture->loader_ = std::move(loader);
-    texture->autorelease();
-    return texture;
+    return autoreleased(texture);
 }
 
 Texture::~Texture() {

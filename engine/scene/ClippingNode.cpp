@@ -10,9 +10,9 @@ ClippingNode* ClippingNode::create() {
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
-    node->init();
+    if (!autoreleased(node, node->init()))
+        return nullptr;
     node->setStencil(stencil);
-    node->autorelease();
     return node;
 }
 

@@ -66,12 +66,8 @@ void wrapParagraph(const std::string& paragraph, float width,
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize,
                      const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto* label = new Label();
-    if (!label->initWithFont(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleased(label,
+                        label->initWithFont(text, fontFile, fontSize, dimensions, hAlign, vAlign));
 }
 
 Label::~Label() = default;

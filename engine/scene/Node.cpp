@@ -41,12 +41,7 @@ Node::~Node() {
 
 Node* Node::create() {
     auto* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleased(node, node->init());
 }
 
 bool Node::init() {

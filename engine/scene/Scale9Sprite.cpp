@@ -25,12 +25,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& sourceRe
 Scale9Sprite* Scale9Sprite::createWithTexture(Texture* texture, const Rect& sourceRect,
                                               const Rect& capInsets) {
     auto* sprite = new Scale9Sprite();
-    if (!sprite->initWithTexture(texture, sourceRect, capInsets)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleased(sprite, sprite->initWithTexture(texture, sourceRect, capInsets));
 }
 
 bool Scale9Sprite::initWithTexture(Texture* texture, const Rect& sourceRect,

@@ -6,16 +6,6 @@
 namespace engine {
 
 namespace {
-template <class T>
-T* createInitialised(T* object) {
-    if (object->init()) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
-
 void makeFullScreen(Node* node) {
     node->setAnchorPoint(Point(0.5f, 0.5f));
     node->setIgnoreAnchorPointForPosition(true);
@@ -26,7 +16,8 @@ void makeFullScreen(Node* node) {
 Scene::Scene() = default;
 
 Scene* Scene::create() {
-    return createInitialised(new Scene());
+    auto* scene = new Scene();
+    return autoreleased(scene, scene->init());
 }
 
 bool Scene::init() {
@@ -37,7 +28,8 @@ bool Scene::init() {
 Layer::Layer() = default;
 
 Layer* Layer::create() {
-    return createInitialised(new Layer());
+    auto* layer = new Layer();
+    return autoreleased(layer, layer->init());
 }
 
 bool Layer::init() {
@@ -47,12 +39,7 @@ bool Layer::init() {
 
 LayerColor* LayerColor::create() {
     auto* layer = new LayerColor();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleased(layer, layer->init());
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
@@ -62,12 +49,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     auto* layer = new LayerColor();
-    if (layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleased(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

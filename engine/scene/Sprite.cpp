@@ -6,17 +6,6 @@
 
 namespace engine {
 
-namespace {
-Sprite* autoreleased(Sprite* sprite, bool ok) {
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-}  // namespace
-
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
     return autoreleased(sprite, sprite->init());

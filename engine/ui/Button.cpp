@@ -7,15 +7,6 @@
 namespace engine::ui {
 
 namespace {
-Button* autoreleased(Button* button, bool ok) {
-    if (!ok) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
-}
-
 bool hasPicture(const Sprite* sprite) {
     return sprite && sprite->getTexture();
 }

@@ -8,12 +8,7 @@ namespace engine::ui {
 
 Layout* Layout::create() {
     auto* layout = new Layout();
-    if (layout->init()) {
-        layout->autorelease();
-        return layout;
-    }
-    delete layout;
-    return nullptr;
+    return autoreleased(layout, layout->init());
 }
 
 bool Layout::init() {

@@ -8,12 +8,7 @@ namespace engine::ui {
 
 ListView* ListView::create() {
     auto* list = new ListView();
-    if (list->init()) {
-        list->autorelease();
-        return list;
-    }
-    delete list;
-    return nullptr;
+    return autoreleased(list, list->init());
 }
 
 bool ListView::init() {

@@ -7,25 +7,12 @@
 
 namespace engine::ui {
 
-namespace {
-template <class T, class Init>
-T* autoreleased(T* object, Init&& init) {
-    if (!init(object)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-}  // namespace
-
 // --- MenuItem ---------------------------------------------------------------
 
 MenuItem* MenuItem::create(Callback callback) {
-    return autoreleased(new MenuItem(), [&](MenuItem* item) {
-        item->setCallback(std::move(callback));
-        return item->init();
-    });
+    auto* item = new MenuItem();
+    item->setCallback(std::move(callback));
+    return autoreleased(item, item->init());
 }
 
 bool MenuItem::init() {
@@ -69,9 +56,8 @@ bool MenuItem::hitTest(const Point& worldPoint) const {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        Callback callback) {
-    return autoreleased(new MenuItemSprite(), [&](MenuItemSprite* item) {
-        return item->initWithNodes(normal, selected, disabled, std::move(callback));
-    });
+    auto* item = new MenuItemSprite();
+    return autoreleased(item, item->initWithNodes(normal, selected, disabled, std::move(callback)));
 }
 
 bool MenuItemSprite::initWithNodes(Node* normal, Node* selected, Node* disabled,
@@ -139,9 +125,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Callback callback) {
-    return autoreleased(new MenuItemImage(), [&](MenuItemImage* item) {
-        return item->initWithFiles(normal, selected, disabled, std::move(callback));
-    });
+    auto* item = new MenuItemImage();
+    return autoreleased(item, item->initWithFiles(normal, selected, disabled, std::move(callback)));
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& selected,
@@ -164,7 +149,8 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    return autoreleased(new Menu(), [&](Menu* menu) { return menu->initWithArray(items); });
+    auto* menu = new Menu();
+    return autoreleased(menu, menu->initWithArray(items));
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {

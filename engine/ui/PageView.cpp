@@ -10,12 +10,7 @@ namespace engine::ui {
 
 PageView* PageView::create() {
     auto* view = new PageView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return autoreleased(view, view->init());
 }
 
 bool PageView::init() {

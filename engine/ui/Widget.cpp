@@ -16,12 +16,7 @@ Widget::~Widget() {
 
 Widget* Widget::create() {
     auto* widget = new Widget();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return autoreleased(widget, widget->init());
 }
 
 bool Widget::init() {

@@ -4,10 +4,11 @@
 
 #include "app/GameGlobals.h"
 #include "app/GameManager.h"
+#include "app/StartOptions.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "jni/ZuAds.h"
-#include "scenes/LoadingScene.h"
+#include "ui/ExtensionScene.h"
 #include "utils/Utils.h"
 
 engine::Size GameDelegate::getDesignSize() {
@@ -22,7 +23,8 @@ bool GameDelegate::isSupportHD() {
 void GameDelegate::onStart() {
     GameManager::getInstance();
     closeAds = false;
-    engine::Director::getInstance()->runWithScene(LoadingScene::create());
+    // The loading scene, unless the host asked for another first scene.
+    engine::Director::getInstance()->runWithScene(createFirstScene());
     srand48(Utils::getCurrentTime());
 }
 

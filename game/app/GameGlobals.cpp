@@ -1,7 +1,8 @@
 #include "app/GameGlobals.h"
 
 #include <cstdio>
-#include <utility>
+
+#include "engine/base/Report.h"
 
 engine::Size screenSize;
 engine::Size design_size;
@@ -12,22 +13,10 @@ float blankArea_height = 0.0f;
 bool closeAds = true;
 GameData gameData;
 
-namespace {
-GameDataObserver& observerSlot() {
-    static GameDataObserver observer;
-    return observer;
-}
-}  // namespace
-
-void setGameDataObserver(GameDataObserver observer) {
-    observerSlot() = std::move(observer);
-}
-
-void notifyGameDataWrite(int fieldIndex, int32_t value) {
+void reportGameDataWrite(int fieldIndex, int32_t value) {
     static constexpr const char* names[] = {"clothes", "car", "child"};
-    const GameDataObserver& observer = observerSlot();
-    if (observer && fieldIndex >= 0 && fieldIndex < 3)
-        observer(names[fieldIndex], value);
+    if (fieldIndex >= 0 && fieldIndex < 3)
+        engine::report("gameData", {{"field", names[fieldIndex]}, {"value", value}});
 }
 
 std::string describeScreenGlobals() {

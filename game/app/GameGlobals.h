@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -23,10 +22,9 @@ extern float blankArea_height;
 // When true no advertisement of any kind is requested.
 extern bool closeAds;
 
-// Reports every write to the shared record (the runner's trace); null stops it.
-using GameDataObserver = std::function<void(const char* field, int32_t value)>;
-void setGameDataObserver(GameDataObserver observer);
-void notifyGameDataWrite(int fieldIndex, int32_t value);
+// Reports a write to the shared record as "gameData" with `field` (clothes,
+// car, child) and `value` (engine/base/Report.h).
+void reportGameDataWrite(int fieldIndex, int32_t value);
 
 // One field of the record: reads as a plain 32-bit int, and each assignment is
 // reported. Copying one field onto another is refused so that no write can
@@ -40,7 +38,7 @@ class GameDataField {
 
     GameDataField& operator=(int32_t value) {
         value_ = value;
-        notifyGameDataWrite(Index, value);
+        reportGameDataWrite(Index, value);
         return *this;
     }
     operator int32_t() const { return value_; }

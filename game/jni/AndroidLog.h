@@ -1,14 +1,15 @@
 // The Android log as the bridges call it. On Android the system's own log is
 // used; everywhere else this library supplies the same function, which writes
-// priority, tag and message to standard error and hands each line to the
-// installed sinks, so that tests and the runner can read what the bridges said.
+// each line to the engine's log as "P/tag: message" (P the priority's letter,
+// as the Android tools show it), so that standard error, the run's trace and
+// tests see the bridges' lines among the engine's own.
 #pragma once
 
 #ifdef __ANDROID__
 #include <android/log.h>
 #else
 
-#include <functional>
+#include <optional>
 #include <string>
 
 // Only the priorities the bridges write at; the values are the Android ones.
@@ -26,18 +27,14 @@ extern "C" int __android_log_print(int prio, const char* tag, const char* fmt, .
 namespace androidlog {
 
 struct Line {
-    int priority = 0;
+    int priority = 0;  // 0 for a priority the bridges do not use
     std::string tag;
     std::string message;
 };
 
-using Sink = std::function<void(const Line& line)>;
-
-// Returns an id for removeSink.
-int addSink(Sink sink);
-void removeSink(int id);
-// Standard error output can be silenced (noisy tests); sinks still run.
-void setToStderr(bool enabled);
+// The parts of an engine log line written by __android_log_print; nullopt
+// for a line of another shape.
+std::optional<Line> parse(const std::string& engineLine);
 
 }  // namespace androidlog
 

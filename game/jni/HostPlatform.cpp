@@ -1,28 +1,22 @@
 #include "jni/HostPlatform.h"
 
+#include "engine/base/Report.h"
 #include "engine/platform/Application.h"
 
 namespace hostbridge {
-
-namespace {
-HostCallObserver& observer() {
-    static HostCallObserver current;
-    return current;
-}
-}  // namespace
 
 bool runsOnAndroid() {
     const engine::Application* app = engine::Application::getInstance();
     return app && app->getTargetPlatform() == engine::Platform::Android;
 }
 
-void setHostCallObserver(HostCallObserver newObserver) {
-    observer() = std::move(newObserver);
-}
-
-void notifyHostCall(const std::string& name, const std::vector<std::string>& arguments) {
-    if (observer())
-        observer()(name, arguments);
+void reportHostCall(const std::string& name, const std::vector<std::string>& arguments) {
+    if (!engine::hasReportSinks())
+        return;
+    engine::ReportFields fields{{"name", name}};
+    for (size_t i = 0; i < arguments.size(); ++i)
+        fields.emplace_back("arg" + std::to_string(i + 1), arguments[i]);
+    engine::report("host", fields);
 }
 
 }  // namespace hostbridge

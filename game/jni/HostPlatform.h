@@ -3,7 +3,6 @@
 // library's own desktop behaviour.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,11 +10,9 @@ namespace hostbridge {
 
 bool runsOnAndroid();
 
-// Sees every call the game makes to the host (name and arguments as text), on
-// either route; the runner's trace installs one. Null removes it.
-using HostCallObserver =
-    std::function<void(const std::string& name, const std::vector<std::string>& arguments)>;
-void setHostCallObserver(HostCallObserver observer);
-void notifyHostCall(const std::string& name, const std::vector<std::string>& arguments = {});
+// Every call the game makes to the host, on either route, is reported as
+// "host" with its `name`, then `arg1`, `arg2`, ... as text
+// (engine/base/Report.h).
+void reportHostCall(const std::string& name, const std::vector<std::string>& arguments = {});
 
 }  // namespace hostbridge

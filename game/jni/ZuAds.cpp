@@ -9,27 +9,27 @@ std::atomic<bool> ZuAds::interstitialShown{false};
 std::atomic<bool> ZuAds::bannerAdVisibility{false};
 
 void ZuAds::requestAds() {
-    hostbridge::notifyHostCall("requestAds");
+    hostbridge::reportHostCall("requestAds");
     AndroidAdManager::getInstance()->requestAds();
 }
 
 void ZuAds::removeAds() {
-    hostbridge::notifyHostCall("removeAds");
+    hostbridge::reportHostCall("removeAds");
     AndroidAdManager::getInstance()->removeAds();
 }
 
 void ZuAds::requestInterstitialAds() {
-    hostbridge::notifyHostCall("requestInterstitialAds");
+    hostbridge::reportHostCall("requestInterstitialAds");
     AndroidAdManager::getInstance()->requestInterstitialAds();
 }
 
 void ZuAds::requestInterstitialAds(int type) {
-    hostbridge::notifyHostCall("requestInterstitialAds", {std::to_string(type)});
+    hostbridge::reportHostCall("requestInterstitialAds", {std::to_string(type)});
     AndroidAdManager::getInstance()->requestInterstitialAds(type);
 }
 
 void ZuAds::setAdsVisibility(bool visible) {
-    hostbridge::notifyHostCall("setAdsVisibility", {visible ? "true" : "false"});
+    hostbridge::reportHostCall("setAdsVisibility", {visible ? "true" : "false"});
     bannerAdVisibility = visible;
     AndroidAdManager::getInstance()->setAdsVisibility(visible);
 }

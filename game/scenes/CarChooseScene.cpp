@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 CarChooseScene* CarChooseScene::create() {
-    auto* scene = new CarChooseScene();
-    scene->nextButton->setVisible(false);
-    scene->nextButton->setEnabled(false);
-    scene->autorelease();
-    return scene;
+    return createScene(new CarChooseScene());
+}
+
+void CarChooseScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
 }
 
 void CarChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

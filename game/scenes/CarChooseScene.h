@@ -8,6 +8,8 @@ class CarChooseScene : public ExtensionScene {
   public:
     static CarChooseScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

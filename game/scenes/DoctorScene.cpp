@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 DoctorScene* DoctorScene::create() {
-    auto* scene = new DoctorScene();
-    scene->nextButton->setVisible(false);
-    scene->nextButton->setEnabled(false);
-    scene->autorelease();
-    return scene;
+    return createScene(new DoctorScene());
+}
+
+void DoctorScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
 }
 
 void DoctorScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

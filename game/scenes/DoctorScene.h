@@ -8,6 +8,8 @@ class DoctorScene : public ExtensionScene {
   public:
     static DoctorScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

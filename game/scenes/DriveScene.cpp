@@ -84,9 +84,7 @@ int randomBelow(int n) {
 }  // namespace
 
 DriveScene* DriveScene::create() {
-    auto* scene = new DriveScene();
-    scene->loadNodes();
-    scene->autorelease();
+    DriveScene* scene = createScene(new DriveScene());
     scene->scheduleUpdate();
     return scene;
 }

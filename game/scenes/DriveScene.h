@@ -20,7 +20,7 @@ class DriveScene : public ExtensionScene {
   public:
     static DriveScene* create();
 
-    void loadNodes();
+    void loadNodes() override;
     void hint();
     void removeDialog(engine::Ref* sender, engine::ui::TouchEventType type);
     void startGame();

@@ -95,10 +95,7 @@ engine::ui::Button* addBlocker(engine::Node* layer) {
 }  // namespace
 
 DropScene* DropScene::create() {
-    auto* scene = new DropScene();
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new DropScene());
 }
 
 DropScene::~DropScene() {

@@ -25,7 +25,7 @@ class DropScene : public ExtensionScene {
   public:
     static DropScene* create();
 
-    void loadNodes();
+    void loadNodes() override;
     void addFiremen(engine::Node* parent);
     void hint();
     void start();

@@ -86,10 +86,7 @@ engine::Point halfOf(const engine::Node* node) {
 }  // namespace
 
 FireScene* FireScene::create() {
-    auto* scene = new FireScene();
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new FireScene());
 }
 
 FireScene::~FireScene() {

@@ -23,7 +23,7 @@ class FireScene : public ExtensionScene {
   public:
     static FireScene* create();
 
-    void loadNodes();
+    void loadNodes() override;
     void intoRoom();
     void playFire(int type, engine::Point position, engine::Node* parent);
     void playFireInRoom(int kind, engine::Point position, engine::Node* parent);

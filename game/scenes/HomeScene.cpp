@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "jni/ZuAds.h"
+#include "scenes/ArtTables.h"
 #include "scenes/PersonChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
@@ -55,10 +56,7 @@ engine::Point centreOf(engine::Node* layer) {
 }  // namespace
 
 HomeScene* HomeScene::create(NewsBlastMode mode) {
-    auto* scene = new HomeScene(mode);
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new HomeScene(mode));
 }
 
 void HomeScene::loadNodes() {
@@ -73,17 +71,20 @@ void HomeScene::loadNodes() {
     }
 
     auto* play = engine::ui::Button::create(Utils::getUIFilePath("home/play.png"));
+    play->setName("playButton");
     play->setPosition(ccpUI(513, 413, PaddingCenterX, PaddingTop));
     play->addTouchEventListener(this, &HomeScene::onPlayClick);
     uiLayer->addChild(play, kButtonZ);
 
     const engine::Point switchPlace = ccpUI(263, 115, PaddingLeft, PaddingBottom);
     soundOnButton = engine::ui::Button::create(Utils::getUIFilePath("home/sound_on.png"));
+    soundOnButton->setName("soundOnButton");
     soundOnButton->setPosition(switchPlace);
     soundOnButton->addTouchEventListener(this, &HomeScene::onSoundClick);
     uiLayer->addChild(soundOnButton, kButtonZ);
 
     soundOffButton = engine::ui::Button::create(Utils::getUIFilePath("home/sound_off.png"));
+    soundOffButton->setName("soundOffButton");
     soundOffButton->setPosition(switchPlace);
     soundOffButton->addTouchEventListener(this, &HomeScene::onSoundClick);
     uiLayer->addChild(soundOffButton, kButtonZ);
@@ -91,6 +92,7 @@ void HomeScene::loadNodes() {
     showSwitch(MySoundUtil::getInstance()->isSoundEnabled());
 
     auto* moregames = engine::ui::Button::create(Utils::getUIFilePath("home/moregames.png"));
+    moregames->setName("moregamesButton");
     moregames->addTouchEventListener(static_cast<ExtensionScene*>(this),
                                      &ExtensionScene::onMoregameClick);
     uiLayer->addChild(moregames, kButtonZ);
@@ -157,7 +159,7 @@ void HomeScene::fireAnim() {
     if (crane) {
         crane->setPosition(engine::Point(size.width, size.height * 0.5f));
         background->addChild(crane);
-        for (engine::Point place : {engine::Point(150, 110), engine::Point(480, 110)}) {
+        for (engine::Point place : craneWheelPositions) {
             engine::Sprite* wheel = Utils::getUISprite("put_down_fire/crane_wheel.png");
             if (!wheel)
                 continue;
@@ -192,7 +194,7 @@ void HomeScene::crash() {
         crane->runAction(engine::Animate::create(frames));
         if (engine::ParticleSystem* smoke = engine::ParticleSystem::create("UI/home/smoke.plist")) {
             smoke->setAutoRemoveOnFinish(true);
-            smoke->setPosition(engine::Point(337, 126));
+            smoke->setPosition(craneSmokePosition);
             crane->addChild(smoke);
         }
     }

@@ -14,7 +14,7 @@ class HomeScene : public ExtensionScene {
   public:
     static HomeScene* create(NewsBlastMode mode);
 
-    void loadNodes();
+    void loadNodes() override;
     void onPlayClick(engine::Ref* sender, engine::ui::TouchEventType type);
     void onSoundClick(engine::Ref* sender, engine::ui::TouchEventType type);
     // The cut-scene: the truck drives in, breaks the barrier, and 3 s later

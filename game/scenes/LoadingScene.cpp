@@ -8,10 +8,7 @@
 #include "utils/Utils.h"
 
 LoadingScene* LoadingScene::create() {
-    auto* scene = new LoadingScene();
-    scene->loadNodes();
-    scene->autorelease();
-    return scene;
+    return createScene(new LoadingScene());
 }
 
 void LoadingScene::loadNodes() {

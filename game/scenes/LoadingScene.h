@@ -12,7 +12,7 @@ class LoadingScene : public ExtensionScene {
   public:
     static LoadingScene* create();
 
-    void loadNodes();
+    void loadNodes() override;
     void loadingCallBack(float elapsed);
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
     void onEnterTransitionDidFinish() override;

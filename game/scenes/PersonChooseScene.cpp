@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 PersonChooseScene* PersonChooseScene::create() {
-    auto* scene = new PersonChooseScene();
+    return createScene(new PersonChooseScene());
+}
+
+void PersonChooseScene::loadNodes() {
     // Nothing is chosen yet, so there is nowhere to move on to.
-    scene->nextButton->setVisible(false);
-    scene->autorelease();
-    return scene;
+    nextButton->setVisible(false);
 }
 
 void PersonChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -8,6 +8,8 @@ class PersonChooseScene : public ExtensionScene {
   public:
     static PersonChooseScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

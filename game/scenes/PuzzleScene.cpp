@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 PuzzleScene* PuzzleScene::create() {
-    auto* scene = new PuzzleScene();
-    scene->nextButton->setVisible(false);
-    scene->nextButton->setEnabled(false);
-    scene->autorelease();
-    return scene;
+    return createScene(new PuzzleScene());
+}
+
+void PuzzleScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
 }
 
 void PuzzleScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

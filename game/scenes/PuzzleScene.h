@@ -8,6 +8,8 @@ class PuzzleScene : public ExtensionScene {
   public:
     static PuzzleScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

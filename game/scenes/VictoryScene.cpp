@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 
 VictoryScene* VictoryScene::create() {
-    auto* scene = new VictoryScene();
-    scene->nextButton->setVisible(false);
-    scene->nextButton->setEnabled(false);
-    scene->autorelease();
-    return scene;
+    return createScene(new VictoryScene());
+}
+
+void VictoryScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
 }
 
 void VictoryScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -8,6 +8,8 @@ class VictoryScene : public ExtensionScene {
   public:
     static VictoryScene* create();
 
+    void loadNodes() override;
+
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
   protected:

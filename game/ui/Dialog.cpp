@@ -7,6 +7,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
@@ -23,37 +24,20 @@ namespace {
 const engine::Size kFrameSize(650.0f, 400.0f);
 constexpr engine::Color3B kTextColor{255, 255, 218};
 
-DialogObserver& dialogObserver() {
-    static DialogObserver observer;
-    return observer;
-}
-
-void report(const DialogReport& what) {
-    if (dialogObserver())
-        dialogObserver()(what);
-}
-
 float textSize(float normal) {
     return resourceType == 1 ? normal * 2.0f : normal;
 }
 
 }  // namespace
 
-void Dialog::setDialogObserver(DialogObserver observer) {
-    dialogObserver() = std::move(observer);
-}
-
 Dialog* Dialog::create(engine::Size size, void* userData, int buttonCount) {
     if (GameManager::getInstance()->getDialogIsShowing())
         return nullptr;
     auto* dialog = new Dialog();
-    dialog->autorelease();
     dialog->buttonCount = buttonCount;
     dialog->size = size;
     dialog->userData = userData;
-    if (!dialog->initDialog())
-        return nullptr;
-    return dialog;
+    return engine::autoreleased(dialog, dialog->initDialog());
 }
 
 bool Dialog::initDialog() {
@@ -95,10 +79,10 @@ bool Dialog::initDialog() {
 
     std::vector<engine::ui::MenuItem*> items;
     items.push_back(static_cast<engine::ui::MenuItem*>(
-        makeItem("dialog/dialog_btn_pos.png", kPositiveItem, positiveLabel)));
+        makeItem("positiveButton", "dialog/dialog_btn_pos.png", kPositiveItem, positiveLabel)));
     if (buttonCount != 1) {
         items.push_back(static_cast<engine::ui::MenuItem*>(
-            makeItem("dialog/dialog_btn_neg.png", kNegativeItem, negativeLabel)));
+            makeItem("negativeButton", "dialog/dialog_btn_neg.png", kNegativeItem, negativeLabel)));
     }
     menu = engine::ui::Menu::createWithArray(items);
     menu->alignItemsHorizontallyWithPadding(50.0f);
@@ -117,9 +101,11 @@ bool Dialog::initDialog() {
     return true;
 }
 
-engine::Node* Dialog::makeItem(const char* picture, intptr_t itemData, engine::Label*& label) {
+engine::Node* Dialog::makeItem(const char* name, const char* picture, intptr_t itemData,
+                               engine::Label*& label) {
     auto* item = engine::ui::MenuItemSprite::create(
         Utils::getUISprite(picture), Utils::getUISprite(picture), this, &Dialog::onClick);
+    item->setName(name);
     item->setUserData(reinterpret_cast<void*>(itemData));
     item->setAnchorPoint(engine::Point(0.5f, 0.5f));
     engine::Size itemSize = item->getContentSize();
@@ -166,14 +152,13 @@ void Dialog::onEnter() {
     GameManager::getInstance()->setDialogShowing(true);
     engine::NotificationCenter::getInstance()->postNotification("PauseNotify");
 
-    DialogReport opened;
-    opened.kind = DialogReport::Kind::Opened;
-    opened.code = static_cast<int>(reinterpret_cast<intptr_t>(userData));
-    opened.content = contentLabel->getString();
-    opened.buttons.push_back(positiveLabel->getString());
+    engine::ReportFields opened{{"action", "opened"},
+                                {"code", static_cast<int>(reinterpret_cast<intptr_t>(userData))},
+                                {"content", contentLabel->getString()},
+                                {"button1", positiveLabel->getString()}};
     if (negativeLabel)
-        opened.buttons.push_back(negativeLabel->getString());
-    report(opened);
+        opened.emplace_back("button2", negativeLabel->getString());
+    engine::report("dialog", opened);
 }
 
 void Dialog::onEnterTransitionDidFinish() {
@@ -221,12 +206,11 @@ void Dialog::answer(bool positive) {
     void* data = userData;
     DialogFuncType type = funcType;
 
-    DialogReport answered;
-    answered.kind = DialogReport::Kind::Answered;
-    answered.code = static_cast<int>(reinterpret_cast<intptr_t>(data));
-    answered.positive = positive;
     engine::Label* label = positive ? positiveLabel : negativeLabel;
-    answered.buttonText = label ? label->getString() : "";
+    engine::ReportFields answered{{"action", "answered"},
+                                  {"code", static_cast<int>(reinterpret_cast<intptr_t>(data))},
+                                  {"button", positive ? "positive" : "negative"},
+                                  {"text", label ? label->getString() : ""}};
 
     // This may free the dialog: nothing of it is touched afterwards.
     removeFromParentAndCleanup(true);
@@ -234,7 +218,7 @@ void Dialog::answer(bool positive) {
         engine::log("onBack -> %d", static_cast<int>(type));
     else
         engine::log("dismiss -> %d", static_cast<int>(type));
-    report(answered);
+    engine::report("dialog", answered);
     if (receiver) {
         if (positive)
             receiver->onPositiveClick(data);

@@ -2,12 +2,14 @@
 // and one or two picture buttons. While it is up the game is paused and every
 // touch outside its buttons is eaten; only one can exist at a time. A press
 // closes it in 0.2 s and then tells the callback which button it was.
+//
+// Both ends are reported as "dialog" (engine/base/Report.h): `action`
+// "opened" with `code`, `content` and `button1`, `button2` (texts, left to
+// right) when it enters the scene; `action` "answered" with `code`, `button`
+// ("positive" or "negative") and its `text` just before the callback runs.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
@@ -29,19 +31,6 @@ enum DialogFuncType {
     DialogQuit = 103,
     DialogImageSaved = 104,
 };
-
-// What the runner's trace learns about a dialog: shown (with its texts), and
-// answered (with the button) just before the callback runs.
-struct DialogReport {
-    enum class Kind { Opened, Answered };
-    Kind kind = Kind::Opened;
-    int code = 0;
-    std::string content;
-    std::vector<std::string> buttons;  // opened: the button texts, left to right
-    bool positive = false;             // answered: which button
-    std::string buttonText;            // answered: its text
-};
-using DialogObserver = std::function<void(const DialogReport&)>;
 
 class Dialog : public engine::LayerColor {
   public:
@@ -69,9 +58,6 @@ class Dialog : public engine::LayerColor {
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
-    // Null stops the reports.
-    static void setDialogObserver(DialogObserver observer);
-
     // Read by tests.
     engine::Node* getPanel() const { return panel; }
     engine::ui::Menu* getMenu() const { return menu; }
@@ -87,7 +73,8 @@ class Dialog : public engine::LayerColor {
     static constexpr intptr_t kPositiveItem = 99;
     static constexpr intptr_t kNegativeItem = 1;
 
-    engine::Node* makeItem(const char* picture, intptr_t itemData, engine::Label*& label);
+    engine::Node* makeItem(const char* name, const char* picture, intptr_t itemData,
+                           engine::Label*& label);
     void answer(bool positive);
 
     engine::Label* titleLabel = nullptr;

@@ -24,8 +24,9 @@ constexpr int kUILayerZ = 90;
 constexpr int kButtonZ = 90;
 constexpr int kDialogZ = 9999;
 
-engine::ui::Button* makeButton(const char* picture, engine::Point position) {
+engine::ui::Button* makeButton(const char* name, const char* picture, engine::Point position) {
     auto* button = engine::ui::Button::create(Utils::getUIFilePath(picture));
+    button->setName(name);
     button->setPosition(position);
     return button;
 }
@@ -74,20 +75,25 @@ void ExtensionScene::initScene() {
 }
 
 void ExtensionScene::loadMenus() {
-    homeButton = makeButton("buttons/homepage.png", ccpUI(58, 706, PaddingLeft, PaddingTop));
+    homeButton =
+        makeButton("homeButton", "buttons/homepage.png", ccpUI(58, 706, PaddingLeft, PaddingTop));
     homeButton->addTouchEventListener(this, &ExtensionScene::onHomeClick);
     uiLayer->addChild(homeButton);
     homeButton->setLocalZOrder(kButtonZ);
 
-    moregameButton = makeButton("buttons/moregames2.png", ccpUI(154, 706, PaddingLeft, PaddingTop));
+    moregameButton = makeButton("moregameButton", "buttons/moregames2.png",
+                                ccpUI(154, 706, PaddingLeft, PaddingTop));
     moregameButton->addTouchEventListener(this, &ExtensionScene::onMoregameClick);
     uiLayer->addChild(moregameButton);
     moregameButton->setLocalZOrder(kButtonZ);
 
-    nextButton = makeButton("buttons/right.png", ccpUI(959, 706, PaddingRight, PaddingTop));
+    nextButton =
+        makeButton("nextButton", "buttons/right.png", ccpUI(959, 706, PaddingRight, PaddingTop));
     nextButton->addTouchEventListener(this, &ExtensionScene::onNextClick);
     uiLayer->addChild(nextButton);
     nextButton->setLocalZOrder(kButtonZ);
+
+    heldButtons = {homeButton, moregameButton, nextButton};
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) {

@@ -2,10 +2,25 @@
 // to cover the whole screen, a content layer holding the design area centred
 // on the screen, a UI layer for the edge-anchored buttons (home, more games,
 // next), the back key's start-over question, and the scene's advertising.
+//
+// Every scene is made the same way: its constructor (through this one)
+// builds the frame, its `loadNodes` builds what is its own, and its `create`
+// hands it out autoreleased. A new scene is a few lines:
+//
+//     class PuzzleScene : public ExtensionScene {
+//       public:
+//         static PuzzleScene* create() { return createScene(new PuzzleScene()); }
+//         void loadNodes() override;
+//         void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
+//       protected:
+//         PuzzleScene() = default;
+//     };
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
@@ -22,6 +37,9 @@ class Button;
 
 class ExtensionScene : public engine::Scene, public DialogCallback {
   public:
+    // The scene's own nodes, built into the finished frame.
+    virtual void loadNodes() = 0;
+
     // Keeps the z-order the node already has.
     void addChildToBgLayer(engine::Node* node);
     void addChildToContentLayer(engine::Node* node);
@@ -50,6 +68,14 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     ExtensionScene();
     ~ExtensionScene() override;
 
+    // Ends every scene's `create`: the frame is built, now the scene's own
+    // nodes, then the pool.
+    template <class SceneT>
+    static SceneT* createScene(SceneT* scene) {
+        static_cast<ExtensionScene*>(scene)->loadNodes();
+        return engine::autoreleased(scene);
+    }
+
     // Home, more games and next: invisible and taking no touches.
     void hideBaseButtons();
 
@@ -57,6 +83,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     engine::Layer* bgLayer = nullptr;
     engine::Layer* uiLayer = nullptr;
     engine::Layer* contentLayer = nullptr;
+    // Never dangling: the scene holds the three buttons for its whole life,
+    // so after a scene clears its UI layer (the home scene's play) they are
+    // detached but alive.
     engine::ui::Button* homeButton = nullptr;
     engine::ui::Button* moregameButton = nullptr;
     engine::ui::Button* nextButton = nullptr;
@@ -67,4 +96,6 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // The start-over question; `fromHomeButton` also tags it for the log.
     void askToStartOver(bool fromHomeButton);
     void goHome();
+
+    std::vector<engine::RefPtr<engine::ui::Button>> heldButtons;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "desktop/CommandLine.h"
 
 namespace brasslo {
@@ -36,6 +40,23 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     ASSERT_TRUE(parseCommandLine({"--record", "r.txt", "--size", "1x16384"}, options, error));
     EXPECT_EQ(options.record, "r.txt");
     EXPECT_EQ(options.height, 16384);
+    EXPECT_TRUE(options.start.isEmpty());
+}
+
+TEST(CommandLine, StartSceneAndItsRecordWorkInTheWindowAndHeadless) {
+    for (bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::vector<std::string> args = {"--start-scene", "PuzzleScene", "--game-data", "3,-2,10"};
+        if (headless)
+            args.insert(args.begin(), "--headless");
+        CommandLine options;
+        std::string error;
+        ASSERT_TRUE(parseCommandLine(args, options, error)) << error;
+        EXPECT_EQ(options.start.scene, "PuzzleScene");
+        ASSERT_TRUE(options.start.gameData);
+        // Ranges are the game's to judge; the command line only reads numbers.
+        EXPECT_EQ(*options.start.gameData, (std::array<int, 3>{3, -2, 10}));
+    }
 }
 
 TEST(CommandLine, BadCommandLinesSayWhy) {
@@ -57,6 +78,14 @@ TEST(CommandLine, BadCommandLinesSayWhy) {
         {{"--screenshot-dir", "d"}, "--screenshot-dir needs --headless"},
         {{"--draw-every-frame"}, "--draw-every-frame needs --headless"},
         {{"--headless", "--record", "r"}, "--record needs a window"},
+        {{"--start-scene"}, "--start-scene needs a value"},
+        {{"--start-scene", "HomeScene", "--game-data", "1,2"}, "--game-data wants CLOTHES,CAR"},
+        {{"--start-scene", "HomeScene", "--game-data", "1,2,3,4"}, "--game-data wants"},
+        {{"--start-scene", "HomeScene", "--game-data", "1,,3"}, "--game-data wants"},
+        {{"--start-scene", "HomeScene", "--game-data", "1,2,x"}, "--game-data wants"},
+        {{"--start-scene", "HomeScene", "--game-data", "1, 2,3"}, "--game-data wants"},
+        {{"--start-scene", "HomeScene", "--game-data", "99999999999,2,3"}, "--game-data wants"},
+        {{"--game-data", "1,2,3"}, "--game-data needs --start-scene"},
     };
     for (const Case& c : cases) {
         CommandLine options;

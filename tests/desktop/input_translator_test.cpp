@@ -67,8 +67,8 @@ void expectCommands(const std::vector<SDL_Event>& events, const std::vector<Expe
     ASSERT_EQ(out.size(), expected.size());
     for (size_t i = 0; i < out.size(); ++i) {
         EXPECT_EQ(out[i].kind, expected[i].kind) << "command " << i;
-        EXPECT_FLOAT_EQ(out[i].point.x, expected[i].x) << "command " << i;
-        EXPECT_FLOAT_EQ(out[i].point.y, expected[i].y) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].point.value.x, expected[i].x) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].point.value.y, expected[i].y) << "command " << i;
     }
 }
 

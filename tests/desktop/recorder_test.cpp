@@ -11,7 +11,7 @@ namespace {
 ScriptCommand input(ScriptCommand::Kind kind, float x = 0, float y = 0) {
     ScriptCommand c;
     c.kind = kind;
-    c.point = Point(x, y);
+    c.point = ScriptPoint::pixels(Point(x, y));
     return c;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../engine/TempDir.h"
+#include "engine/platform/session/Trace.h"
 
 namespace {
 
@@ -155,11 +156,52 @@ TEST(Runner, AMalformedScriptStopsBeforeAnythingRuns) {
     TempDir dir;
     Played run = play(dir, "wait 1\nscreenshot early\ntap 10\n");
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find(dir / "script.txt" + ":3: 'tap' takes 2 numbers: tap 10"),
-              std::string::npos)
+    EXPECT_NE(run.output.find(dir / "script.txt" + ":3: expected 'tap P'"), std::string::npos)
         << run.output;
     EXPECT_TRUE(run.trace.empty());
     EXPECT_TRUE(dir.list("shots").empty());
+}
+
+TEST(Runner, NamesArePlacedWhenTheirCommandRuns) {
+    TempDir dir;
+    // The second tap finds the button of the page that slid in meanwhile.
+    Played run =
+        play(dir, "wait 0.5\ntap @button\nwait 0.5\ntap @button\nwait 0.5\n", "--size 640x400");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(find(run, {"\"t\": 0.500", "\"down\"", "\"x\": 320", "\"y\": 200"}), "");
+    EXPECT_NE(find(run, {"\"t\": 1.017", "\"down\"", "\"x\": 320", "\"y\": 200"}), "");
+    EXPECT_NE(find(run, {"\"log\"", "button pressed, page 2"}), "");
+    EXPECT_NE(find(run, {"\"log\"", "button pressed, page 3"}), "");
+}
+
+TEST(Runner, APointThatCannotBePlacedFailsTheRunThere) {
+    struct Case {
+        const char* script;
+        const char* message;  // after "<script>:"
+        const char* time;
+    };
+    const Case cases[] = {
+        {"wait 0.5\ntap @nowhere\nwait 1\n",
+         "2: at t=0.500: no node named 'nowhere' in the running scene: tap @nowhere",
+         "\"t\": 0.500"},
+        // Mid-slide the scene is the transition, which holds no button.
+        {"tap @button\nwait 0.1\ndrag 10 10 @button 0.5\nwait 1\n",
+         "3: at t=0.117: no node named 'button' in the running scene (a transition is running): "
+         "drag 10 10 @button 0.5",
+         "\"t\": 0.117"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Played run = play(dir, c.script);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        std::string message = dir / "script.txt" + ":" + c.message;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        std::string end = find(run, {"\"end\"", "\"reason\": \"script error\"", c.time});
+        EXPECT_NE(end, "") << c.script;
+        EXPECT_NE(end.find(engine::Trace::quoteJson(message)), std::string::npos) << end;
+        // Nothing after the failed line ran.
+        EXPECT_EQ(find(run, {"\"input\"", "\"up\"", c.time}), "") << c.script;
+    }
 }
 
 TEST(Runner, AMissingScriptIsAnError) {

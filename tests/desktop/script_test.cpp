@@ -9,7 +9,17 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-ScriptCommand make(Kind kind, Point point = Point(), Point end = Point(), double seconds = 0.0,
+ScriptPoint px(float x, float y) {
+    return ScriptPoint::pixels(Point(x, y));
+}
+ScriptPoint design(float x, float y) {
+    return ScriptPoint::design(Point(x, y));
+}
+ScriptPoint node(const char* name) {
+    return ScriptPoint::named(name);
+}
+
+ScriptCommand make(Kind kind, ScriptPoint point = {}, ScriptPoint end = {}, double seconds = 0.0,
                    std::string name = "") {
     ScriptCommand c;
     c.kind = kind;
@@ -26,18 +36,27 @@ TEST(ScriptLine, GoodLinesGiveTheirCommand) {
         ScriptCommand expected;
     };
     const Case cases[] = {
-        {"down 10 20", make(Kind::Down, Point(10, 20))},
-        {"move 10.5 -3", make(Kind::Move, Point(10.5f, -3))},
-        {"up 0 0", make(Kind::Up, Point(0, 0))},
-        {"  tap\t640  400  ", make(Kind::Tap, Point(640, 400))},
-        {"tap +5 1e2", make(Kind::Tap, Point(5, 100))},
-        {"drag 1 2 3 4 0.5", make(Kind::Drag, Point(1, 2), Point(3, 4), 0.5)},
-        {"wait 2", make(Kind::Wait, Point(), Point(), 2.0)},
-        {"wait 0", make(Kind::Wait, Point(), Point(), 0.0)},
+        {"down 10 20", make(Kind::Down, px(10, 20))},
+        {"move 10.5 -3", make(Kind::Move, px(10.5f, -3))},
+        {"up 0 0", make(Kind::Up, px(0, 0))},
+        {"  tap\t640  400  ", make(Kind::Tap, px(640, 400))},
+        {"tap +5 1e2", make(Kind::Tap, px(5, 100))},
+        {"drag 1 2 3 4 0.5", make(Kind::Drag, px(1, 2), px(3, 4), 0.5)},
+        // Design units: both numbers marked.
+        {"down 513.5d 413d", make(Kind::Down, design(513.5f, 413))},
+        {"move -3d 1e2d", make(Kind::Move, design(-3, 100))},
+        // Names.
+        {"tap @playButton", make(Kind::Tap, node("playButton"))},
+        {"up @clothes_3# the third", make(Kind::Up, node("clothes_3"))},
+        // Every form at either end of a drag.
+        {"drag @piece_2 700d 300d 1.5", make(Kind::Drag, node("piece_2"), design(700, 300), 1.5)},
+        {"drag 10 20 @hose 0", make(Kind::Drag, px(10, 20), node("hose"), 0.0)},
+        {"wait 2", make(Kind::Wait, {}, {}, 2.0)},
+        {"wait 0", make(Kind::Wait, {}, {}, 0.0)},
         {"key back", make(Kind::KeyBack)},
         {"background", make(Kind::Background)},
         {"foreground # back again", make(Kind::Foreground)},
-        {"screenshot home_1.png", make(Kind::Screenshot, Point(), Point(), 0, "home_1.png")},
+        {"screenshot home_1.png", make(Kind::Screenshot, {}, {}, 0, "home_1.png")},
         {"quit\r", make(Kind::Quit)},
     };
     for (const Case& c : cases) {
@@ -68,11 +87,23 @@ TEST(ScriptLine, BadLinesSayWhy) {
     const Case cases[] = {
         {"jump 1 2", "unknown command 'jump'"},
         {"Tap 1 2", "unknown command 'Tap'"},
-        {"tap 1", "'tap' takes 2 numbers"},
-        {"tap 1 2 3", "'tap' takes 2 numbers"},
-        {"wait", "'wait' takes 1 number"},
-        {"drag 1 2 3 4", "'drag' takes 5 numbers"},
-        {"quit now", "'quit' takes 0 numbers"},
+        {"tap 1", "expected 'tap P', a point being X Y (pixels), Xd Yd (design units) or @name"},
+        {"tap", "expected 'tap P'"},
+        {"tap 1 2 3", "expected 'tap P'"},
+        {"tap @a @b", "expected 'tap P'"},
+        {"wait", "expected 'wait SECONDS'"},
+        {"wait 1 2", "expected 'wait SECONDS'"},
+        {"drag 1 2 3 4", "expected 'drag P1 P2 SECONDS'"},
+        {"drag @a 0.5", "expected 'drag P1 P2 SECONDS'"},
+        {"quit now", "expected 'quit'"},
+        {"tap @", "'@' needs a node name"},
+        {"drag 1 2 @ 1", "'@' needs a node name"},
+        {"tap 1d 2", "both numbers of a point take the same unit: '1d 2'"},
+        {"tap 1 2d", "both numbers of a point take the same unit"},
+        {"tap 1dd 2dd", "not a number: '1dd'"},
+        {"tap d d", "not a number: 'd'"},
+        {"tap nand 2d", "not a number: 'nand'"},
+        {"drag @a @b 1d", "not a number: '1d'"},
         {"tap x 2", "not a number: 'x'"},
         {"tap 1,5 2", "not a number: '1,5'"},
         {"tap 12px 2", "not a number: '12px'"},

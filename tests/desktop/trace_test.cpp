@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
+#include "engine/platform/session/Script.h"
 #include "engine/platform/session/Trace.h"
 
 namespace engine {
@@ -77,19 +79,24 @@ TEST(Trace, WritesOneFlushedLinePerEventWithItsTime) {
               "{\"t\": 1.500, \"event\": \"scene\", \"name\": \"DemoScene\"}\n");
 }
 
-TEST(Trace, TheGameHookWritesOnlyWhileATraceIsCurrent) {
+TEST(Trace, ASubscribedTraceWritesEveryReportWhileItLives) {
     std::ostringstream out;
-    engine::trace("dropped");
     {
         Trace trace;
         trace.openStream(&out);
-        Trace::setCurrent(&trace);
-        engine::trace("dialog", {{"code", 101}});
+        report("dropped: not subscribed yet");
+        trace.subscribe();
+        trace.subscribe();  // once is enough
+        report("dialog", {{"code", 101}});
+        setLogToStderr(false);
+        log("a line");
+        setLogToStderr(true);
     }
-    // The trace is gone; the hook must not reach it.
-    EXPECT_EQ(Trace::getCurrent(), nullptr);
-    engine::trace("dropped too");
-    EXPECT_EQ(out.str(), "{\"t\": 0.000, \"event\": \"dialog\", \"code\": 101}\n");
+    // The trace is gone and must not be reached.
+    report("dropped too");
+    EXPECT_EQ(out.str(),
+              "{\"t\": 0.000, \"event\": \"dialog\", \"code\": 101}\n"
+              "{\"t\": 0.000, \"event\": \"log\", \"line\": \"a line\"}\n");
 }
 
 TEST(Trace, AFailingStreamIsReportedOnceAndDoesNotLoop) {
@@ -97,18 +104,39 @@ TEST(Trace, AFailingStreamIsReportedOnceAndDoesNotLoop) {
     out.setstate(std::ios::badbit);
     Trace trace;
     trace.openStream(&out);
-    int reports = 0;
+    trace.subscribe();  // it hears its own complaint
+    int complaints = 0;
     setLogToStderr(false);
-    // A sink that traces log lines, as the host's does.
     int sink = addLogSink([&](const std::string& line) {
-        reports += line.find("trace: writing failed") != std::string::npos ? 1 : 0;
-        trace.trace("log", {{"line", line}});
+        complaints += line.find("trace: writing failed") != std::string::npos ? 1 : 0;
     });
-    trace.trace("a");
-    trace.trace("b");
+    report("a");
+    report("b");
     removeLogSink(sink);
     setLogToStderr(true);
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(complaints, 1);
+}
+
+TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
+    std::ostringstream out;
+    Trace trace;
+    trace.openStream(&out);
+    trace.subscribe();
+    using Kind = ScriptCommand::Kind;
+    for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background,
+                      Kind::Foreground, Kind::Tap, Kind::Wait, Kind::Screenshot}) {
+        ScriptCommand command;
+        command.kind = kind;
+        command.point = ScriptPoint::pixels(Point(10.5f, 2));
+        reportInput(command);
+    }
+    EXPECT_EQ(out.str(),
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 10.5, \"y\": 2}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"move\", \"x\": 10.5, \"y\": 2}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"up\", \"x\": 10.5, \"y\": 2}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"key\", \"key\": \"back\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"background\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"foreground\"}\n");
 }
 
 TEST(Trace, AFileThatCannotBeCreatedIsRefused) {

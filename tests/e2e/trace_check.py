@@ -48,6 +48,16 @@ class TraceEvents:
             raise CheckFailed(f"expected no {event} {fields}, found:\n"
                               + "\n".join(json.dumps(e) for e in found))
 
+    def question(self, code, content, *buttons):
+        """The one dialog opened, checked to ask CONTENT with BUTTONS (left
+        to right) under CODE."""
+        opened = self.one("dialog", action="opened")
+        shown = [opened.get(f"button{i}") for i in range(1, len(buttons) + 1)]
+        if opened.get("code") != code or opened.get("content") != content \
+                or shown != list(buttons):
+            raise CheckFailed(f"expected dialog {code} {content!r} {list(buttons)}: {opened}")
+        return opened
+
     def scenes(self):
         return [e["name"] for e in self.where("scene")]
 

@@ -200,10 +200,8 @@ class CountingNode : public Node {
   public:
     static CountingNode* create(bool* destroyed = nullptr) {
         auto* node = new CountingNode();
-        node->init();
         node->destroyed_ = destroyed;
-        node->autorelease();
-        return node;
+        return autoreleased(node, node->init());
     }
     ~CountingNode() override {
         if (destroyed_)
@@ -224,9 +222,7 @@ class DerivedCountingNode : public CountingNode {
   public:
     static DerivedCountingNode* create() {
         auto* node = new DerivedCountingNode();
-        node->init();
-        node->autorelease();
-        return node;
+        return autoreleased(node, node->init());
     }
 };
 

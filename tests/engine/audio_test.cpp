@@ -17,6 +17,7 @@
 #include "engine/audio/sdl/PitchShift.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 
 namespace engine::testing {
 namespace {
@@ -64,12 +65,18 @@ class LogCapture {
     int id_ = 0;
 };
 
-std::string describe(const AudioEvent& e) {
-    return std::string(toString(e.type)) + " " + toString(e.kind) + " " + e.path;
+// "action kind path" of a sound report.
+std::string describe(const ReportFields& fields) {
+    std::string text;
+    for (const auto& [name, value] : fields) {
+        if (name != "id")
+            text += (text.empty() ? "" : " ") + value.toText();
+    }
+    return text;
 }
 
 // Short sounds in a fresh directory, the audio engine on a chosen backend,
-// and every audio event written down as "type kind path".
+// and every sound reported written down as "action kind path".
 class AudioTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -81,11 +88,16 @@ class AudioTest : public EngineTest {
         writeWav(dir_ / "beep.wav", 4410);   // 0.1 s
         writeWav(dir_ / "tone.wav", 11025);  // 0.25 s
         std::ofstream(dir_ / "noise.wav") << "this is not a sound";
+        sink_ = addReportSink([this](const std::string& event, const ReportFields& fields) {
+            if (event == "sound")
+                events.push_back(describe(fields));
+        });
         useBackend("headless");
     }
 
     void TearDown() override {
         AudioEngine::destroyInstance();
+        removeReportSink(sink_);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
         EngineTest::TearDown();
@@ -97,7 +109,6 @@ class AudioTest : public EngineTest {
         const fs::path dir = dir_;
         audio().setPathResolver([dir](const std::string& name) { return (dir / name).string(); });
         events.clear();
-        audio().setAudioObserver([this](const AudioEvent& e) { events.push_back(describe(e)); });
     }
 
     static AudioEngine& audio() { return *AudioEngine::getInstance(); }
@@ -105,6 +116,7 @@ class AudioTest : public EngineTest {
 
     std::vector<std::string> events;
     fs::path dir_;
+    int sink_ = 0;
 };
 
 // ---- state transitions ----
@@ -134,8 +146,8 @@ TEST_F(AudioTest, StateTransitions) {
              a.resumeBackgroundMusic();
              a.stopBackgroundMusic(true);
          },
-         {"start music tone.wav", "pause music tone.wav", "resume music tone.wav",
-          "stop music tone.wav"},
+         {"started music tone.wav", "paused music tone.wav", "resumed music tone.wav",
+          "stopped music tone.wav"},
          "music stopped"},
         {"music pause and resume out of turn are ignored",
          [](AudioEngine& a) {
@@ -146,21 +158,21 @@ TEST_F(AudioTest, StateTransitions) {
              a.pauseBackgroundMusic();
              a.pauseBackgroundMusic();
          },
-         {"start music tone.wav", "pause music tone.wav"},
+         {"started music tone.wav", "paused music tone.wav"},
          "music paused"},
         {"a new track replaces the running one",
          [](AudioEngine& a) {
              a.playBackgroundMusic("tone.wav", true);
              a.playBackgroundMusic("beep.wav", true);
          },
-         {"start music tone.wav", "stop music tone.wav", "start music beep.wav"},
+         {"started music tone.wav", "stopped music tone.wav", "started music beep.wav"},
          "music playing"},
         {"a missing track stops the running one and plays nothing",
          [](AudioEngine& a) {
              a.playBackgroundMusic("tone.wav", true);
              a.playBackgroundMusic("absent.wav", true);
          },
-         {"start music tone.wav", "stop music tone.wav"},
+         {"started music tone.wav", "stopped music tone.wav"},
          "music stopped"},
         {"effect play pause resume stop",
          [](AudioEngine& a) {
@@ -169,15 +181,15 @@ TEST_F(AudioTest, StateTransitions) {
              a.resumeEffect(id);
              a.stopEffect(id);
          },
-         {"start effect beep.wav", "pause effect beep.wav", "resume effect beep.wav",
-          "stop effect beep.wav"},
+         {"started effect beep.wav", "paused effect beep.wav", "resumed effect beep.wav",
+          "stopped effect beep.wav"},
          "music stopped"},
         {"a looping effect is a loop",
          [](AudioEngine& a) {
              unsigned id = a.playEffect("tone.wav", true);
              a.pauseEffect(id);
          },
-         {"start loop tone.wav", "pause loop tone.wav"},
+         {"started loop tone.wav", "paused loop tone.wav"},
          "music stopped | 1:tone.wav:loop:paused"},
         {"pause all and resume all leave an effect paused on its own paused",
          [](AudioEngine& a) {
@@ -187,8 +199,8 @@ TEST_F(AudioTest, StateTransitions) {
              a.pauseAllEffects();
              a.resumeAllEffects();
          },
-         {"start effect beep.wav", "start loop tone.wav", "pause loop tone.wav",
-          "pause effect beep.wav", "resume effect beep.wav"},
+         {"started effect beep.wav", "started loop tone.wav", "paused loop tone.wav",
+          "paused effect beep.wav", "resumed effect beep.wav"},
          "music stopped | 1:beep.wav:playing | 2:tone.wav:loop:paused"},
         {"an effect paused on its own during pause all stays paused",
          [](AudioEngine& a) {
@@ -197,7 +209,7 @@ TEST_F(AudioTest, StateTransitions) {
              a.pauseEffect(id);
              a.resumeAllEffects();
          },
-         {"start loop tone.wav", "pause loop tone.wav"},
+         {"started loop tone.wav", "paused loop tone.wav"},
          "music stopped | 1:tone.wav:loop:paused"},
         {"stop all stops playing and paused effects",
          [](AudioEngine& a) {
@@ -205,8 +217,8 @@ TEST_F(AudioTest, StateTransitions) {
              a.pauseEffect(a.playEffect("tone.wav", true));
              a.stopAllEffects();
          },
-         {"start effect beep.wav", "start loop tone.wav", "pause loop tone.wav",
-          "stop effect beep.wav", "stop loop tone.wav"},
+         {"started effect beep.wav", "started loop tone.wav", "paused loop tone.wav",
+          "stopped effect beep.wav", "stopped loop tone.wav"},
          "music stopped"},
         {"unknown and stale ids are harmless",
          [](AudioEngine& a) {
@@ -218,7 +230,7 @@ TEST_F(AudioTest, StateTransitions) {
                  a.resumeEffect(bad);
              }
          },
-         {"start effect beep.wav", "stop effect beep.wav"},
+         {"started effect beep.wav", "stopped effect beep.wav"},
          "music stopped"},
         {"unloading an effect stops what plays from it",
          [](AudioEngine& a) {
@@ -226,7 +238,7 @@ TEST_F(AudioTest, StateTransitions) {
              a.playEffect("tone.wav");
              a.unloadEffect("beep.wav");
          },
-         {"start loop beep.wav", "start effect tone.wav", "stop loop beep.wav"},
+         {"started loop beep.wav", "started effect tone.wav", "stopped loop beep.wav"},
          "music stopped | 2:tone.wav:playing"},
         {"end stops everything",
          [](AudioEngine& a) {
@@ -234,8 +246,8 @@ TEST_F(AudioTest, StateTransitions) {
              a.playEffect("beep.wav", true);
              a.end();
          },
-         {"start music tone.wav", "start loop beep.wav", "stop loop beep.wav",
-          "stop music tone.wav"},
+         {"started music tone.wav", "started loop beep.wav", "stopped loop beep.wav",
+          "stopped music tone.wav"},
          "music stopped"},
     };
     for (const TransitionCase& c : cases) {
@@ -273,17 +285,18 @@ TEST_F(AudioTest, EffectIdsAreUniqueAndNeverZero) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), audio().playEffect("beep.wav")), 0);
 }
 
-TEST_F(AudioTest, ObserverThatStopsOtherEffectsDuringPauseAllIsSafe) {
+TEST_F(AudioTest, ASinkThatStopsOtherEffectsDuringPauseAllIsSafe) {
     unsigned first = audio().playEffect("tone.wav", true);
     unsigned second = audio().playEffect("beep.wav", true);
-    audio().setAudioObserver([&](const AudioEvent& e) {
-        events.push_back(describe(e));
-        if (e.id == first && e.type == AudioEventType::Paused)
+    int sink = addReportSink([&](const std::string& event, const ReportFields& fields) {
+        if (event == "sound" && describe(fields) == "paused loop tone.wav" &&
+            fields.back().second.toText() == std::to_string(first))
             audio().stopEffect(second);
     });
     audio().pauseAllEffects();
-    EXPECT_EQ(events, (std::vector<std::string>{"start loop tone.wav", "start loop beep.wav",
-                                                "pause loop tone.wav", "stop loop beep.wav"}));
+    removeReportSink(sink);
+    EXPECT_EQ(events, (std::vector<std::string>{"started loop tone.wav", "started loop beep.wav",
+                                                "paused loop tone.wav", "stopped loop beep.wav"}));
     EXPECT_EQ(audio().getEffects().size(), 1u);
 }
 
@@ -338,9 +351,9 @@ TEST_F(AudioTest, HeadlessEndsOneShotsAfterTheirLengthInSimulatedTime) {
     EXPECT_FALSE(audio().findEffect(fast));
     audio().update(10.0f);
     EXPECT_TRUE(audio().findEffect(loop));
-    EXPECT_EQ(events, (std::vector<std::string>{"start effect beep.wav", "start effect tone.wav",
-                                                "start loop beep.wav", "end effect beep.wav",
-                                                "end effect tone.wav"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"started effect beep.wav",
+                                                "started effect tone.wav", "started loop beep.wav",
+                                                "ended effect beep.wav", "ended effect tone.wav"}));
 }
 
 TEST_F(AudioTest, HeadlessTimeStandsStillWhilePaused) {
@@ -358,7 +371,7 @@ TEST_F(AudioTest, HeadlessTimeStandsStillWhilePaused) {
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     audio().update(0.15f);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(events.back(), "end music tone.wav");
+    EXPECT_EQ(events.back(), "ended music tone.wav");
 }
 
 TEST_F(AudioTest, HeadlessMeasuresDecodedLengths) {
@@ -460,8 +473,8 @@ TEST_F(SdlAudioTest, PlaysARealFileToItsEndOnTheDummyDevice) {
     EXPECT_TRUE(audio().findEffect(loop));
     audio().stopEffect(loop);
     audio().update(0.01f);
-    EXPECT_EQ(std::count(events.begin(), events.end(), "end effect beep.wav"), 2);
-    EXPECT_EQ(events.back(), "stop loop beep.wav");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "ended effect beep.wav"), 2);
+    EXPECT_EQ(events.back(), "stopped loop beep.wav");
 }
 
 TEST_F(SdlAudioTest, MusicAndEffectTransitionsOnTheDummyDevice) {
@@ -474,13 +487,14 @@ TEST_F(SdlAudioTest, MusicAndEffectTransitionsOnTheDummyDevice) {
     audio().stopBackgroundMusic(true);
     audio().stopEffect(id);
     audio().update(0.01f);
-    EXPECT_EQ(events, (std::vector<std::string>{"start music tone.wav", "pause music tone.wav",
-                                                "resume music tone.wav", "start loop tone.wav",
-                                                "pause loop tone.wav", "resume loop tone.wav",
-                                                "stop music tone.wav", "stop loop tone.wav"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"started music tone.wav", "paused music tone.wav",
+                                        "resumed music tone.wav", "started loop tone.wav",
+                                        "paused loop tone.wav", "resumed loop tone.wav",
+                                        "stopped music tone.wav", "stopped loop tone.wav"}));
     audio().playBackgroundMusic("beep.wav", false);
     EXPECT_TRUE(waitFor([&] { return !audio().isBackgroundMusicPlaying(); }));
-    EXPECT_EQ(events.back(), "end music beep.wav");
+    EXPECT_EQ(events.back(), "ended music beep.wav");
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceItTimesSoundsSilently) {
@@ -498,7 +512,7 @@ TEST_F(SdlAudioTest, WithoutADeviceItTimesSoundsSilently) {
     EXPECT_TRUE(audio().findEffect(id));
     audio().update(0.05f);
     EXPECT_FALSE(audio().findEffect(id));
-    EXPECT_EQ(events.back(), "end effect beep.wav");
+    EXPECT_EQ(events.back(), "ended effect beep.wav");
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 

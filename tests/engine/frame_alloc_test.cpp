@@ -32,11 +32,7 @@ namespace {
 
 class Ticker : public Node {
   public:
-    static Ticker* create() {
-        auto* t = new Ticker();
-        t->autorelease();
-        return t;
-    }
+    static Ticker* create() { return autoreleased(new Ticker()); }
     void tick(float) { ++ticks; }
     void update(float) override { ++updates; }
     int ticks = 0;

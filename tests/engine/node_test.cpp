@@ -22,9 +22,7 @@ class Probe : public ActionInterval {
   public:
     static Probe* create(float duration) {
         auto* p = new Probe();
-        p->initWithDuration(duration);
-        p->autorelease();
-        return p;
+        return autoreleased(p, p->initWithDuration(duration));
     }
     Probe* clone() const override { return create(duration_); }
     void update(float t) override { lastT = t; }
@@ -175,8 +173,7 @@ class HookRecorder : public Node {
         auto* n = new HookRecorder();
         n->log_ = log;
         n->name_ = std::move(name);
-        n->autorelease();
-        return n;
+        return autoreleased(n);
     }
     void onEnter() override {
         Node::onEnter();

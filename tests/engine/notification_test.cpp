@@ -14,9 +14,7 @@ namespace {
 class Listener : public Node {
   public:
     static Listener* create(std::vector<std::string>& heard, const std::string& name) {
-        auto* listener = new Listener(heard, name);
-        listener->autorelease();
-        return listener;
+        return autoreleased(new Listener(heard, name));
     }
     ~Listener() override { NotificationCenter::getInstance()->removeAllObservers(this); }
     void onPing(Ref*) { heard_.push_back(name_ + ".ping"); }

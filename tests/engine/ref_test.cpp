@@ -31,6 +31,20 @@ TEST(AutoreleasePool, FreesWhatNobodyRetainedAndKeepsWhatWasRetained) {
     EXPECT_EQ(destroyed, 2);
 }
 
+TEST(AutoreleasePool, ACreateWhoseInitFailedFreesAtOnceAndQueuesNothing) {
+    int destroyed = 0;
+    auto* failed = new Counted(&destroyed);
+    EXPECT_EQ(autoreleased(failed, false), nullptr);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(AutoreleasePool::getInstance().size(), 0u);
+
+    auto* made = new Counted(&destroyed);
+    EXPECT_EQ(autoreleased(made), made);
+    EXPECT_TRUE(AutoreleasePool::getInstance().contains(made));
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(destroyed, 2);
+}
+
 TEST(AutoreleasePool, ReleasesObjectsQueuedWhileClearing) {
     int destroyed = 0;
     struct Chain : Counted {

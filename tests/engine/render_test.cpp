@@ -346,6 +346,8 @@ TEST_F(TextureCacheTest, AMissingPictureIsLoggedOnceAndGivesNull) {
     EXPECT_EQ(Sprite::create("nope.png"), nullptr);
     EXPECT_EQ(Sprite::create("nope.png"), nullptr);
     EXPECT_EQ(logs.count("cannot load picture: nope.png"), 1);
+    // One line in all: the look-up does not report the missing file again.
+    EXPECT_EQ(logs.count("nope.png"), 1);
     writeFile(dir / "broken.png", "not a picture");
     EXPECT_EQ(Sprite::create("broken.png"), nullptr);
     EXPECT_EQ(logs.count("cannot load picture: broken.png"), 1);

@@ -97,12 +97,7 @@ class PassThroughButton : public ui::Button {
   public:
     static PassThroughButton* create(const std::string& file) {
         auto* button = new PassThroughButton();
-        if (!button->init(file, file, file)) {
-            delete button;
-            return nullptr;
-        }
-        button->autorelease();
-        return button;
+        return autoreleased(button, button->init(file, file, file));
     }
     void setTouchEnabled(bool enabled) override {
         if (enabled == touchEnabled_)

@@ -63,7 +63,7 @@ class ActionSceneTest : public SceneTest {
         return false;
     }
     // The audio events for `path` since the record was last cleared, as
-    // "start effect", "stop effect", ...
+    // "started effect", "stopped loop", ...
     std::vector<std::string> eventsFor(const std::string& path) const {
         std::vector<std::string> found;
         for (const std::string& event : audioEvents)
@@ -123,8 +123,8 @@ class ActionSceneTest : public SceneTest {
         ASSERT_TRUE(answered()) << "YES was never answered";
     }
     bool answered() const {
-        for (const DialogReport& report : dialogs)
-            if (report.kind == DialogReport::Kind::Answered)
+        for (const DialogSeen& seen : dialogs)
+            if (seen.action == "answered")
                 return true;
         return false;
     }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "app/GameManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/Application.h"
@@ -77,14 +80,16 @@ class TestApplication : public engine::Application {
 class AndroidLogCapture {
   public:
     AndroidLogCapture() {
-        androidlog::setToStderr(false);
-        id_ = androidlog::addSink([this](const androidlog::Line& line) {
-            lines_.push_back(std::to_string(line.priority) + "/" + line.tag + ": " + line.message);
+        engine::setLogToStderr(false);
+        id_ = engine::addLogSink([this](const std::string& text) {
+            if (std::optional<androidlog::Line> line = androidlog::parse(text))
+                lines_.push_back(std::to_string(line->priority) + "/" + line->tag + ": " +
+                                 line->message);
         });
     }
     ~AndroidLogCapture() {
-        androidlog::removeSink(id_);
-        androidlog::setToStderr(true);
+        engine::removeLogSink(id_);
+        engine::setLogToStderr(true);
     }
     AndroidLogCapture(const AndroidLogCapture&) = delete;
     AndroidLogCapture& operator=(const AndroidLogCapture&) = delete;
@@ -118,9 +123,11 @@ class GameTest : public ::testing::Test {
         audio->useBackend("headless");
         const std::string root = package.path();
         audio->setPathResolver([root](const std::string& name) { return root + name; });
-        audio->setAudioObserver([this](const engine::AudioEvent& e) {
-            audioEvents.push_back(std::string(engine::toString(e.type)) + " " +
-                                  engine::toString(e.kind) + " " + e.path);
+        soundSink_ = engine::addReportSink([this](const std::string& event,
+                                                  const engine::ReportFields& fields) {
+            if (event == "sound")
+                audioEvents.push_back(fields[0].second.toText() + " " + fields[1].second.toText() +
+                                      " " + fields[2].second.toText());
         });
         engine::Director::getInstance()->setDrawingEnabled(false);
     }
@@ -136,7 +143,7 @@ class GameTest : public ::testing::Test {
         engine::FileUtils::destroyInstance();
         engine::Application::clearTargetPlatformOverride();
         engine::Application::clearLanguageOverride();
-        setGameDataObserver(nullptr);
+        engine::removeReportSink(soundSink_);
         ZuAds::destroy();
         resetGlobals();
         EXPECT_EQ(engine::Ref::getLiveCount(), liveAtStart_) << "engine objects leaked";
@@ -161,10 +168,20 @@ class GameTest : public ::testing::Test {
 
     TempDir package;
     TempDir writable;
+    // "name(arg1, arg2)": a host call's report.
+    static std::string describeHostCall(const engine::ReportFields& fields) {
+        std::string call = fields[0].second.toText() + "(";
+        for (size_t i = 1; i < fields.size(); ++i)
+            call += (i > 1 ? ", " : "") + fields[i].second.toText();
+        return call + ")";
+    }
+
+    // "action kind path" of every sound reported.
     std::vector<std::string> audioEvents;
 
   private:
     int64_t liveAtStart_ = 0;
+    int soundSink_ = 0;
 };
 
 // For the sound manager's tests on either route: a registered application,

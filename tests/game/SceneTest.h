@@ -18,11 +18,18 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Menu.h"
-#include "jni/HostPlatform.h"
 #include "ui/Dialog.h"
 #include "utils/ScreenPlacement.h"
 
 namespace game::testing {
+
+// A dialog's report: opened (with its texts) or answered.
+struct DialogSeen {
+    std::string action;
+    int code = 0;
+    std::string content;
+    std::vector<std::string> buttons;  // opened: the texts, left to right
+};
 
 // Every picture loads; its size comes from the file name, 100 x 100 when the
 // table does not know it.
@@ -99,20 +106,17 @@ class SceneTest : public GameTest {
             return path;
         });
         engine::TextureCache::getInstance().setLoader(std::make_shared<PictureSizeLoader>());
-        hostbridge::setHostCallObserver(
-            [this](const std::string& name, const std::vector<std::string>& arguments) {
-                std::string call = name + "(";
-                for (size_t i = 0; i < arguments.size(); ++i)
-                    call += (i ? ", " : "") + arguments[i];
-                hostCalls.push_back(call + ")");
+        sink_ = engine::addReportSink(
+            [this](const std::string& event, const engine::ReportFields& fields) {
+                if (event == "host")
+                    hostCalls.push_back(describeHostCall(fields));
+                else if (event == "dialog")
+                    dialogs.push_back(describeDialog(fields));
             });
-        Dialog::setDialogObserver(
-            [this](const DialogReport& report) { dialogs.push_back(report); });
     }
 
     void TearDown() override {
-        Dialog::setDialogObserver(nullptr);
-        hostbridge::setHostCallObserver(nullptr);
+        engine::removeReportSink(sink_);
         delete engine::Application::getInstance();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance().clear();
@@ -183,12 +187,30 @@ class SceneTest : public GameTest {
     int effectsStarted(const std::string& path) const {
         int count = 0;
         for (const std::string& event : audioEvents)
-            count += event == "start effect " + path;
+            count += event == "started effect " + path;
         return count;
     }
 
+    static DialogSeen describeDialog(const engine::ReportFields& fields) {
+        DialogSeen seen;
+        for (const auto& [name, value] : fields) {
+            if (name == "action")
+                seen.action = value.toText();
+            else if (name == "code")
+                seen.code = std::stoi(value.toText());
+            else if (name == "content")
+                seen.content = value.toText();
+            else if (name.rfind("button", 0) == 0 && name != "button")
+                seen.buttons.push_back(value.toText());
+        }
+        return seen;
+    }
+
     std::vector<std::string> hostCalls;
-    std::vector<DialogReport> dialogs;
+    std::vector<DialogSeen> dialogs;
+
+  private:
+    int sink_ = 0;
 };
 
 }  // namespace game::testing

@@ -18,11 +18,8 @@ namespace {
 // A scene of the chain with the base frame only; it records its answers.
 class FrameScene : public ExtensionScene {
   public:
-    static FrameScene* create() {
-        auto* scene = new FrameScene();
-        scene->autorelease();
-        return scene;
-    }
+    static FrameScene* create() { return createScene(new FrameScene()); }
+    void loadNodes() override {}
     void onNextClick(engine::Ref*, engine::ui::TouchEventType type) override {
         nextEvents.push_back(static_cast<int>(type));
     }
@@ -108,6 +105,31 @@ TEST_F(DialogTest, APressDraggedOffTheHomeButtonDoesNothing) {
     EXPECT_EQ(dialogs[0].code, 101);
     EXPECT_EQ(dialogs[0].content, "Are you sure you want to start over?");
     EXPECT_EQ(dialogs[0].buttons, (std::vector<std::string>{"YES", "NO"}));
+}
+
+TEST_F(DialogTest, TheBaseButtonsOutliveAClearedUILayerAndTakeNoTouches) {
+    const std::vector<engine::ui::Button*> buttons = {
+        scene->getHomeButton(), scene->getMoregameButton(), scene->getNextButton()};
+    std::vector<engine::Point> places;
+    for (engine::ui::Button* button : buttons)
+        places.push_back(centre(button));
+    // What the home scene's play does; the frame then empties the pool.
+    scene->getUILayer()->removeAllChildren();
+    frame();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        engine::ui::Button* button = buttons[i];
+        EXPECT_EQ(button->getParent(), nullptr);
+        EXPECT_GE(button->getReferenceCount(), 1u);
+        // A scene may still show or hide it; detached, it stays untouchable.
+        button->setVisible(true);
+        button->setEnabled(true);
+        tap(places[i]);
+    }
+    wait(0.1f);
+    EXPECT_TRUE(dialogsOnScreen().empty());
+    EXPECT_TRUE(scene->nextEvents.empty());
+    EXPECT_TRUE(hostCalls.empty());
 }
 
 TEST_F(DialogTest, TwoQuickPressesOnYesAnswerOnceAfterTheClosing) {

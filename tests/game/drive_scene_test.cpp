@@ -85,7 +85,7 @@ TEST_F(DriveSceneTest, BuildsTheRoadTheCarTheGaugeAndTheHint) {
         EXPECT_EQ(lamps->getNumberOfRunningActions(), 1u);
 
         EXPECT_TRUE(loopRegistered(kEngineLoop));
-        EXPECT_EQ(eventsFor(kEngineLoop), std::vector<std::string>{"start loop"});
+        EXPECT_EQ(eventsFor(kEngineLoop), std::vector<std::string>{"started loop"});
         MySoundUtil::getInstance()->stopLoopSound(kEngineLoop);
         audioEvents.clear();
         delete engine::Application::getInstance();
@@ -253,8 +253,8 @@ TEST_F(DriveSceneTest, NextSlidesToTheFireAndSilencesTheEngineAtOnce) {
     fill(scene, 11);
     audioEvents.clear();
     tap(centre(scene->getNextButton()));
-    EXPECT_EQ(eventsFor("Sounds/next.mp3"), std::vector<std::string>{"start effect"});
-    EXPECT_EQ(eventsFor(kEngineLoop), std::vector<std::string>{"stop loop"});
+    EXPECT_EQ(eventsFor("Sounds/next.mp3"), std::vector<std::string>{"started effect"});
+    EXPECT_EQ(eventsFor(kEngineLoop), std::vector<std::string>{"stopped loop"});
     EXPECT_FALSE(loopRegistered(kEngineLoop));
     frame();
     EXPECT_TRUE(sliding());

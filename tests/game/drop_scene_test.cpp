@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ActionSceneTest.h"
+#include "engine/base/Report.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
@@ -190,10 +191,11 @@ TEST_F(DropSceneTest, SomeoneClimbsIntoAWindowAndJumps) {
 
 TEST_F(DropSceneTest, ACatchRecordsTheKindAndFliesThePersonToTheAmbulance) {
     std::vector<int> childWrites;
-    setGameDataObserver([&](const char* field, int32_t value) {
-        if (std::string(field) == "child")
-            childWrites.push_back(value);
-    });
+    int sink = engine::addReportSink(
+        [&](const std::string& event, const engine::ReportFields& fields) {
+            if (event == "gameData" && fields[0].second.toText() == "child")
+                childWrites.push_back(std::stoi(fields[1].second.toText()));
+        });
     LogCapture log;
     DropScene* scene = startGame();
     engine::Sprite* person = catchOne(scene);
@@ -220,7 +222,7 @@ TEST_F(DropSceneTest, ACatchRecordsTheKindAndFliesThePersonToTheAmbulance) {
     // Its fall's failure never comes.
     scene->getFiremen()->setPositionX(person->getPositionX());
     EXPECT_EQ(overlay(scene), nullptr);
-    setGameDataObserver(nullptr);
+    engine::removeReportSink(sink);
 }
 
 TEST_F(DropSceneTest, TenCatchesWinAndNobodyElseComes) {

@@ -347,7 +347,7 @@ TEST_F(FireSceneTest, ExactlyFiveFiresGoOutBeforeTheNextButton) {
 
     audioEvents.clear();
     tap(centre(scene->getNextButton()));
-    EXPECT_EQ(eventsFor("Sounds/next.mp3"), std::vector<std::string>{"start effect"});
+    EXPECT_EQ(eventsFor("Sounds/next.mp3"), std::vector<std::string>{"started effect"});
     frame();
     EXPECT_TRUE(sliding());
     EXPECT_FALSE(loopRegistered(kFireLoop)) << "the crackle stops as the slide begins";

@@ -64,7 +64,7 @@ TEST_F(LeavingTest, EveryLoopStopsTheMomentTheSceneIsLeft) {
                 std::vector<std::string> events = eventsFor(loop);
                 EXPECT_FALSE(events.empty()) << loop;
                 if (!events.empty()) {
-                    EXPECT_EQ(events.back(), "stop loop") << loop;
+                    EXPECT_EQ(events.back(), "stopped loop") << loop;
                 }
             }
             wait(0.3f);
@@ -72,7 +72,7 @@ TEST_F(LeavingTest, EveryLoopStopsTheMomentTheSceneIsLeft) {
             for (const std::string& loop : c.loops) {
                 int stops = 0;
                 for (const std::string& e : eventsFor(loop))
-                    stops += e == "stop loop";
+                    stops += e == "stopped loop";
                 EXPECT_EQ(stops, 1) << loop << ": stopped again when the slide ended";
             }
 

@@ -113,7 +113,7 @@ TEST_F(ScenesTest, TheHomeSceneShowsTheSwitchOfTheStoredSetting) {
                   home->getSoundOffButton()->getPosition());
         int musicStarts = 0;
         for (const std::string& e : audioEvents)
-            musicStarts += e == "start music Sounds/backgroundmusic.mp3";
+            musicStarts += e == "started music Sounds/backgroundmusic.mp3";
         EXPECT_EQ(musicStarts, c.musicPlays ? 1 : 0);
         for (engine::ui::Button* button :
              {home->getHomeButton(), home->getMoregameButton(), home->getNextButton()})

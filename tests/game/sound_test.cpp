@@ -37,7 +37,7 @@ TEST_F(SoundTest, EngineRoute) {
              EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("sound", false));
              EXPECT_TRUE(engine::AudioEngine::getInstance()->getMusicStatus().loop);
          },
-         {"start music " + kMusic},
+         {"started music " + kMusic},
          ""},
         {"switching off stops the music, not the loops",
          true,
@@ -47,7 +47,7 @@ TEST_F(SoundTest, EngineRoute) {
              EXPECT_FALSE(s.changeMusic());
              EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("sound", true));
          },
-         {"start loop " + kFire, "start music " + kMusic, "stop music " + kMusic},
+         {"started loop " + kFire, "started music " + kMusic, "stopped music " + kMusic},
          kFire + ":id"},
         {"the same track is not restarted, another one replaces it",
          true,
@@ -56,7 +56,7 @@ TEST_F(SoundTest, EngineRoute) {
              s.playBackgroundMusic(kMusic);
              s.playBackgroundMusic(kOther);
          },
-         {"start music " + kMusic, "stop music " + kMusic, "start music " + kOther},
+         {"started music " + kMusic, "stopped music " + kMusic, "started music " + kOther},
          ""},
         {"replaying the remembered track starts it over",
          true,
@@ -64,7 +64,7 @@ TEST_F(SoundTest, EngineRoute) {
              s.playBackgroundMusic(kMusic);
              s.playBackgroundMusic();
          },
-         {"start music " + kMusic, "stop music " + kMusic, "start music " + kMusic},
+         {"started music " + kMusic, "stopped music " + kMusic, "started music " + kMusic},
          ""},
         {"stopping music ignores the switch",
          false,
@@ -74,7 +74,7 @@ TEST_F(SoundTest, EngineRoute) {
              storeSwitch(false);
              MySoundUtil::getInstance()->stopBackgroundMusic();
          },
-         {"start music " + kMusic, "stop music " + kMusic},
+         {"started music " + kMusic, "stopped music " + kMusic},
          ""},
         {"effects only with the switch on",
          false,
@@ -84,7 +84,7 @@ TEST_F(SoundTest, EngineRoute) {
              storeSwitch(true);
              MySoundUtil::getInstance()->playSound(kWater);
          },
-         {"start effect " + kWater},
+         {"started effect " + kWater},
          ""},
         {"one loop effect per name; stop removes it",
          true,
@@ -94,7 +94,7 @@ TEST_F(SoundTest, EngineRoute) {
              EXPECT_EQ(loops(), kFire + ":id");
              s.stopLoopSound(kFire);
          },
-         {"start loop " + kFire, "stop loop " + kFire},
+         {"started loop " + kFire, "stopped loop " + kFire},
          ""},
         {"stopping a loop never played changes nothing",
          true,
@@ -102,7 +102,7 @@ TEST_F(SoundTest, EngineRoute) {
              s.playLoopSound(kFire);
              s.stopLoopSound(kWater);
          },
-         {"start loop " + kFire},
+         {"started loop " + kFire},
          kFire + ":id"},
         {"a loop asked for while off is registered silent and stays silent",
          false,
@@ -125,8 +125,8 @@ TEST_F(SoundTest, EngineRoute) {
              s.pauseLoopSound(kFire);
              s.playLoopSound(kFire);  // a registered loop is resumed, not started again
          },
-         {"start loop " + kFire, "pause loop " + kFire, "resume loop " + kFire,
-          "pause loop " + kFire, "resume loop " + kFire},
+         {"started loop " + kFire, "paused loop " + kFire, "resumed loop " + kFire,
+          "paused loop " + kFire, "resumed loop " + kFire},
          kFire + ":id"},
         {"pausing ignores the switch, resuming needs it",
          true,
@@ -137,7 +137,7 @@ TEST_F(SoundTest, EngineRoute) {
              MySoundUtil::getInstance()->resumeLoopSound(kFire);
              MySoundUtil::getInstance()->stopLoopSound(kFire);
          },
-         {"start loop " + kFire, "pause loop " + kFire, "stop loop " + kFire},
+         {"started loop " + kFire, "paused loop " + kFire, "stopped loop " + kFire},
          ""},
         {"loops keep their registration order",
          true,
@@ -149,8 +149,8 @@ TEST_F(SoundTest, EngineRoute) {
              s.playLoopSound(kWater);
              s.playLoopSound(kFire);
          },
-         {"start loop " + kWater, "start loop " + kFire, "start loop " + kAlarm,
-          "stop loop " + kFire, "start loop " + kFire},
+         {"started loop " + kWater, "started loop " + kFire, "started loop " + kAlarm,
+          "stopped loop " + kFire, "started loop " + kFire},
          kWater + ":id " + kAlarm + ":id " + kFire + ":id"},
         {"a missing sound registers -1",
          true,
@@ -166,7 +166,7 @@ TEST_F(SoundTest, EngineRoute) {
              s.unloadSounds(2, kWater.c_str(), nullptr);
              s.unloadLoopSound(kAlarm);
          },
-         {"start loop " + kAlarm, "stop loop " + kAlarm},
+         {"started loop " + kAlarm, "stopped loop " + kAlarm},
          kAlarm + ":id"},
         {"pause and resume of the manager leave engine loops alone",
          true,
@@ -175,7 +175,7 @@ TEST_F(SoundTest, EngineRoute) {
              s.onPause();
              s.onResume();
          },
-         {"start loop " + kFire},
+         {"started loop " + kFire},
          kFire + ":id"},
     };
     for (const SoundCase& c : cases) {

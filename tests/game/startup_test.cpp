@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameTest.h"
+#include "ReportCapture.h"
 #include "app/ApplicationHook.h"
 #include "app/LaunchDelegate.h"
 #include "jni/HostPlatform.h"
@@ -155,7 +156,7 @@ class GameStartTest : public GameTest {
         EXPECT_TRUE(engine::Application::getInstance()->applicationDidFinishLaunching());
     }
     void TearDown() override {
-        hostbridge::setHostCallObserver(nullptr);
+        engine::removeReportSink(sink_);
         delete engine::Application::getInstance();
         GameTest::TearDown();
     }
@@ -163,14 +164,13 @@ class GameStartTest : public GameTest {
     static engine::Application& app() { return *engine::Application::getInstance(); }
     void SetUp() override {
         GameTest::SetUp();
-        hostbridge::setHostCallObserver(
-            [this](const std::string& name, const std::vector<std::string>& arguments) {
-                std::string call = name + "(";
-                for (size_t i = 0; i < arguments.size(); ++i)
-                    call += (i ? ", " : "") + arguments[i];
-                hostCalls.push_back(call + ")");
+        sink_ = engine::addReportSink(
+            [this](const std::string& event, const engine::ReportFields& fields) {
+                if (event == "host")
+                    hostCalls.push_back(describeHostCall(fields));
             });
     }
+    int sink_ = 0;
 };
 
 TEST_F(GameStartTest, StartsThroughTheHookIntoTheLoadingScene) {
@@ -253,15 +253,12 @@ TEST_F(GameStartTest, BackgroundPausesAndForegroundResumesWithOneInterstitial) {
 }
 
 TEST_F(GameStartTest, GameDataWritesAreReported) {
-    std::vector<std::string> writes;
-    setGameDataObserver([&](const char* field, int32_t value) {
-        writes.push_back(std::string(field) + "=" + std::to_string(value));
-    });
+    engine::testing::ReportCapture writes({"gameData"});
     gameData.clothes = 7;
     gameData.car = 0;
     gameData.child = 2;
     gameData.car = 5;
-    EXPECT_EQ(writes, (std::vector<std::string>{"clothes=7", "car=0", "child=2", "car=5"}));
+    EXPECT_EQ(writes.lines(), (std::vector<std::string>{"clothes 7", "car 0", "child 2", "car 5"}));
     EXPECT_EQ(gameData.clothes + 0, 7);
     EXPECT_EQ(gameData.car.value(), 5);
     gameData.clothes = 0;

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <ostream>
 
+#include "engine/base/Log.h"
 #include "jni/AndroidAdManager.h"
+#include "jni/AndroidLog.h"
 #include "jni/LoadedJavaVM.h"
 #include "jni/ZuAds.h"
 #include "jni/Zu_JNI_Helper.h"
@@ -228,16 +231,19 @@ std::mutex captureMutex;
 }  // namespace
 
 AndroidLogCapture::AndroidLogCapture() {
-    androidlog::setToStderr(false);
-    sinkId_ = androidlog::addSink([this](const androidlog::Line& line) {
+    engine::setLogToStderr(false);
+    sinkId_ = engine::addLogSink([this](const std::string& text) {
+        std::optional<androidlog::Line> line = androidlog::parse(text);
+        if (!line)
+            return;
         std::lock_guard<std::mutex> lock(captureMutex);
-        lines_.push_back({line.priority, line.tag, line.message});
+        lines_.push_back({line->priority, line->tag, line->message});
     });
 }
 
 AndroidLogCapture::~AndroidLogCapture() {
-    androidlog::removeSink(sinkId_);
-    androidlog::setToStderr(true);
+    engine::removeLogSink(sinkId_);
+    engine::setLogToStderr(true);
 }
 
 std::vector<LogLine> AndroidLogCapture::take() {

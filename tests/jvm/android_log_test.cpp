@@ -1,10 +1,12 @@
-// The desktop's Android log: what the sinks receive; and the bridge between
-// the two jni.h dialects.
+// The desktop's Android log: its lines in the engine's log, read back; and
+// the bridge between the two jni.h dialects.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ReportCapture.h"
+#include "engine/base/Log.h"
 #include "jni/AndroidLog.h"
 #include "jni/JniCompat.h"
 
@@ -36,20 +38,26 @@ TEST(JniCompat, AttachWorksWithEitherHeadersSignature) {
     EXPECT_EQ(reinterpret_cast<void*>(env), &marker);
 }
 
-TEST(AndroidLog, SinksReceivePriorityTagAndFormattedMessage) {
-    std::vector<androidlog::Line> lines;
-    int id = androidlog::addSink([&](const androidlog::Line& line) { lines.push_back(line); });
-    androidlog::setToStderr(false);
+TEST(AndroidLog, LinesReachTheEngineLogWithPriorityTagAndFormattedMessage) {
+    engine::testing::ReportCapture reports({"log"});
+    engine::setLogToStderr(false);
     __android_log_print(ANDROID_LOG_DEBUG, "libLoopSouund", "Failed to find class of %s", "a/B");
     __android_log_print(ANDROID_LOG_ERROR, "from jni", "%s %s", "jni/utils/x", "refreshDCIM");
     const std::string longText(5000, 'z');
     __android_log_print(ANDROID_LOG_ERROR, "from jni", "%s", longText.c_str());
     __android_log_print(ANDROID_LOG_ERROR, nullptr, nullptr);
-    androidlog::removeSink(id);
-    __android_log_print(ANDROID_LOG_ERROR, "from jni", "after removal");
-    androidlog::setToStderr(true);
+    __android_log_print(42, "odd", "a: b");
+    engine::setLogToStderr(true);
 
-    ASSERT_EQ(lines.size(), 4u);
+    // As the trace writes them: "log" events with the line.
+    ASSERT_EQ(reports.reports().size(), 5u);
+    EXPECT_EQ(reports.reports()[0].get("line"), "D/libLoopSouund: Failed to find class of a/B");
+    std::vector<androidlog::Line> lines;
+    for (const std::string& text : reports.lines()) {
+        std::optional<androidlog::Line> line = androidlog::parse(text);
+        ASSERT_TRUE(line) << text;
+        lines.push_back(*line);
+    }
     EXPECT_EQ(lines[0].priority, 3);
     EXPECT_EQ(lines[0].tag, "libLoopSouund");
     EXPECT_EQ(lines[0].message, "Failed to find class of a/B");
@@ -58,6 +66,14 @@ TEST(AndroidLog, SinksReceivePriorityTagAndFormattedMessage) {
     EXPECT_EQ(lines[2].message, longText) << "long messages are not cut";
     EXPECT_EQ(lines[3].tag, "");
     EXPECT_EQ(lines[3].message, "");
+    EXPECT_EQ(lines[4].priority, 0);
+    EXPECT_EQ(lines[4].tag, "odd");
+    EXPECT_EQ(lines[4].message, "a: b");
+}
+
+TEST(AndroidLog, OtherEngineLinesAreNotReadAsAndroidLines) {
+    for (const char* line : {"", "E/", "audio: cannot load x", "E/no colon", "X/tag: message"})
+        EXPECT_FALSE(androidlog::parse(line)) << line;
 }
 
 TEST(AndroidLog, StandardErrorShowsPriorityLetterAndTag) {

@@ -9,9 +9,9 @@
 
 #include "TempDir.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "jni/AndroidLog.h"
-#include "jni/HostPlatform.h"
 #include "jni/ZuAds.h"
 #include "jni/ZuFileUtility.h"
 #include "jni/utils/ZuSystemFunction.h"
@@ -92,11 +92,9 @@ TEST_F(DesktopHostTest, XdgConfigHomeLocatesTheUserDirsFile) {
     EXPECT_EQ(ZuSystemFunction().getSdCardPath(), (home / "Fotos").string());
 }
 
+// The Android log writes to the engine's log too: one line means the
+// request reached no Android host.
 TEST_F(DesktopHostTest, HostRequestsBecomeOneLogLineEachAndReachNoAndroidHost) {
-    androidlog::setToStderr(false);
-    std::vector<std::string> androidLines;
-    int sink = androidlog::addSink(
-        [&](const androidlog::Line& line) { androidLines.push_back(line.message); });
     LogCapture log;
     ZuSystemFunction functions;
     const std::pair<const char*, std::function<void()>> table[] = {
@@ -122,12 +120,12 @@ TEST_F(DesktopHostTest, HostRequestsBecomeOneLogLineEachAndReachNoAndroidHost) {
         call();
         EXPECT_EQ(log.lines(), std::vector<std::string>{line});
     }
+    log.clear();
     EXPECT_TRUE(functions.checkNetworkAvailable());
     EXPECT_TRUE(functions.isTabletAvailable());
     EXPECT_EQ(functions.densityScale(), 1.0f);
-    androidlog::removeSink(sink);
-    androidlog::setToStderr(true);
-    EXPECT_TRUE(androidLines.empty()) << androidLines.front();
+    for (const std::string& line : log.lines())
+        EXPECT_FALSE(androidlog::parse(line)) << line;
 }
 
 TEST_F(DesktopHostTest, EndSessionEndsTheGame) {
@@ -138,17 +136,18 @@ TEST_F(DesktopHostTest, EndSessionEndsTheGame) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{"desktop host: end the session"});
 }
 
-TEST_F(DesktopHostTest, TheObserverSeesEveryHostCallWithItsArguments) {
+TEST_F(DesktopHostTest, EveryHostCallIsReportedWithItsArguments) {
     std::vector<std::string> seen;
-    hostbridge::setHostCallObserver(
-        [&](const std::string& name, const std::vector<std::string>& arguments) {
-            std::string line = name;
-            for (const std::string& argument : arguments)
-                line += " [" + argument + "]";
+    int sink =
+        engine::addReportSink([&](const std::string& event, const engine::ReportFields& fields) {
+            if (event != "host")
+                return;
+            std::string line = fields[0].second.toText();
+            for (size_t i = 1; i < fields.size(); ++i)
+                line += " " + fields[i].first + "=[" + fields[i].second.toText() + "]";
             seen.push_back(line);
         });
     LogCapture log;
-    androidlog::setToStderr(false);
     ZuSystemFunction functions;
     functions.showMoreGame();
     functions.sendEmailAndFilePic("S", "B", "/f.jpg");
@@ -157,18 +156,17 @@ TEST_F(DesktopHostTest, TheObserverSeesEveryHostCallWithItsArguments) {
     ZuAds ads;
     ads.requestInterstitialAds(1);
     ads.setAdsVisibility(true);
-    hostbridge::setHostCallObserver(nullptr);
+    engine::removeReportSink(sink);
     functions.showMoreGame();
     ZuAds::destroy();
     ZuAds::bannerAdVisibility = false;
-    androidlog::setToStderr(true);
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "showMoreGame",
-                        "sendEmailAndFilePic [S] [B] [/f.jpg]",
-                        "showNewsBlast [2]",
-                        "createDialog [saved] [OK]",
-                        "requestInterstitialAds [1]",
-                        "setAdsVisibility [true]",
+                        "sendEmailAndFilePic arg1=[S] arg2=[B] arg3=[/f.jpg]",
+                        "showNewsBlast arg1=[2]",
+                        "createDialog arg1=[saved] arg2=[OK]",
+                        "requestInterstitialAds arg1=[1]",
+                        "setAdsVisibility arg1=[true]",
                     }));
 }
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "jni/AndroidLog.h"
+#include "engine/base/Log.h"
 #include "jni/ZuFileUtility.h"
 
 namespace fs = std::filesystem;
@@ -21,13 +21,13 @@ class FileUtilityTest : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "brasslo-files-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        androidlog::setToStderr(false);
+        engine::setLogToStderr(false);
     }
     void TearDown() override {
         std::error_code error;
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
         fs::remove_all(root, error);
-        androidlog::setToStderr(true);
+        engine::setLogToStderr(true);
     }
     std::string path(const std::string& name) const { return (root / name).string(); }
     void write(const std::string& name, const std::string& text = "x") const {
@@ -66,11 +66,11 @@ TEST(FilePath, JoinsWithExactlyOneSlash) {
 }
 
 TEST(FilePath, APathThatDoesNotFitLeavesTheBufferEmpty) {
-    androidlog::setToStderr(false);
+    engine::setLogToStderr(false);
     char out[8] = "garbage";
     ZuFileUtility::get_file_path("/storage", "picture.jpg", out, sizeof out);
     EXPECT_STREQ(out, "");
-    androidlog::setToStderr(true);
+    engine::setLogToStderr(true);
 }
 
 TEST_F(FileUtilityTest, QueriesAndCreationOnFilesDirectoriesAndLinks) {

@@ -137,7 +137,7 @@ TEST_F(SoundManagerTest, TheRouteIsChosenAtEveryCall) {
     sound().playLoopSound(kFire);
     engine::Application::setTargetPlatformOverride(engine::Platform::Android);
     sound().playLoopSound(kWater);
-    EXPECT_EQ(audioEvents, std::vector<std::string>{"start loop " + kFire});
+    EXPECT_EQ(audioEvents, std::vector<std::string>{"started loop " + kFire});
     EXPECT_EQ(takeHostCalls(),
               (std::vector<std::string>{host("preloadLoopSounds", kWater), hostPlay(kWater)}));
 }

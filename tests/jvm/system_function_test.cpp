@@ -165,8 +165,11 @@ TEST_F(SystemFunctionTest, ShowNewsBlastWritesToTheEngineLogFirst) {
     jobject object = registerHost(host);
     EngineLogCapture engineLog;
     ZuSystemFunction().showNewsBlast();
+    // The bridge's own Android line reaches the engine's log too, after it.
     EXPECT_EQ(engineLog.lines,
-              std::vector<std::string>{"virtual void ZuSystemFunction::showNewsBlast()"});
+              (std::vector<std::string>{"virtual void ZuSystemFunction::showNewsBlast()",
+                                        "E/from jni: jni/utils/Zu_SystemFunction_Android "
+                                        "doNewsBlast"}));
     EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"newsBlast()"});
     env()->DeleteLocalRef(object);
 }

@@ -1,17 +1,21 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
-#include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/session/ScriptPoints.h"
+#include "engine/platform/session/Trace.h"
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(SdlHost& host, HostTrace* trace, RunnerSettings settings)
-    : host_(host), trace_(trace), settings_(std::move(settings)) {}
+HeadlessRunner::HeadlessRunner(SdlHost& host, RunnerSettings settings)
+    : host_(host), settings_(std::move(settings)) {}
 
 long HeadlessRunner::framesFor(double seconds) const {
     double interval = Director::getInstance()->getAnimationInterval();
@@ -33,9 +37,31 @@ bool HeadlessRunner::runFrames(long count) {
 }
 
 void HeadlessRunner::deliver(const ScriptCommand& input) {
-    if (trace_)
-        trace_->input(input);
+    reportInput(input);
     host_.deliver(input);
+}
+
+void HeadlessRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
+    ScriptCommand touch;
+    touch.kind = kind;
+    touch.point = ScriptPoint::pixels(pixels);
+    deliver(touch);
+}
+
+bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels) {
+    std::string error;
+    if (std::optional<Point> placed = resolveScriptPoint(point, error)) {
+        pixels = *placed;
+        return true;
+    }
+    double t =
+        static_cast<double>(Clock::getInstance().getTimeOfDayMicros() - settings_.startMicros) /
+        1e6;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", t);
+    failure_ = settings_.scriptName + ":" + std::to_string(command.line) + ": at t=" + time + ": " +
+               error + ": " + formatScriptCommand(command);
+    return false;
 }
 
 bool HeadlessRunner::screenshot(const std::string& name) {
@@ -46,12 +72,11 @@ bool HeadlessRunner::screenshot(const std::string& name) {
     std::filesystem::create_directories(settings_.screenshotDir, ec);
     std::string path = (std::filesystem::path(settings_.screenshotDir) / file).string();
     bool ok = host_.saveScreenshot(path);
-    if (trace_)
-        trace_->getTrace().trace("screenshot", {{"name", name},
-                                                {"path", path},
-                                                {"width", host_.getPixelWidth()},
-                                                {"height", host_.getPixelHeight()},
-                                                {"ok", ok}});
+    report("screenshot", {{"name", name},
+                          {"path", path},
+                          {"width", host_.getPixelWidth()},
+                          {"height", host_.getPixelHeight()},
+                          {"ok", ok}});
     return ok;
 }
 
@@ -66,38 +91,47 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
         switch (command.kind) {
             case Kind::Down:
             case Kind::Move:
-            case Kind::Up:
+            case Kind::Up: {
+                Point at;
+                if (!place(command, command.point, at)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(command.kind, at);
+                break;
+            }
             case Kind::KeyBack:
             case Kind::Background:
             case Kind::Foreground:
                 deliver(command);
                 break;
             case Kind::Tap: {
-                ScriptCommand touch = command;
-                touch.kind = Kind::Down;
-                deliver(touch);
+                Point at;
+                if (!place(command, command.point, at)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(Kind::Down, at);
                 going = frame();
-                touch.kind = Kind::Up;
-                deliver(touch);
+                deliverTouch(Kind::Up, at);
                 break;
             }
             case Kind::Drag: {
-                ScriptCommand touch = command;
-                touch.kind = Kind::Down;
-                deliver(touch);
+                Point from, to;
+                if (!place(command, command.point, from) || !place(command, command.end, to)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(Kind::Down, from);
                 long steps = std::max(1L, framesFor(command.seconds));
                 for (long i = 1; i <= steps && going; ++i) {
                     going = frame();
                     float f = static_cast<float>(i) / static_cast<float>(steps);
-                    touch.kind = Kind::Move;
-                    touch.point = command.point + (command.end - command.point) * f;
-                    deliver(touch);
+                    deliverTouch(Kind::Move, from + (to - from) * f);
                 }
                 // The finger comes up even when the game ended mid-drag: its
                 // handlers must not be left holding a touch.
-                touch.kind = Kind::Up;
-                touch.point = command.end;
-                deliver(touch);
+                deliverTouch(Kind::Up, to);
                 break;
             }
             case Kind::Wait:
@@ -111,14 +145,21 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
                 going = false;
                 break;
         }
-        if (!going && reason != std::string("quit"))
+        if (!failure_.empty())
+            reason = "script error";
+        else if (!going && reason != std::string("quit"))
             reason = "director ended";
     }
-    if (trace_)
-        trace_->getTrace().trace("end", {{"reason", reason}, {"frames", frames_}});
+    if (!failure_.empty())
+        log("runner: %s", failure_.c_str());
+    ReportFields fields = {{"reason", reason}};
+    if (!failure_.empty())
+        fields.emplace_back("error", failure_);
+    fields.emplace_back("frames", frames_);
+    report("end", fields);
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");
-    return screenshotsOk ? 0 : 1;
+    return screenshotsOk && failure_.empty() ? 0 : 1;
 }
 
 }  // namespace engine

@@ -11,8 +11,13 @@
 // so "tap" lasts one frame interval, "drag" and "wait" S seconds (to the
 // nearest frame). A screenshot draws the scene as it is now. The run ends
 // at the end of the script, at "quit" or when the game ends the director.
+//
+// Design points and node names become window pixels as their command
+// starts (a drag's two ends both then). A point that cannot be placed (a
+// name missing or hidden) ends the run there as failed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,22 +25,25 @@
 
 namespace engine {
 
-class HostTrace;
 class SdlHost;
 
 struct RunnerSettings {
     std::string screenshotDir = ".";
     // Draw frames nobody looks at too (slower; for renderer checks).
     bool drawEveryFrame = false;
+    // For messages: the script's name and the clock's time at t = 0.
+    std::string scriptName = "script";
+    int64_t startMicros = 0;
 };
 
 class HeadlessRunner {
   public:
-    // `trace` may be null.
-    HeadlessRunner(SdlHost& host, HostTrace* trace, RunnerSettings settings);
+    // Input, screenshots and the end are reported (engine/base/Report.h).
+    HeadlessRunner(SdlHost& host, RunnerSettings settings);
 
     // The process's exit code: 0 when the script played to its end; 1 when
-    // a screenshot could not be written (the run goes on to its end).
+    // a screenshot could not be written (the run goes on to its end) or a
+    // point could not be placed (the run stops there).
     int run(const std::vector<ScriptCommand>& commands);
 
     uint64_t getFramesRun() const { return frames_; }
@@ -45,13 +53,16 @@ class HeadlessRunner {
     bool frame();
     bool runFrames(long count);
     void deliver(const ScriptCommand& input);
+    void deliverTouch(ScriptCommand::Kind kind, Point pixels);
+    // The point in window pixels; false (with failure_ set) when it cannot be placed.
+    bool place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels);
     bool screenshot(const std::string& name);
     long framesFor(double seconds) const;
 
     SdlHost& host_;
-    HostTrace* trace_;
     RunnerSettings settings_;
     uint64_t frames_ = 0;
+    std::string failure_;
 };
 
 }  // namespace engine

@@ -7,29 +7,6 @@ namespace engine {
 
 namespace {
 
-const char* actionName(AudioEventType type) {
-    switch (type) {
-        case AudioEventType::Started:
-            return "started";
-        case AudioEventType::Paused:
-            return "paused";
-        case AudioEventType::Resumed:
-            return "resumed";
-        case AudioEventType::Stopped:
-            return "stopped";
-        case AudioEventType::Ended:
-            return "ended";
-    }
-    return "unknown";
-}
-
-// Kept here, not in the audio engine, so that watching can start before
-// the audio does and stop after it has gone.
-HostSoundObserver& observerSlot() {
-    static HostSoundObserver observer;
-    return observer;
-}
-
 bool running = false;
 
 }  // namespace
@@ -42,16 +19,7 @@ void startHostAudio(const std::string& backend) {
         return full.empty() ? name : full;
     });
     audio->useBackend(backend);
-    audio->setAudioObserver([](const AudioEvent& event) {
-        if (observerSlot())
-            observerSlot()(
-                HostSound{actionName(event.type), toString(event.kind), event.path, event.id});
-    });
     running = true;
-}
-
-void setHostSoundObserver(HostSoundObserver observer) {
-    observerSlot() = std::move(observer);
 }
 
 void updateHostAudio(float dt) {

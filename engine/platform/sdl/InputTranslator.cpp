@@ -39,7 +39,7 @@ Point InputTranslator::fromNormalized(float x, float y) const {
 void InputTranslator::pointer(ScriptCommand::Kind kind, Point pixels,
                               std::vector<ScriptCommand>& out) {
     ScriptCommand c = command(kind);
-    c.point = pixels;
+    c.point = ScriptPoint::pixels(pixels);
     out.push_back(c);
 }
 

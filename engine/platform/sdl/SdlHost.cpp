@@ -143,15 +143,21 @@ void SdlHost::deliver(const ScriptCommand& input) {
     Director* director = Director::getInstance();
     EventDispatcher* dispatcher = director->getEventDispatcher();
     Application* app = Application::getInstance();
+    if (!input.point.isPixels()) {
+        // The runner places design points and names before it hands them on.
+        log("host: an input point that is not in pixels is ignored");
+        return;
+    }
+    const Point& pixels = input.point.value;
     switch (input.kind) {
         case Kind::Down:
-            dispatcher->dispatchTouchBegan(kTouchId, toDesign(input.point));
+            dispatcher->dispatchTouchBegan(kTouchId, toDesign(pixels));
             break;
         case Kind::Move:
-            dispatcher->dispatchTouchMoved(kTouchId, toDesign(input.point));
+            dispatcher->dispatchTouchMoved(kTouchId, toDesign(pixels));
             break;
         case Kind::Up:
-            dispatcher->dispatchTouchEnded(kTouchId, toDesign(input.point));
+            dispatcher->dispatchTouchEnded(kTouchId, toDesign(pixels));
             break;
         case Kind::KeyBack:
             dispatcher->dispatchKeyPressed(KeyCode::Back);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/session/Script.h"
 #include "engine/platform/sdl/InputTranslator.h"
+#include "engine/platform/session/Script.h"
 
 // The game library (or, until it exists, the engine demo) defines this: it
 // creates the one engine::Application, which registers itself. The host
@@ -54,8 +54,9 @@ class SdlHost {
 
     // Platform events since the last call, as script commands (window only).
     void pollEvents(std::vector<ScriptCommand>& inputs);
-    // Hands one input to the engine: down, move, up, key back, background,
-    // foreground. Other commands are not input and are ignored.
+    // Hands one input to the engine: down, move, up (at a point in window
+    // pixels), key back, background, foreground. Other commands are not
+    // input and are ignored.
     void deliver(const ScriptCommand& input);
 
     // One frame of the director. Without `draw` nothing is cleared, drawn or

@@ -4,14 +4,15 @@
 
 #include <vector>
 
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
-#include "engine/platform/session/ScriptRecorder.h"
-#include "engine/platform/sdl/HostTrace.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/session/ScriptRecorder.h"
+#include "engine/platform/session/Trace.h"
 
 namespace engine {
 
-int runWindowLoop(SdlHost& host, HostTrace* trace, ScriptRecorder* recorder) {
+int runWindowLoop(SdlHost& host, ScriptRecorder* recorder) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     std::vector<ScriptCommand> inputs;
@@ -27,8 +28,7 @@ int runWindowLoop(SdlHost& host, HostTrace* trace, ScriptRecorder* recorder) {
             }
             if (recorder)
                 recorder->record(input);
-            if (trace)
-                trace->input(input);
+            reportInput(input);
             host.deliver(input);
         }
         if (quit)
@@ -54,8 +54,7 @@ int runWindowLoop(SdlHost& host, HostTrace* trace, ScriptRecorder* recorder) {
     }
     if (recorder)
         recorder->finish();
-    if (trace)
-        trace->getTrace().trace("end", {{"reason", reason}});
+    report("end", {{"reason", reason}});
     return 0;
 }
 

@@ -5,11 +5,11 @@
 
 namespace engine {
 
-class HostTrace;
 class ScriptRecorder;
 class SdlHost;
 
-// `trace` and `recorder` may be null. Returns the process's exit code.
-int runWindowLoop(SdlHost& host, HostTrace* trace, ScriptRecorder* recorder);
+// Input and the end are reported (engine/base/Report.h). `recorder` may be
+// null. Returns the process's exit code.
+int runWindowLoop(SdlHost& host, ScriptRecorder* recorder);
 
 }  // namespace engine

@@ -41,20 +41,71 @@ bool parseNumber(const std::string& word, double& value) {
 struct Shape {
     const char* name;
     ScriptCommand::Kind kind;
-    int numbers;  // how many numeric arguments follow the name
+    int points;   // how many points follow the name
+    int numbers;  // then how many numbers
+    const char* usage;
 };
 
 constexpr Shape kShapes[] = {
-    {"down", ScriptCommand::Kind::Down, 2},
-    {"move", ScriptCommand::Kind::Move, 2},
-    {"up", ScriptCommand::Kind::Up, 2},
-    {"tap", ScriptCommand::Kind::Tap, 2},
-    {"drag", ScriptCommand::Kind::Drag, 5},
-    {"wait", ScriptCommand::Kind::Wait, 1},
-    {"background", ScriptCommand::Kind::Background, 0},
-    {"foreground", ScriptCommand::Kind::Foreground, 0},
-    {"quit", ScriptCommand::Kind::Quit, 0},
+    {"down", ScriptCommand::Kind::Down, 1, 0, "down P"},
+    {"move", ScriptCommand::Kind::Move, 1, 0, "move P"},
+    {"up", ScriptCommand::Kind::Up, 1, 0, "up P"},
+    {"tap", ScriptCommand::Kind::Tap, 1, 0, "tap P"},
+    {"drag", ScriptCommand::Kind::Drag, 2, 1, "drag P1 P2 SECONDS"},
+    {"wait", ScriptCommand::Kind::Wait, 0, 1, "wait SECONDS"},
+    {"background", ScriptCommand::Kind::Background, 0, 0, "background"},
+    {"foreground", ScriptCommand::Kind::Foreground, 0, 0, "foreground"},
+    {"quit", ScriptCommand::Kind::Quit, 0, 0, "quit"},
 };
+
+std::string usageOf(const Shape& shape) {
+    std::string text = std::string("expected '") + shape.usage + "'";
+    if (shape.points > 0)
+        text += ", a point being X Y (pixels), Xd Yd (design units) or @name";
+    return text;
+}
+
+bool endsWithDesignMark(const std::string& word) {
+    return word.size() > 1 && word.back() == 'd';
+}
+
+// Reads one point at words[at] and moves `at` past it. False with `reason`
+// set for a bad point; false with an empty reason when the words run out.
+bool parsePoint(const std::vector<std::string>& words, size_t& at, ScriptPoint& point,
+                std::string& reason) {
+    if (at >= words.size())
+        return false;
+    const std::string& first = words[at];
+    if (first[0] == '@') {
+        if (first.size() == 1) {
+            reason = "'@' needs a node name";
+            return false;
+        }
+        point = ScriptPoint::named(first.substr(1));
+        ++at;
+        return true;
+    }
+    if (at + 1 >= words.size())
+        return false;
+    const std::string& second = words[at + 1];
+    bool design = endsWithDesignMark(first);
+    if (design != endsWithDesignMark(second)) {
+        reason = "both numbers of a point take the same unit: '" + first + " " + second + "'";
+        return false;
+    }
+    double xy[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& word = words[at + static_cast<size_t>(i)];
+        if (!parseNumber(design ? word.substr(0, word.size() - 1) : word, xy[i])) {
+            reason = "not a number: '" + word + "'";
+            return false;
+        }
+    }
+    Point p(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+    point = design ? ScriptPoint::design(p) : ScriptPoint::pixels(p);
+    at += 2;
+    return true;
+}
 
 std::string formatNumber(double value) {
     char buffer[64];
@@ -69,8 +120,16 @@ std::string formatNumber(float value) {
     return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
 }
 
-std::string formatPoint(const Point& p) {
-    return formatNumber(p.x) + " " + formatNumber(p.y);
+std::string formatPoint(const ScriptPoint& p) {
+    switch (p.unit) {
+        case ScriptPoint::Unit::Pixels:
+            return formatNumber(p.value.x) + " " + formatNumber(p.value.y);
+        case ScriptPoint::Unit::Design:
+            return formatNumber(p.value.x) + "d " + formatNumber(p.value.y) + "d";
+        case ScriptPoint::Unit::Node:
+            return "@" + p.node;
+    }
+    return "";
 }
 
 }  // namespace
@@ -121,36 +180,30 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::st
     for (const Shape& shape : kShapes) {
         if (verb != shape.name)
             continue;
-        if (static_cast<int>(words.size()) - 1 != shape.numbers) {
-            reason = "'" + verb + "' takes " + std::to_string(shape.numbers) + " number" +
-                     (shape.numbers == 1 ? "" : "s");
-            return std::nullopt;
-        }
-        double n[5] = {};
-        for (int i = 0; i < shape.numbers; ++i) {
-            if (!parseNumber(words[i + 1], n[i])) {
-                reason = "not a number: '" + words[i + 1] + "'";
+        command.kind = shape.kind;
+        size_t at = 1;
+        ScriptPoint* points[] = {&command.point, &command.end};
+        for (int i = 0; i < shape.points; ++i) {
+            if (!parsePoint(words, at, *points[i], reason)) {
+                if (reason.empty())
+                    reason = usageOf(shape);
                 return std::nullopt;
             }
         }
-        command.kind = shape.kind;
-        switch (shape.kind) {
-            case ScriptCommand::Kind::Down:
-            case ScriptCommand::Kind::Move:
-            case ScriptCommand::Kind::Up:
-            case ScriptCommand::Kind::Tap:
-                command.point = Point(static_cast<float>(n[0]), static_cast<float>(n[1]));
-                break;
-            case ScriptCommand::Kind::Drag:
-                command.point = Point(static_cast<float>(n[0]), static_cast<float>(n[1]));
-                command.end = Point(static_cast<float>(n[2]), static_cast<float>(n[3]));
-                command.seconds = n[4];
-                break;
-            case ScriptCommand::Kind::Wait:
-                command.seconds = n[0];
-                break;
-            default:
-                break;
+        if (shape.numbers == 1) {
+            if (at >= words.size()) {
+                reason = usageOf(shape);
+                return std::nullopt;
+            }
+            if (!parseNumber(words[at], command.seconds)) {
+                reason = "not a number: '" + words[at] + "'";
+                return std::nullopt;
+            }
+            ++at;
+        }
+        if (at != words.size()) {
+            reason = usageOf(shape);
+            return std::nullopt;
         }
         if (command.seconds < 0.0 || command.seconds > kMaxSeconds) {
             reason = "seconds must lie between 0 and 86400";

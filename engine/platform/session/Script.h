@@ -1,10 +1,16 @@
 // The input script: what a player does, one command a line, so that a
 // session can be written by hand, recorded from a window and played back
-// offscreen. Coordinates are window pixels from the top-left corner, as a
-// real finger gives them.
+// offscreen.
 //
-//   down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 SECONDS
+//   down P | move P | up P | tap P | drag P1 P2 SECONDS
 //   wait SECONDS | key back | background | foreground | screenshot NAME | quit
+//
+// A point P is one of
+//   X Y      window pixels from the top-left corner, as a real finger gives them
+//   Xd Yd    design units, the scenes' own: from the bottom-left, y up
+//   @name    the visible centre of the node of that name in the running scene
+// Design points and names become pixels when the command runs (see
+// ScriptPoints.h), so one script fits every window size.
 //
 // '#' starts a comment; blank lines are ignored. A whole script is parsed
 // before anything runs, so a bad line stops the run before it starts.
@@ -17,6 +23,21 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+
+struct ScriptPoint {
+    enum class Unit { Pixels, Design, Node };
+
+    Unit unit = Unit::Pixels;
+    Point value;       // pixels or design units
+    std::string node;  // the node's name, for Unit::Node
+
+    static ScriptPoint pixels(Point p) { return {Unit::Pixels, p, {}}; }
+    static ScriptPoint design(Point p) { return {Unit::Design, p, {}}; }
+    static ScriptPoint named(std::string name) { return {Unit::Node, Point(), std::move(name)}; }
+    bool isPixels() const { return unit == Unit::Pixels; }
+
+    bool operator==(const ScriptPoint& other) const = default;
+};
 
 struct ScriptCommand {
     enum class Kind {
@@ -34,8 +55,8 @@ struct ScriptCommand {
     };
 
     Kind kind = Kind::Wait;
-    Point point;           // down, move, up, tap; the start of a drag
-    Point end;             // the end of a drag
+    ScriptPoint point;     // down, move, up, tap; the start of a drag
+    ScriptPoint end;       // the end of a drag
     double seconds = 0.0;  // wait, drag
     std::string name;      // screenshot
     int line = 0;          // 1-based line of the script it came from

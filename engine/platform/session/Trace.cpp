@@ -5,12 +5,11 @@
 #include <type_traits>
 
 #include "engine/base/Log.h"
+#include "engine/platform/session/Script.h"
 
 namespace engine {
 
 namespace {
-
-Trace* current = nullptr;
 
 // The length of the valid UTF-8 sequence at `i`, or 0 when there is none.
 size_t utf8Length(const std::string& s, size_t i) {
@@ -107,44 +106,34 @@ std::string Trace::quoteJson(const std::string& text) {
     return out;
 }
 
-std::string TraceValue::toJson() const {
-    if (const auto* text = std::get_if<std::string>(&value_))
-        return Trace::quoteJson(*text);
-    if (const auto* flag = std::get_if<bool>(&value_))
-        return *flag ? "true" : "false";
-    if (const auto* integer = std::get_if<int64_t>(&value_))
-        return std::to_string(*integer);
-    return std::visit(
-        [](auto number) -> std::string {
-            if constexpr (std::is_floating_point_v<decltype(number)>) {
-                // JSON has no NaN or infinity.
-                if (!std::isfinite(number))
-                    return "null";
-                char buffer[64];
-                auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
-                return ec == std::errc() ? std::string(buffer, ptr) : std::string("null");
-            } else {
-                return "null";
-            }
+std::string Trace::toJson(const ReportValue& value) {
+    if (const std::string* text = value.getString())
+        return quoteJson(*text);
+    bool finite = std::visit(
+        [](auto v) {
+            if constexpr (std::is_floating_point_v<decltype(v)>)
+                return std::isfinite(v);
+            else
+                return true;
         },
-        value_);
+        value.get());
+    return finite ? value.toText() : "null";
 }
 
-std::string Trace::formatLine(double t, const std::string& event, const TraceFields& fields) {
+std::string Trace::formatLine(double t, const std::string& event, const ReportFields& fields) {
     std::string line = "{\"t\": " + formatFixed3(t) + ", \"event\": " + quoteJson(event);
     for (const auto& [name, value] : fields) {
         // "t" and "event" are the stamp's own: a field may not shadow them.
         if (name == "t" || name == "event")
             continue;
-        line += ", " + quoteJson(name) + ": " + value.toJson();
+        line += ", " + quoteJson(name) + ": " + toJson(value);
     }
     line += "}";
     return line;
 }
 
 Trace::~Trace() {
-    if (current == this)
-        current = nullptr;
+    unsubscribe();
 }
 
 bool Trace::openFile(const std::string& path) {
@@ -153,6 +142,7 @@ bool Trace::openFile(const std::string& path) {
         log("trace: cannot create %s", path.c_str());
         return false;
     }
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     file_ = std::move(file);
     out_ = file_.get();
     failed_ = false;
@@ -160,12 +150,28 @@ bool Trace::openFile(const std::string& path) {
 }
 
 void Trace::openStream(std::ostream* stream) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     file_.reset();
     out_ = stream;
     failed_ = false;
 }
 
-void Trace::trace(const std::string& event, const TraceFields& fields) {
+void Trace::subscribe() {
+    if (sink_)
+        return;
+    sink_ = addReportSink(
+        [this](const std::string& event, const ReportFields& fields) { trace(event, fields); });
+}
+
+void Trace::unsubscribe() {
+    if (!sink_)
+        return;
+    removeReportSink(sink_);
+    sink_ = 0;
+}
+
+void Trace::trace(const std::string& event, const ReportFields& fields) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!out_ || writing_)
         return;
     writing_ = true;
@@ -181,17 +187,31 @@ void Trace::trace(const std::string& event, const TraceFields& fields) {
     writing_ = false;
 }
 
-void Trace::setCurrent(Trace* trace) {
-    current = trace;
-}
-
-Trace* Trace::getCurrent() {
-    return current;
-}
-
-void trace(const std::string& event, const TraceFields& fields) {
-    if (current)
-        current->trace(event, fields);
+void reportInput(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up: {
+            const char* kind = command.kind == Kind::Down   ? "down"
+                               : command.kind == Kind::Move ? "move"
+                                                            : "up";
+            report("input",
+                   {{"kind", kind}, {"x", command.point.value.x}, {"y", command.point.value.y}});
+            break;
+        }
+        case Kind::KeyBack:
+            report("input", {{"kind", "key"}, {"key", "back"}});
+            break;
+        case Kind::Background:
+            report("input", {{"kind", "background"}});
+            break;
+        case Kind::Foreground:
+            report("input", {{"kind", "foreground"}});
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace engine

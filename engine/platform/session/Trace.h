@@ -6,44 +6,24 @@
 //   {"t": 1.250, "event": "sound", "action": "started", "kind": "effect", "path":
 //   "Sounds/click.mp3"}
 //
-// Anyone may add events: the host writes scenes, sounds, log lines, input
-// and screenshots; the game adds its own through engine::trace(), which
-// does nothing while no trace is open.
+// A subscribed trace is one sink of the engine's report channel
+// (engine/base/Report.h): it writes whatever anyone reports — the engine its
+// scenes, sounds and log lines, the host input and screenshots, the game its
+// own events.
 #pragma once
 
-#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
+
+#include "engine/base/Report.h"
 
 namespace engine {
 
-class TraceValue {
-  public:
-    TraceValue(const char* text) : value_(std::string(text ? text : "")) {}
-    TraceValue(std::string text) : value_(std::move(text)) {}
-    TraceValue(bool flag) : value_(flag) {}
-    TraceValue(int number) : value_(static_cast<int64_t>(number)) {}
-    TraceValue(unsigned number) : value_(static_cast<int64_t>(number)) {}
-    TraceValue(int64_t number) : value_(number) {}
-    TraceValue(uint64_t number) : value_(static_cast<int64_t>(number)) {}
-    TraceValue(double number) : value_(number) {}
-    TraceValue(float number) : value_(number) {}
-
-    // The value as JSON text.
-    std::string toJson() const;
-
-  private:
-    // Floats keep their own shortest form (10.1f is 10.1, not 10.100000381).
-    std::variant<std::string, bool, int64_t, double, float> value_;
-};
-
-using TraceFields = std::vector<std::pair<std::string, TraceValue>>;
+struct ScriptCommand;
 
 class Trace {
   public:
@@ -63,26 +43,34 @@ class Trace {
 
     void setTimeSource(TimeSource source) { timeSource_ = std::move(source); }
 
+    // Writes every report from now until unsubscribe() or the trace's end.
+    void subscribe();
+    void unsubscribe();
+
     // Writes one event line and flushes it, so a crashed run keeps its trace.
-    void trace(const std::string& event, const TraceFields& fields = {});
+    // Safe from any thread; a report made while writing is not written.
+    void trace(const std::string& event, const ReportFields& fields = {});
 
-    // The process's trace that engine::trace() writes to; null for none.
-    static void setCurrent(Trace* trace);
-    static Trace* getCurrent();
-
-    static std::string formatLine(double t, const std::string& event, const TraceFields& fields);
+    static std::string formatLine(double t, const std::string& event, const ReportFields& fields);
     // A JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD.
     static std::string quoteJson(const std::string& text);
+    // Numbers that are not finite become null: JSON has no NaN or infinity.
+    static std::string toJson(const ReportValue& value);
 
   private:
     std::unique_ptr<std::ofstream> file_;
     std::ostream* out_ = nullptr;
     TimeSource timeSource_;
-    bool writing_ = false;  // a log line written while tracing must not re-enter
+    // Recursive: a log line written from inside trace() comes back on the
+    // same thread and must be dropped, not wait for itself.
+    std::recursive_mutex mutex_;
+    bool writing_ = false;
     bool failed_ = false;
+    int sink_ = 0;
 };
 
-// Adds an event to the current trace, if there is one.
-void trace(const std::string& event, const TraceFields& fields = {});
+// The host's input as the trace's "input" event; commands that are not
+// input (wait, tap, screenshot, ...) report nothing.
+void reportInput(const ScriptCommand& command);
 
 }  // namespace engine

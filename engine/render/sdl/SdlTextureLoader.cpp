@@ -11,7 +11,12 @@ namespace engine::sdl {
 bool SdlTextureLoader::load(const std::string& path, Size& pixelSize, void*& handle) {
     if (!renderer_)
         return false;
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    // A missing picture is the texture cache's one line to say ("cannot load
+    // picture"); the look-up must not add a "file not found" of its own.
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(path))
+        return false;
+    std::string full = files->fullPathForFilename(path);
     if (full.empty())
         return false;
     SDL_Surface* surface = IMG_Load(full.c_str());

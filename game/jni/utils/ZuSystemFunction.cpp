@@ -18,7 +18,7 @@ std::string text(const char* value) {
 }  // namespace
 
 void ZuSystemFunction::sendEmail(const char* subject, const char* body) {
-    hostbridge::notifyHostCall("sendEmail", {text(subject), text(body)});
+    hostbridge::reportHostCall("sendEmail", {text(subject), text(body)});
     if (auto* host = androidHost())
         host->sendEmail(subject, body);
     else
@@ -26,7 +26,7 @@ void ZuSystemFunction::sendEmail(const char* subject, const char* body) {
 }
 
 void ZuSystemFunction::popAlertDialog(const char* message) {
-    hostbridge::notifyHostCall("popAlertDialog", {text(message)});
+    hostbridge::reportHostCall("popAlertDialog", {text(message)});
     if (auto* host = androidHost())
         host->popAlertDialog(message);
     else
@@ -34,11 +34,11 @@ void ZuSystemFunction::popAlertDialog(const char* message) {
 }
 
 void ZuSystemFunction::makeToast(const char* message) {
-    hostbridge::notifyHostCall("makeToast", {text(message)});
+    hostbridge::reportHostCall("makeToast", {text(message)});
 }
 
 void ZuSystemFunction::showMoreGame() {
-    hostbridge::notifyHostCall("showMoreGame");
+    hostbridge::reportHostCall("showMoreGame");
     if (auto* host = androidHost())
         host->showMoreGame();
     else
@@ -46,7 +46,7 @@ void ZuSystemFunction::showMoreGame() {
 }
 
 void ZuSystemFunction::rating() {
-    hostbridge::notifyHostCall("rating");
+    hostbridge::reportHostCall("rating");
     if (auto* host = androidHost())
         host->rating();
     else
@@ -54,7 +54,7 @@ void ZuSystemFunction::rating() {
 }
 
 void ZuSystemFunction::go2MarketDetail(std::string packageName) {
-    hostbridge::notifyHostCall("go2MarketDetail", {packageName});
+    hostbridge::reportHostCall("go2MarketDetail", {packageName});
     if (auto* host = androidHost())
         host->go2MarketDetail(packageName);
     else
@@ -62,7 +62,7 @@ void ZuSystemFunction::go2MarketDetail(std::string packageName) {
 }
 
 void ZuSystemFunction::contactUs() {
-    hostbridge::notifyHostCall("contactUs");
+    hostbridge::reportHostCall("contactUs");
     if (auto* host = androidHost())
         host->contactUs();
     else
@@ -71,7 +71,7 @@ void ZuSystemFunction::contactUs() {
 
 void ZuSystemFunction::sendEmailAndAssetPic(std::string subject, std::string body,
                                             std::string assetPath) {
-    hostbridge::notifyHostCall("sendEmailAndAssetPic", {subject, body, assetPath});
+    hostbridge::reportHostCall("sendEmailAndAssetPic", {subject, body, assetPath});
     if (auto* host = androidHost())
         host->sendEmailAndAssetPic(subject, body, assetPath);
     else
@@ -80,7 +80,7 @@ void ZuSystemFunction::sendEmailAndAssetPic(std::string subject, std::string bod
 
 void ZuSystemFunction::sendEmailAndFilePic(std::string subject, std::string body,
                                            std::string filePath) {
-    hostbridge::notifyHostCall("sendEmailAndFilePic", {subject, body, filePath});
+    hostbridge::reportHostCall("sendEmailAndFilePic", {subject, body, filePath});
     if (auto* host = androidHost())
         host->sendEmailAndFilePic(subject, body, filePath);
     else
@@ -88,7 +88,7 @@ void ZuSystemFunction::sendEmailAndFilePic(std::string subject, std::string body
 }
 
 bool ZuSystemFunction::checkNetworkAvailable() {
-    hostbridge::notifyHostCall("checkNetworkAvailable");
+    hostbridge::reportHostCall("checkNetworkAvailable");
     if (auto* host = androidHost())
         return host->checkNetworkAvailable();
     desktophost::report("would check the network; answering available");
@@ -96,7 +96,7 @@ bool ZuSystemFunction::checkNetworkAvailable() {
 }
 
 bool ZuSystemFunction::isTabletAvailable() {
-    hostbridge::notifyHostCall("isTabletAvailable");
+    hostbridge::reportHostCall("isTabletAvailable");
     if (auto* host = androidHost())
         return host->isTabletAvailable();
     // A desktop screen is at least tablet-sized.
@@ -105,7 +105,7 @@ bool ZuSystemFunction::isTabletAvailable() {
 }
 
 float ZuSystemFunction::densityScale() {
-    hostbridge::notifyHostCall("densityScale");
+    hostbridge::reportHostCall("densityScale");
     if (auto* host = androidHost())
         return host->densityScale();
     desktophost::report("would ask for the screen density; answering 1.0");
@@ -113,7 +113,7 @@ float ZuSystemFunction::densityScale() {
 }
 
 void ZuSystemFunction::rateUs() {
-    hostbridge::notifyHostCall("rateUs");
+    hostbridge::reportHostCall("rateUs");
     if (auto* host = androidHost())
         host->rateUs();
     else
@@ -121,19 +121,19 @@ void ZuSystemFunction::rateUs() {
 }
 
 void ZuSystemFunction::dismissRateUs() {
-    hostbridge::notifyHostCall("dismissRateUs");
+    hostbridge::reportHostCall("dismissRateUs");
 }
 
 void ZuSystemFunction::saveImage(std::string path, engine::Ref*, SystemFunctionCallback) {
-    hostbridge::notifyHostCall("saveImage", {path});
+    hostbridge::reportHostCall("saveImage", {path});
 }
 
 void ZuSystemFunction::goToPrivacy() {
-    hostbridge::notifyHostCall("goToPrivacy");
+    hostbridge::reportHostCall("goToPrivacy");
 }
 
 void ZuSystemFunction::showNewsBlast() {
-    hostbridge::notifyHostCall("showNewsBlast");
+    hostbridge::reportHostCall("showNewsBlast");
     engine::log("%s", "virtual void ZuSystemFunction::showNewsBlast()");
     if (auto* host = androidHost())
         host->doNewsBlast();
@@ -142,7 +142,7 @@ void ZuSystemFunction::showNewsBlast() {
 }
 
 void ZuSystemFunction::showNewsBlast(NewsBlastMode mode) {
-    hostbridge::notifyHostCall("showNewsBlast", {std::to_string(static_cast<int>(mode))});
+    hostbridge::reportHostCall("showNewsBlast", {std::to_string(static_cast<int>(mode))});
     if (auto* host = androidHost())
         host->doNewsBlast();
     else
@@ -151,22 +151,22 @@ void ZuSystemFunction::showNewsBlast(NewsBlastMode mode) {
 
 void ZuSystemFunction::createDialog(std::string title, std::string message, std::string button,
                                     engine::Ref*, SystemFunctionCallback) {
-    hostbridge::notifyHostCall("createDialog", {title, message, button});
+    hostbridge::reportHostCall("createDialog", {title, message, button});
 }
 
 void ZuSystemFunction::createDialog(std::string message, std::string button) {
-    hostbridge::notifyHostCall("createDialog", {message, button});
+    hostbridge::reportHostCall("createDialog", {message, button});
 }
 
 std::string ZuSystemFunction::getSdCardPath() {
-    hostbridge::notifyHostCall("getSdCardPath");
+    hostbridge::reportHostCall("getSdCardPath");
     if (auto* host = androidHost())
         return host->getSdCardPath();
     return desktophost::picturesPath();
 }
 
 void ZuSystemFunction::refreshDCIM(std::string path) {
-    hostbridge::notifyHostCall("refreshDCIM", {path});
+    hostbridge::reportHostCall("refreshDCIM", {path});
     if (auto* host = androidHost())
         host->refreshDCIM(path);
     else
@@ -174,7 +174,7 @@ void ZuSystemFunction::refreshDCIM(std::string path) {
 }
 
 void ZuSystemFunction::endSession() {
-    hostbridge::notifyHostCall("endSession");
+    hostbridge::reportHostCall("endSession");
     if (auto* host = androidHost())
         host->endSession();
     else

@@ -1,0 +1,132 @@
+// Placing a script's points: design units through the view, names through
+// the running scene, with the visibility rules a finger would meet.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "../engine/EngineTest.h"
+#include "engine/platform/session/ScriptPoints.h"
+#include "engine/scene/Node.h"
+
+namespace engine::testing {
+namespace {
+
+struct Placed {
+    ScriptPoint point;
+    Point pixels;
+};
+
+void expectPlaced(std::initializer_list<Placed> cases) {
+    for (const Placed& c : cases) {
+        std::string error;
+        std::optional<Point> pixels = resolveScriptPoint(c.point, error);
+        ASSERT_TRUE(pixels.has_value()) << c.point.node << ": " << error;
+        EXPECT_NEAR(pixels->x, c.pixels.x, 0.01f) << c.point.node;
+        EXPECT_NEAR(pixels->y, c.pixels.y, 0.01f) << c.point.node;
+    }
+}
+
+class ScriptPointsTest : public EngineTest {
+  protected:
+    // A centred box of the given size at `position` in `parent`.
+    Node* box(Node* parent, const char* name, Point position, Size size = Size(100, 50)) {
+        Node* node = Node::create();
+        node->setName(name);
+        node->setContentSize(size);
+        node->setAnchorPoint(Point(0.5f, 0.5f));
+        node->setPosition(position);
+        parent->addChild(node);
+        return node;
+    }
+
+    // The nodes of the table below, in a 1027 x 768 window (one pixel a unit).
+    void buildScene() {
+        Scene* scene = runScene();
+        box(scene, "box", Point(200, 300));
+        // Half past the left edge: pressed in the middle of what shows.
+        box(scene, "half", Point(0, 100));
+        Node* parent = box(scene, "parent", Point(500, 400), Size(0, 0));
+        parent->setScale(2.0f);
+        box(parent, "inner", Point(10, 10), Size(20, 20));
+        box(scene, "hidden", Point(300, 300))->setVisible(false);
+        Node* panel = box(scene, "panel", Point(600, 300));
+        panel->setVisible(false);
+        box(panel, "inHidden", Point(0, 0));
+        box(scene, "clear", Point(300, 300))->setOpacity(0);
+        Node* faded = box(scene, "faded", Point(700, 300));
+        faded->setOpacity(0);
+        box(faded, "inFaded", Point(0, 0));
+        box(scene, "away", Point(2000, 300));
+        box(scene, "below", Point(500, -30));
+        box(scene, "flat", Point(500, 500), Size(100, 0));
+        box(scene, "twin", Point(100, 600));
+        box(scene, "twin", Point(300, 600));
+        // Of two nodes of one name, only one shows: that one is meant.
+        box(scene, "switch", Point(800, 600))->setVisible(false);
+        box(scene, "switch", Point(900, 600));
+    }
+};
+
+TEST_F(ScriptPointsTest, PointsBecomeWindowPixels) {
+    buildScene();
+    expectPlaced({
+        {ScriptPoint::pixels(Point(10, 20)), Point(10, 20)},
+        {ScriptPoint::design(Point(200, 300)), Point(200, 468)},
+        {ScriptPoint::named("box"), Point(200, 468)},
+        {ScriptPoint::named("half"), Point(25, 668)},
+        {ScriptPoint::named("inner"), Point(520, 348)},
+        {ScriptPoint::named("switch"), Point(900, 168)},
+    });
+}
+
+TEST_F(ScriptPointsTest, ANameThatNoVisibleNodeBearsSaysWhy) {
+    buildScene();
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"ghost", "no node named 'ghost' in the running scene"},
+        {"hidden", "node 'hidden' is not visible: hidden"},
+        {"inHidden", "node 'inHidden' is not visible: inside 'panel', which is hidden"},
+        {"clear", "node 'clear' is not visible: fully transparent"},
+        {"inFaded", "node 'inFaded' is not visible: fully transparent"},
+        {"away", "node 'away' is not visible: off screen"},
+        {"below", "node 'below' is not visible: off screen"},
+        {"flat", "node 'flat' is not visible: of no size"},
+        {"twin", "2 visible nodes are named 'twin'; a script must name one"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(resolveScriptPoint(ScriptPoint::named(c.name), error).has_value()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+TEST_F(ScriptPointsTest, OneScriptFitsAWiderWindow) {
+    // 1920 x 1080 shows 1365.333 x 768 design units, 1.40625 pixels a unit.
+    RenderView* view = RenderView::create("wide", Size(1920, 1080));
+    view->setDesignResolutionSize(1920.0f / 1.40625f, 768, ResolutionPolicy::ShowAll);
+    Director::getInstance()->setRenderView(view);
+    Scene* scene = runScene();
+    box(scene, "right", Point(1300, 700));
+    expectPlaced({
+        {ScriptPoint::design(Point(0, 0)), Point(0, 1080)},
+        {ScriptPoint::design(Point(682.6667f, 384)), Point(960, 540)},
+        // Past the right edge at 1027 units wide; inside it here.
+        {ScriptPoint::named("right"), Point(1300 * 1.40625f, (768 - 700) * 1.40625f)},
+    });
+}
+
+TEST_F(ScriptPointsTest, WithoutARunningSceneANameCannotBePlaced) {
+    std::string error;
+    EXPECT_FALSE(resolveScriptPoint(ScriptPoint::named("box"), error).has_value());
+    EXPECT_EQ(error, "no running scene to find 'box' in");
+    // Pixels and design units need no scene.
+    EXPECT_TRUE(resolveScriptPoint(ScriptPoint::design(Point(1, 2)), error).has_value());
+}
+
+}  // namespace
+}  // namespace engine::testing

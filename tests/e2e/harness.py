@@ -1,0 +1,141 @@
+"""What every playthrough scenario stands on: playing a script headless and
+checking what every run must show.
+
+A scenario is a function of one Runner, registered with @scenario, in a
+module under scenarios/. It plays scripts with runner.play() and asserts on
+the traces (trace_check.py). Every play also checks, without being asked:
+
+- the runner exited 0 (or, with fails_with, 1 with that message);
+- every screenshot was written at the window's size and matches its
+  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py);
+- no log line says "file not found" or "cannot load" (the engine's words for
+  a file that is missing or does not load) unless the play declares it with
+  expected_misses, and each declared one appears.
+
+When the scenario ends, every reference in its folder must have been
+compared, so a renamed or dropped screenshot leaves no stale picture behind.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+
+import screenshot_check
+from trace_check import CheckFailed, TraceEvents
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPTS = os.path.join(HERE, "scripts")
+REFERENCES = os.path.join(HERE, "references")
+
+# The window sizes the screenshots are checked at: the design area itself,
+# and a wide screen that shows more of the scene beside it.
+SIZES = ("1027x768", "1920x1080")
+
+MISSING_FILE = re.compile(r"file not found|cannot load")
+
+SCENARIOS = {}
+
+
+def scenario(function):
+    """Registers a scenario under its function's name."""
+    if function.__name__ in SCENARIOS:
+        raise ValueError(f"two scenarios named {function.__name__}")
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+def check_misses(trace, expected=()):
+    """Fails on a missing-file log line that no fragment of EXPECTED names,
+    and on an EXPECTED fragment that no such line holds."""
+    lines = [e["line"] for e in trace.where("log") if MISSING_FILE.search(e["line"])]
+    unexpected = [line for line in lines if not any(f in line for f in expected)]
+    if unexpected:
+        raise CheckFailed(f"{trace.path}: files missing:\n  " + "\n  ".join(unexpected))
+    absent = [f for f in expected if not any(f in line for line in lines)]
+    if absent:
+        raise CheckFailed(f"{trace.path}: the expected missing-file lines did not appear: "
+                          + ", ".join(absent))
+
+
+class Runner:
+    def __init__(self, program, package, out, name, refresh=False):
+        self.program = program
+        self.package = package
+        self.name = name
+        self.out = out
+        self.refresh = refresh
+        self.writable = os.path.join(out, "writable")
+        self.references = os.path.join(REFERENCES, name)
+        self.compared = set()
+        self.problems = []
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(self.writable)
+
+    def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
+             options=(), expected_misses=()):
+        """Plays scripts/SCRIPT (or TEXT, written to the output folder as
+        SCRIPT) at SIZE, with OPTIONS after the usual ones, and returns its
+        trace. The run must succeed, or, with FAILS_WITH, fail with a message
+        holding that text. EXPECTED_MISSES are fragments of the missing-file
+        log lines this run is meant to show (a scenario about a missing file)."""
+        name = name or f"{os.path.splitext(script)[0]}_{size}"
+        if text is None:
+            script_path = os.path.join(SCRIPTS, script)
+        else:
+            script_path = os.path.join(self.out, script)
+            with open(script_path, "w", encoding="utf-8") as f:
+                f.write(text)
+        trace_path = os.path.join(self.out, name + ".jsonl")
+        shots = os.path.join(self.out, "shots", name)
+        command = [self.program, "--headless", "--size", size,
+                   "--script", script_path, "--trace", trace_path,
+                   "--package", self.package, "--writable", self.writable,
+                   "--screenshot-dir", shots, *options]
+        result = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        said = f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr[-2000:]}"
+        if fails_with is None and result.returncode != 0:
+            raise CheckFailed(said)
+        if fails_with is not None and (result.returncode != 1 or fails_with not in result.stderr):
+            raise CheckFailed(f"expected exit code 1 and {fails_with!r}; {said}")
+        trace = TraceEvents(trace_path)
+        self._check_screenshots(trace, size)
+        check_misses(trace, expected_misses)
+        return trace
+
+    def _check_screenshots(self, trace, size):
+        width, height = (int(n) for n in size.split("x"))
+        for shot in trace.where("screenshot"):
+            if not (shot["ok"] and shot["width"] == width and shot["height"] == height):
+                raise CheckFailed(f"screenshot {shot['name']} at {size}: {shot}")
+            file = f"{shot['name']}@{size}.png"
+            if file in self.compared:
+                raise CheckFailed(f"{self.name}: screenshot {shot['name']} taken twice at {size}")
+            self.compared.add(file)
+            reference = os.path.join(self.references, file)
+            if self.refresh:
+                problem = screenshot_check.write_reference(shot["path"], reference)
+                problems = [problem] if problem else []
+            else:
+                diff = os.path.join(self.out, "diffs", file)
+                problems = screenshot_check.check(shot["path"], reference, diff)
+                if problems and not os.path.isfile(reference):
+                    problems.append("refresh the references: tests/e2e/playthrough.py --refresh "
+                                    f"{self.name}")
+            self.problems.extend(problems)
+
+    def finish(self):
+        """The scenario's end: what its screenshots showed, and no stale
+        references (removed when refreshing)."""
+        stored = set(os.listdir(self.references)) if os.path.isdir(self.references) else set()
+        stale = sorted(stored - self.compared)
+        if self.refresh:
+            for file in stale:
+                os.remove(os.path.join(self.references, file))
+            if os.path.isdir(self.references) and not os.listdir(self.references):
+                os.rmdir(self.references)
+        elif stale:
+            self.problems.append(f"references without a screenshot in {self.name}: "
+                                 + ", ".join(stale))
+        if self.problems:
+            raise CheckFailed("\n".join(self.problems))

@@ -1,0 +1,48 @@
+"""The playthrough's missing-file check on small traces."""
+
+import json
+import os
+import tempfile
+import unittest
+
+from harness import check_misses
+from trace_check import CheckFailed, TraceEvents
+
+
+class MissingFileCheckTest(unittest.TestCase):
+    def trace(self, *lines):
+        handle, path = tempfile.mkstemp(suffix=".jsonl")
+        self.addCleanup(os.remove, path)
+        with os.fdopen(handle, "w", encoding="utf-8") as f:
+            f.write(json.dumps({"t": 0.0, "event": "scene", "name": "HomeScene"}) + "\n")
+            for line in lines:
+                f.write(json.dumps({"t": 0.0, "event": "log", "line": line}) + "\n")
+        return TraceEvents(path)
+
+    def test_cases(self):
+        picture = "cannot load picture: put_down_fire/crane_1.png"
+        cases = [
+            # (log lines, declared fragments, what the failure says or None)
+            (["onKeyReleased", "lType = 101"], (), None),
+            ([picture], (), "files missing:\n  " + picture),
+            (["file not found: fonts/x.ttf"], (), "file not found: fonts/x.ttf"),
+            (["cannot load sound: Sounds/a.mp3"], (), "cannot load sound"),
+            (["particle file not found: 'UI/a.plist'"], (), "particle file not found"),
+            ([picture], ("crane_1.png",), None),
+            ([picture, "cannot load font: fonts/x.ttf (size 30)"], ("crane_1.png",),
+             "cannot load font"),
+            (["onKeyReleased"], ("crane_1.png",), "did not appear: crane_1.png"),
+        ]
+        for lines, expected, failure in cases:
+            with self.subTest(lines=lines, expected=expected):
+                trace = self.trace(*lines)
+                if failure is None:
+                    check_misses(trace, expected)
+                else:
+                    with self.assertRaises(CheckFailed) as raised:
+                        check_misses(trace, expected)
+                    self.assertIn(failure, str(raised.exception))
+
+
+if __name__ == "__main__":
+    unittest.main()
