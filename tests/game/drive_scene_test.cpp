@@ -137,7 +137,7 @@ TEST_F(DriveSceneTest, PropsGrowAlongTheirLanes) {
         for (int kind : {DriveScene::kCanister, DriveScene::kBarrier}) {
             seedFor(kind, c.lane);
             scene->addProps();
-            engine::Sprite* prop = scene->getProps().back().get();
+            engine::RefPtr<engine::Sprite> prop = scene->getProps().back();
             EXPECT_EQ(prop->getTag(), kind);
             EXPECT_EQ(prop->getName(), kind == DriveScene::kCanister ? "canister" : "barrier");
             EXPECT_EQ(prop->getParent(), scene->getBgLayer());

@@ -249,7 +249,8 @@ TEST_F(FireSceneTest, TwoSecondsOfTheMatchingSprayPutAFireOut) {
     for (int kind : {FireScene::kHose, FireScene::kExtinguisher}) {
         SCOPED_TRACE(kind);
         FireScene* scene = roomWith(kind);
-        engine::Sprite* fire = scene->getFires().front().get();
+        engine::RefPtr<engine::Sprite> held = scene->getFires().front();
+        engine::Sprite* fire = held.get();
         sprayOn(scene, kind, fire);
         EXPECT_EQ(scene->getTargetFire(), fire);
         wait(1.9f);
