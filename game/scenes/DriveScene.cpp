@@ -1,7 +1,6 @@
 #include "scenes/DriveScene.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/GameGlobals.h"
 #include "engine/actions/CompositeActions.h"
@@ -18,6 +17,7 @@
 #include "sprites/Car.h"
 #include "ui/SteerHint.h"
 #include "utils/Pictures.h"
+#include "utils/RandomDraw.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
@@ -76,11 +76,6 @@ constexpr float kUnitX = 36.0f;
 constexpr float kUnitFirstY = 50.0f;
 constexpr float kUnitStep = 27.5f;
 
-// A value from 0 to n - 1.
-int randomBelow(int n) {
-    return static_cast<int>(lrand48() % n);
-}
-
 }  // namespace
 
 DriveScene* DriveScene::create() {
@@ -90,7 +85,7 @@ DriveScene* DriveScene::create() {
 }
 
 DriveScene::~DriveScene() {
-    stopLoopSounds();
+    stopSceneLoops();
 }
 
 void DriveScene::loadNodes() {
@@ -102,7 +97,7 @@ void DriveScene::loadNodes() {
 
     waterLevel = 0;
 
-    srand48(Utils::getCurrentTime());
+    reseedRandom();
     isDay = randomBelow(2);
 
     const engine::Size layer = bgLayer->getContentSize();
@@ -328,11 +323,9 @@ void DriveScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType
 void DriveScene::onExitTransitionDidStart() {
     ExtensionScene::onExitTransitionDidStart();
     // However the scene is left, its engine falls silent as the slide begins.
-    stopLoopSounds();
+    stopSceneLoops();
 }
 
-void DriveScene::stopLoopSounds() {
-    // At shut-down the sound manager may be gone already: nothing sounds then.
-    if (mySoundUtil)
-        mySoundUtil->stopLoopSound(kEngineLoop);
+void DriveScene::stopSceneLoops() {
+    stopLoopSounds({kEngineLoop});
 }

@@ -60,7 +60,7 @@ class DriveScene : public ExtensionScene {
     // then removes it.
     void launch(engine::Sprite* sprite, engine::Point from, engine::Point to, float scale,
                 float duration);
-    void stopLoopSounds();
+    void stopSceneLoops();
 
     Car* playerCar = nullptr;
     std::vector<engine::RefPtr<engine::Sprite>> props;

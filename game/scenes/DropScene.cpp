@@ -1,7 +1,6 @@
 #include "scenes/DropScene.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/GameGlobals.h"
 #include "engine/actions/CompositeActions.h"
@@ -23,6 +22,7 @@
 #include "sprites/RollCar.h"
 #include "ui/SteerHint.h"
 #include "utils/Pictures.h"
+#include "utils/RandomDraw.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
@@ -217,9 +217,9 @@ void DropScene::start() {
 void DropScene::randomDrop(float /*dt*/) {
     currentPerson = nullptr;
 
-    srand48(Utils::getCurrentTime());
-    int kind = static_cast<int>(lrand48() % 2 + 1);
-    int window = static_cast<int>(lrand48() % 5);
+    reseedRandom();
+    int kind = randomBelow(2) + 1;
+    int window = randomBelow(5);
 
     auto* opening = engine::LayerColor::create(engine::Color4B{100, 200, 100, 150}, kOpening.width,
                                                kOpening.height);
@@ -347,11 +347,11 @@ void DropScene::removeDialog(engine::Ref* /*sender*/, engine::ui::TouchEventType
 }
 
 void DropScene::fireAnim() {
-    srand48(Utils::getCurrentTime());
+    reseedRandom();
     for (int i = 0; i < kWindowFires; ++i) {
-        float x = static_cast<float>(lrand48() % 550 + 250);
-        float y = static_cast<float>(lrand48() % 250 + 250);
-        int kind = static_cast<int>(lrand48() % kBuildingFireTypes + 1);
+        float x = static_cast<float>(randomBelow(550) + 250);
+        float y = static_cast<float>(randomBelow(250) + 250);
+        int kind = randomBelow(kBuildingFireTypes) + 1;
         playFireInRoom(kind, engine::Point(x, y), background);
     }
 }
@@ -379,7 +379,5 @@ void DropScene::onExitTransitionDidStart() {
 }
 
 void DropScene::stopAmbulance() {
-    // At shut-down the sound manager may be gone already: nothing sounds then.
-    if (mySoundUtil)
-        mySoundUtil->stopLoopSound(kAmbulanceLoop);
+    stopLoopSounds({kAmbulanceLoop});
 }

@@ -1,7 +1,6 @@
 #include "scenes/FireScene.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "app/GameGlobals.h"
 #include "engine/actions/CompositeActions.h"
@@ -22,6 +21,7 @@
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
 #include "utils/Pictures.h"
+#include "utils/RandomDraw.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
@@ -69,10 +69,6 @@ constexpr float kTipFade = 0.5f;
 constexpr float kFireFade = 1.0f;
 constexpr float kSprayTick = 0.1f;
 
-int randomBelow(int n) {
-    return static_cast<int>(lrand48() % n);
-}
-
 // Milliseconds from `from` to `to`, two readings of the wrapping 32-bit clock.
 int32_t millisBetween(int32_t from, int32_t to) {
     return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
@@ -90,7 +86,7 @@ FireScene* FireScene::create() {
 }
 
 FireScene::~FireScene() {
-    stopLoopSounds();
+    stopSceneLoops();
     if (engine::NotificationCenter* centre = engine::NotificationCenter::getInstanceIfExists())
         centre->removeAllObservers(this);
 }
@@ -124,7 +120,7 @@ void FireScene::loadNodes() {
     outsideView->addChild(arrivingVehicle);
     arrivingVehicle->moveBy(kRollTime, kVehicleRoll);
 
-    srand48(Utils::getCurrentTime());
+    reseedRandom();
     for (engine::Point place : kOutsideFires)
         playFire(randomBelow(kBuildingFireTypes) + 1, place * k, outsideView);
 
@@ -173,7 +169,7 @@ engine::Point FireScene::createFirePosition() {
 
 void FireScene::intoRoom() {
     fires.clear();
-    srand48(Utils::getCurrentTime());
+    reseedRandom();
 
     // This runs from the outside view's own action; the engine holds the
     // view until the call returns.
@@ -369,7 +365,7 @@ void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType 
     if (type != engine::ui::TouchEventType::Ended)
         return;
     // The crackle stops with the sprays: the next scene's sounds come alone.
-    stopLoopSounds();
+    stopSceneLoops();
     engine::Director::getInstance()->replaceScene(
         engine::TransitionSlideInR::create(0.2f, DropScene::create()));
     MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
@@ -379,13 +375,9 @@ void FireScene::onExitTransitionDidStart() {
     ExtensionScene::onExitTransitionDidStart();
     // However the scene is left, the crackle and any spray fall silent as
     // the slide begins.
-    stopLoopSounds();
+    stopSceneLoops();
 }
 
-void FireScene::stopLoopSounds() {
-    // At shut-down the sound manager may be gone already: nothing sounds then.
-    if (!mySoundUtil)
-        return;
-    for (const char* loop : {kFireLoop, kHoseLoop, kExtinguisherLoop})
-        mySoundUtil->stopLoopSound(loop);
+void FireScene::stopSceneLoops() {
+    stopLoopSounds({kFireLoop, kHoseLoop, kExtinguisherLoop});
 }

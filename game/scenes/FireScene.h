@@ -71,7 +71,7 @@ class FireScene : public ExtensionScene {
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void startSpray(engine::Sprite* tool, const char* effect, engine::Point nozzle,
                     const char* loop);
-    void stopLoopSounds();
+    void stopSceneLoops();
 
     engine::Sprite* outsideView = nullptr;
     int selectedTool = kHose;
