@@ -248,8 +248,14 @@ def _ice_bag():
     return w, h, body
 
 
+# The medicine lies in a holder wider than the bottle: the capsule's holder
+# comes next, and the scene lays the capsule at a fixed point from the
+# holder's corner; this width puts that point over the mouth (see _capsule).
+MEDICINE_W, MEDICINE_H = 146, 122
+BOTTLE_W = 86
+
+
 def _medicine(open_):
-    w, h = 86, 122
     body = path("M18,52 C18,40 28,36 32,30 L54,30 C58,36 68,40 68,52 L68,108 C68,114 64,118 58,118 L28,118 C22,118 18,114 18,108 Z", GLASS_BOTTLE)
     body += rect(24, 66, 38, 34, "#ffffff", rx=4, sw=P.OUTLINE_THIN)
     body += rect(38, 72, 10, 22, P.MEDICAL_RED, sw=0) + rect(32, 78, 22, 10, P.MEDICAL_RED, sw=0)
@@ -261,7 +267,9 @@ def _medicine(open_):
     else:
         body += rect(30, 10, 26, 22, P.MEDICAL_RED, rx=5)
         body += line(36, 14, 36, 28, sw=2) + line(43, 14, 43, 28, sw=2) + line(50, 14, 50, 28, sw=2)
-    return w, h, body
+    # centred, so it tips about its middle when it pours
+    body = f'<g transform="translate({f((MEDICINE_W - BOTTLE_W) / 2)},0)">{body}</g>'
+    return MEDICINE_W, MEDICINE_H, body
 
 
 def _capsule_pill(cx, cy, angle, scale=1.0):
@@ -283,9 +291,17 @@ def _capsule_box():
     return w, h, body
 
 
+# The scene drops the capsule from a point fixed relative to its holder's
+# lower-left corner, (190, 340) with the strip at rest: the holder's place
+# (after the ice bag and the medicine) gives x, and the picture's height and
+# the pill drawn low in it bring the pill over the mouth, from where it falls
+# 50 units into it. Held, the pill shows just below the finger.
+CAPSULE_W, CAPSULE_H = 112, 128
+CAPSULE_PILL_BELOW_CENTRE = 36
+
+
 def _capsule():
-    w, h = 72, 40
-    return w, h, _capsule_pill(36, 20, 0)
+    return CAPSULE_W, CAPSULE_H, _capsule_pill(CAPSULE_W / 2, CAPSULE_H / 2 + CAPSULE_PILL_BELOW_CENTRE, 0)
 
 
 def _thermometer():

@@ -107,17 +107,18 @@ POWDER = emitter(
     **colours((0.98, 0.98, 1.0, 0.95), (0.88, 0.9, 0.95, 0.0), (0.02, 0.02, 0.0, 0.05)),
 )
 
-# The splash while medicine is given: a short fountain of drops that fall
-# back down and are gone about a second after it starts.
+# The medicine poured from the tipped bottle: a short stream of drops from
+# the spout down and to the left, into the open mouth, gone about a second
+# after it starts.
 WATER_EFFECT = emitter(
     "waterEffect", "particle_drop.png",
     maxParticles=60, emissionRate=110.0, duration=0.45,
-    angle=90.0, angleVariance=40.0, speed=230.0, speedVariance=60.0,
-    gravityx=0.0, gravityy=-560.0,
-    particleLifespan=0.6, particleLifespanVariance=0.15,
-    startParticleSize=20.0, startParticleSizeVariance=6.0,
-    finishParticleSize=10.0, finishParticleSizeVariance=3.0,
-    sourcePositionVariancex=10.0, sourcePositionVariancey=4.0,
+    angle=215.0, angleVariance=12.0, speed=110.0, speedVariance=20.0,
+    gravityx=0.0, gravityy=-260.0,
+    particleLifespan=0.45, particleLifespanVariance=0.1,
+    startParticleSize=18.0, startParticleSizeVariance=5.0,
+    finishParticleSize=8.0, finishParticleSizeVariance=3.0,
+    sourcePositionVariancex=4.0, sourcePositionVariancey=4.0,
     **colours((0.36, 0.72, 1.0, 1.0), (0.75, 0.9, 1.0, 0.0), (0.05, 0.05, 0.0, 0.0)),
 )
 

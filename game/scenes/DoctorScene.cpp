@@ -1,14 +1,579 @@
 #include "scenes/DoctorScene.h"
 
+#include <string>
+
+#include "app/GameGlobals.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/RenderView.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "scenes/ArtTables.h"
+#include "scenes/VictoryScene.h"
+#include "sound/MySoundUtil.h"
+#include "sprites/DragSprite.h"
+#include "ui/ListViewET.h"
+#include "utils/ScreenPlacement.h"
+#include "utils/Utils.h"
+
+using engine::Point;
+
+namespace {
+
+// The room's points are in scenes/ArtTables.h: the art is drawn around them.
+constexpr int kOverInjuriesZ = 10;
+
+// Any kind but 2 is drawn as the first child.
+int childIndex() {
+    return gameData.child == 2 ? 1 : 0;
+}
+
+// The strip.
+constexpr float kTableY = 82.0f;
+constexpr float kStripY = 180.0f;
+constexpr float kStripWidth = 1000.0f;
+constexpr float kStripHeight = 128.0f;
+constexpr engine::Size kStripInner{1500.0f, 128.0f};
+constexpr float kStripMargin = 30.0f;
+constexpr int kStripZ = 20;
+
+// The treatments. The tooltip's place counts from the screen's lower-left
+// corner, not the design area's.
+constexpr Point kTooltipAt{150.0f, 300.0f};
+// In the tool's holder, offset like the tooltip (see placeInStrip).
+constexpr Point kMedicineAt{460.0f, 290.0f};
+constexpr Point kCapsuleAt{190.0f, 340.0f};
+constexpr Point kWaterEffectAt{585.0f, 425.0f};
+constexpr Point kXrayParkedAt{605.0f, 310.0f};
+constexpr float kEyeDropY = 580.0f;
+constexpr float kEye1DropX = 500.0f;
+constexpr float kEye2DropX = 640.0f;
+constexpr Point kScarBandAt{615.5f, 436.5f};
+constexpr Point kBruiseBandAt{470.0f, 436.5f};
+constexpr int kBandAidZ = 30;
+constexpr int kEffectTag = 2;
+constexpr int kTreatmentsToWin = 10;
+
+// Design units to the resource set's units.
+Point scaled(Point p) {
+    return p * contentSizeScaleRate();
+}
+
+// Pixels per design unit of the view; 1 without one.
+float viewScaleX() {
+    const engine::RenderView* view = engine::Director::getInstance()->getRenderView();
+    return view && view->getScaleX() > 0.0f ? view->getScaleX() : 1.0f;
+}
+
+MySoundUtil& sound() {
+    return *MySoundUtil::getInstance();
+}
+
+}  // namespace
+
+// One tool of the strip: its field and node name, its picture, where it lies
+// in its holder (as a fraction of the height) and the injuries it treats,
+// each with the rectangle that stands for it.
+struct DoctorScene::Target {
+    engine::Rect DoctorScene::*rect = nullptr;
+    engine::Sprite* DoctorScene::*injury = nullptr;
+};
+
+struct DoctorScene::ToolSlot {
+    DragSprite* DoctorScene::*tool;
+    const char* name;
+    const char* picture;
+    float heightFraction;
+    Target targets[2];
+};
+
+using DS = DoctorScene;
+// clang-format off
+const DS::ToolSlot DS::toolSlots[] = {
+    {&DS::iceBag,      "iceBag",      "doctor/ice_bag.png",     0.5f, {{&DS::bruisedRect, &DS::bruised}}},
+    {&DS::medicine,    "medicine",    "doctor/medicine_1.png",  0.5f, {{&DS::mouthRect, &DS::mouth}}},
+    {&DS::capsule,     "capsule",     "doctor/capsule_2.png",   0.5f, {{&DS::mouthRect, &DS::mouth}}},
+    {&DS::thermometer, "thermometer", "doctor/thermometer.png", 0.5f, {{&DS::mouthRect, &DS::mouth}}},
+    {&DS::eyewash,     "eyewash",     "doctor/eyewash_2.png",   0.5f, {{&DS::eye1Rect, &DS::eye1},
+                                                                       {&DS::eye2Rect, &DS::eye2}}},
+    {&DS::xray,        "xray",        "doctor/x_ray.png",       0.5f, {{&DS::xrayRect, &DS::xrayTool}}},
+    {&DS::bandage,     "bandage",     "doctor/bandage.png",     1.0f / 3.0f, {{&DS::xrayRect, &DS::xrayTool}}},
+    {&DS::pliers,      "pliers",      "doctor/pliers.png",      0.5f, {{&DS::stabRect, &DS::stab}}},
+    {&DS::bandAid,     "bandAid",     "doctor/band-aid.png",    0.5f, {{&DS::scarRect, &DS::scar},
+                                                                       {&DS::bruiseRect, &DS::bruise}}},
+};
+// clang-format on
 
 DoctorScene* DoctorScene::create() {
     return createScene(new DoctorScene());
 }
 
-void DoctorScene::loadNodes() {
-    nextButton->setVisible(false);
-    nextButton->setEnabled(false);
+engine::Sprite* DoctorScene::picture(const char* name) {
+    engine::Sprite* sprite = Utils::getUISprite(name);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
-void DoctorScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}
+engine::Sprite* DoctorScene::addPicture(const std::string& file, const char* name, Point at,
+                                        int z) {
+    engine::Sprite* sprite = picture(file.c_str());
+    sprite->setName(name);
+    sprite->setPosition(scaled(at));
+    sprite->setLocalZOrder(z);
+    addChildToContentLayer(sprite);
+    return sprite;
+}
+
+void DoctorScene::loadNodes() {
+    eye1Done = false;
+    eye2Done = false;
+    treatmentCount = 0;
+
+    engine::Sprite* room = picture("doctor/hospital_bg_ipad.jpg");
+    engine::Size bgSize = bgLayer->getContentSize();
+    room->setPosition(bgSize.width / 2.0f, bgSize.height / 2.0f);
+    addChildToBgLayer(room);
+
+    const std::string kind = std::to_string(gameData.child.value());
+    patient = addPicture("doctor/hospital_child_" + kind + ".png", "patient", patientPosition);
+
+    engine::Sprite* table = picture("doctor/tool_sub_table_ipad.jpg");
+    table->setPosition(ccpUI(0, kTableY, PaddingCenterX, PaddingBottom));
+    // As wide as the screen, whatever its shape.
+    table->setScaleX(1.0f / viewScaleX() * contentScale);
+    addChildToUILayer(table);
+
+    eye1 = addPicture("doctor/bloodshot_eye_1.png", "eye1", eye1Position);
+    eye2 = addPicture("doctor/bloodshot_eye_2.png", "eye2", eye2Position);
+    stab = addPicture("doctor/stab.png", "stab", stabPosition);
+    bruised = addPicture("doctor/bruised.png", "bruised", bruisedPosition);
+    bruise = addPicture("doctor/bruise.png", "bruise", bruisePosition, kOverInjuriesZ);
+    scar = addPicture("doctor/scar.png", "scar", scarPosition, kOverInjuriesZ);
+    mouth = addPicture("doctor/hospital_child_" + kind + "_mouth.png", "mouth",
+                       mouthPositions[childIndex()]);
+    mouth->setVisible(false);
+    xrayTool = addPicture("doctor/x_ray_tool.png", "xrayTool", xrayToolPosition);
+    xrayTool->setVisible(false);
+
+    loadTools();
+    loadBanner();
+}
+
+void DoctorScene::loadTools() {
+    nextButton->setVisible(false);
+    nextButton->setTouchEnabled(false);
+
+    toolList = ListViewET::create();
+    toolList->setName("toolList");
+    addChildToUILayer(toolList);
+    // Tools dragged out of the strip stay in sight.
+    toolList->setClippingEnabled(false);
+    mouthRect = convertToWorldRect(mouth);
+
+    float k = contentSizeScaleRate();
+    toolList->setAnchorPoint(Point(0.5f, 0.5f));
+    toolList->setPosition(ccpUI(0, kStripY, PaddingCenterX, PaddingBottom));
+    toolList->setItemsMargin(k * kStripMargin);
+    toolList->setDirection(engine::ui::ScrollDirection::Horizontal);
+    toolList->setGravity(engine::ui::ListView::Gravity::CentreHorizontal);
+    toolList->setLocalZOrder(kStripZ);
+    toolList->setInnerContainerSize(kStripInner);
+    toolList->setContentSize(
+        engine::Size(k / viewScaleX() * kStripWidth * contentScale, k * kStripHeight));
+
+    for (const ToolSlot& slot : toolSlots) {
+        auto* item = engine::ui::Layout::create();
+        DragSprite* tool = DragSprite::create(Utils::getUIFilePath(slot.picture));
+        tool->setName(slot.name);
+        tool->setOnTouchListener(this, &DoctorScene::onTool);
+        tool->setOnBumpListener(this, &DoctorScene::cure);
+        engine::Size size = tool->getContentSize();
+        Point home(size.width / 2.0f, size.height * slot.heightFraction);
+        tool->setPosition(home);
+        for (const Target& target : slot.targets) {
+            if (!target.rect)
+                continue;
+            this->*target.rect = convertToWorldRect(this->*target.injury);
+            tool->addBumpRect(&(this->*target.rect));
+        }
+        tool->setOriPosition(home);
+        if (slot.tool == &DoctorScene::capsule) {
+            // The strip shows the capsule's box; the capsule itself appears
+            // only while it is held.
+            engine::Sprite* box = picture("doctor/capsule_1.png");
+            box->setName("capsuleBox");
+            box->setPosition(home);
+            item->addChild(box);
+            tool->setVisible(false);
+        }
+        item->addChild(tool);
+        item->setContentSize(size);
+        toolList->pushBackCustomItem(item);
+        this->*slot.tool = tool;
+    }
+}
+
+void DoctorScene::onEnter() {
+    ExtensionScene::onEnter();
+    // The strip slides once from its right end to its left, so the player
+    // sees that it scrolls.
+    toolList->jumpToRight();
+    ListViewET* list = toolList;
+    toolList->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.2f),
+        engine::CallFunc::create([list] { list->scrollToLeft(1.0f, true); })));
+}
+
+Point DoctorScene::getMouthPosition() const {
+    return scaled(mouthPositions[childIndex()]);
+}
+
+Point DoctorScene::getThermometerPosition() const {
+    return scaled(thermometerPositions[childIndex()]);
+}
+
+Point DoctorScene::getBandagePosition() const {
+    return scaled(bandagePositions[childIndex()]);
+}
+
+engine::Rect DoctorScene::convertToWorldRect(engine::Node* node) {
+    return Utils::convertToWorldRect(node);
+}
+
+void DoctorScene::addTooltip(const char* fileName) {
+    engine::Sprite* tooltip = Utils::getUISprite(fileName);
+    if (!tooltip)
+        return;
+    tooltip->setPosition(scaled(kTooltipAt - Point(blankArea_width, blankArea_height)));
+    addChildToContentLayer(tooltip);
+    tooltip->runAction(
+        engine::Sequence::create(engine::DelayTime::create(1.0f), engine::FadeOut::create(0.5f),
+                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+}
+
+void DoctorScene::removeNode(engine::Node* node) {
+    if (!node)
+        return;
+    // An injury that is gone is forgotten, so nothing reaches for it later.
+    for (engine::Sprite** field : {&bruised, &bruise, &scar, &xrayTool})
+        if (*field == node)
+            *field = nullptr;
+    node->removeFromParent();
+}
+
+// --- picking up and putting back ---------------------------------------------
+
+void DoctorScene::onTool(engine::Ref* sender, engine::ui::TouchEventType type) {
+    if (type == engine::ui::TouchEventType::Began) {
+        if (sender == iceBag) {
+            addTooltip("doctor/tooltip_ice_bag.png");
+        } else if (sender == medicine && !medicineDone) {
+            mouth->setVisible(true);
+            if (engine::Texture* held = Utils::getUITexture("doctor/medicine_2.png"))
+                medicine->setTexture(held);
+        } else if (sender == capsule && !capsuleDone) {
+            mouth->setVisible(true);
+            capsule->setVisible(true);
+        } else if (sender == bandage) {
+            // Nothing to show: it only works once the x-ray has been taken.
+        } else if (sender == thermometer) {
+            mouth->setVisible(true);
+            thermometer->setFix(false);
+        } else if (sender == eyewash) {
+            eyewash->setFix(false);
+            addTooltip("doctor/tooltip_eyewash.png");
+        } else if (sender == xray && !xrayDone) {
+            addTooltip("doctor/tooltip_x_ray.png");
+        } else if (sender == pliers) {
+            addTooltip("doctor/tooltip_pliers.png");
+        } else if (sender == bandAid) {
+            bandAid->setFix(false);
+        } else {
+            engine::log("error");
+        }
+    } else if (type == engine::ui::TouchEventType::Ended) {
+        if (sender == medicine) {
+            mouth->setVisible(false);
+            if (engine::Texture* resting = Utils::getUITexture("doctor/medicine_1.png"))
+                medicine->setTexture(resting);
+        } else if (sender == capsule) {
+            mouth->setVisible(false);
+            capsule->setVisible(false);
+        } else if (sender == thermometer) {
+            mouth->setVisible(false);
+        } else if (sender == xray) {
+            if (xrayTool)
+                xrayTool->setVisible(false);
+        } else if (sender == eyewash) {
+            eyewash->setFix(false);
+        }
+    }
+}
+
+void DoctorScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionSlideInR::create(0.2f, VictoryScene::create()));
+    sound().playSound("Sounds/next.mp3");
+}
+
+// --- treatments ----------------------------------------------------------------
+
+void DoctorScene::beginTreatment(const char* soundFile, DragSprite* tool) {
+    sound().playSound(soundFile);
+    ++treatmentCount;
+    tool->setFix(true);
+}
+
+void DoctorScene::cure(engine::Ref* sender, void* data) {
+    if (sender == iceBag)
+        cureIceBag();
+    else if (sender == medicine)
+        cureMedicine();
+    else if (sender == capsule)
+        cureCapsule();
+    else if (sender == bandage)
+        cureBandage();
+    else if (sender == thermometer)
+        cureThermometer();
+    else if (sender == eyewash)
+        cureEyewash(data);
+    else if (sender == xray)
+        cureXray();
+    else if (sender == pliers)
+        curePliers();
+    else if (sender == bandAid)
+        cureBandAid(data);
+
+    if (treatmentCount >= kTreatmentsToWin) {
+        nextButton->setVisible(true);
+        nextButton->setTouchEnabled(true);
+    }
+}
+
+void DoctorScene::cureIceBag() {
+    beginTreatment("Sounds/ice.mp3", iceBag);
+    if (bruised) {
+        Point onBruise = bruised->getParent()->convertToWorldSpace(bruised->getPosition());
+        iceBag->setPosition(iceBag->getParent()->convertToNodeSpace(onBruise));
+    }
+    auto* rub = engine::MoveBy::create(0.3f, Point(-50.0f, 0.0f));
+    iceBag->runAction(
+        engine::Sequence::create(rub, rub->reverse(), rub->clone(), rub->reverse(),
+                                 engine::MoveTo::create(0.2f, iceBag->getOriPosition())));
+    if (bruised) {
+        bruised->runAction(
+            engine::Sequence::create(engine::FadeOut::create(2.0f),
+                                     engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+    }
+}
+
+void DoctorScene::cureMedicine() {
+    beginTreatment("Sounds/medicine.mp3", medicine);
+    medicineDone = true;
+    placeInStrip(medicine, kMedicineAt);
+    medicine->runAction(
+        engine::Sequence::create(engine::RotateBy::create(0.5f, -50.0f),
+                                 engine::CallFuncN::create(this, &DoctorScene::playWaterEffect),
+                                 engine::RotateBy::create(0.5f, 50.0f),
+                                 engine::MoveTo::create(0.2f, medicine->getOriPosition()),
+                                 engine::CallFuncN::create(this, &DoctorScene::cure_medicine)));
+}
+
+void DoctorScene::playWaterEffect(engine::Node* /*node*/) {
+    engine::ParticleSystem* water =
+        engine::ParticleSystem::create(Utils::getUIFilePath("waterEffect.plist"));
+    if (!water)
+        return;
+    water->setAutoRemoveOnFinish(true);
+    water->setPosition(scaled(kWaterEffectAt));
+    water->setTag(kEffectTag);
+    addChildToContentLayer(water);
+}
+
+void DoctorScene::cureCapsule() {
+    beginTreatment("Sounds/capsule.mp3", capsule);
+    capsuleDone = true;
+    placeInStrip(capsule, kCapsuleAt);
+    capsule->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveBy::create(0.5f, Point(0.0f, -50.0f)),
+                              engine::FadeOut::create(0.5f)),
+        engine::CallFuncN::create(this, &DoctorScene::cure_medicine)));
+}
+
+void DoctorScene::placeInStrip(DragSprite* tool, Point atLeftEnd) {
+    Point at = scaled(atLeftEnd + Point(blankArea_width, blankArea_height));
+    // The point was chosen for the strip at rest at its left end; a strip
+    // scrolled since moves the holder, and the tool would miss the child.
+    engine::ui::Layout* inner = toolList->getInnerContainer();
+    Point leftEnd(0.0f, inner->getPositionY());
+    tool->setPosition(at + leftEnd - inner->getPosition());
+}
+
+void DoctorScene::cureBandage() {
+    if (!xrayDone)
+        return;
+    ++treatmentCount;
+    bandage->setVisible(false);
+    bandage->setFix(true);
+    engine::Sprite* applied = picture("doctor/bandage.png");
+    applied->setPosition(getBandagePosition());
+    addChildToContentLayer(applied);
+}
+
+void DoctorScene::cureThermometer() {
+    thermometer->setVisible(false);
+    thermometer->setPosition(thermometer->getOriPosition());
+    thermometer->setFix(true);
+    engine::Sprite* reading = picture("doctor/thermometer.png");
+    reading->setPosition(getThermometerPosition());
+    reading->setLocalZOrder(kOverInjuriesZ);
+    addChildToContentLayer(reading);
+    reading->runAction(
+        engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                 engine::CallFuncN::create(this, &DoctorScene::readThermometer),
+                                 engine::DelayTime::create(1.0f),
+                                 engine::CallFuncN::create(this, &DoctorScene::cure_thermometer)));
+}
+
+void DoctorScene::readThermometer(engine::Node* /*node*/) {
+    sound().playSound("Sounds/thermometer.mp3");
+    addTooltip(treatmentCount == kTreatmentsToWin ? "doctor/tooltip_thermometer_1.png"
+                                                  : "doctor/tooltip_thermometer_2.png");
+}
+
+void DoctorScene::cureEyewash(void* data) {
+    if (data == &eye2Rect && !eye2Done) {
+        eye2Done = true;
+        treatEye(kEye2DropX, eye2);
+    } else if (data == &eye1Rect && !eye1Done) {
+        eye1Done = true;
+        treatEye(kEye1DropX, eye1);
+    }
+}
+
+void DoctorScene::treatEye(float x, engine::Sprite* eye) {
+    beginTreatment("Sounds/eyewash.mp3", eyewash);
+    eyewash->setVisible(false);
+    engine::Sprite* bottle = picture("doctor/eyewash_1.png");
+    bottle->setPosition(scaled(Point(x, kEyeDropY)));
+    addChildToContentLayer(bottle);
+    engine::Sprite* drop = picture("doctor/eyewash_3.png");
+    drop->setPosition(scaled(Point(x, kEyeDropY)));
+    addChildToContentLayer(drop);
+    drop->runAction(
+        engine::Sequence::create(engine::MoveBy::create(1.0f, scaled(Point(0.0f, -50.0f))),
+                                 engine::CallFuncN::create(this, &DoctorScene::cure_eyes)));
+    bottle->runAction(
+        engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+    // The eye clears; its picture stays, transparent.
+    eye->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f)));
+}
+
+void DoctorScene::cureXray() {
+    beginTreatment("Sounds/x-ray.mp3", xray);
+    xray->setPosition(scaled(kXrayParkedAt));
+    xray->setVisible(false);
+    engine::Sprite* film = picture("doctor/x_ray2_tool.png");
+    film->setPosition(scaled(xrayToolPosition));
+    addChildToContentLayer(film);
+    film->runAction(
+        engine::Sequence::create(engine::DelayTime::create(2.0f),
+                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+    if (!xrayTool)
+        return;
+    auto* pulse = engine::ScaleBy::create(0.1f, 1.1f);
+    xrayTool->runAction(
+        engine::Sequence::create(engine::DelayTime::create(2.0f), engine::Show::create(), pulse,
+                                 pulse->reverse(), pulse->clone(), pulse->reverse(),
+                                 engine::CallFuncN::create(this, &DoctorScene::cure_xray)));
+}
+
+void DoctorScene::curePliers() {
+    beginTreatment("Sounds/pliers.mp3", pliers);
+    pliers->setVisible(false);
+    engine::Sprite* pulling = picture("doctor/pliers.png");
+    pulling->setPosition(scaled(pliersPosition));
+    auto* pull = engine::MoveBy::create(0.1f, Point(10.0f, 0.0f));
+    pulling->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f), pull, pull->reverse(), pull->clone(), pull->reverse(),
+        engine::CallFuncN::create(this, &DoctorScene::cure_stab)));
+    addChildToContentLayer(pulling);
+}
+
+void DoctorScene::cureBandAid(void* data) {
+    if (data == &scarRect && !scarDone) {
+        scarDone = true;
+        treatSpot(kScarBandAt, scar);
+    } else if (data == &bruiseRect && !bruiseDone) {
+        bruiseDone = true;
+        treatSpot(kBruiseBandAt, bruise);
+    }
+}
+
+void DoctorScene::treatSpot(Point at, engine::Sprite* injury) {
+    beginTreatment("Sounds/bandage.mp3", bandAid);
+    bandAid->setVisible(false);
+    engine::Sprite* applied = picture("doctor/band-aid.png");
+    applied->setLocalZOrder(kBandAidZ);
+    applied->setPosition(scaled(at));
+    addChildToContentLayer(applied);
+    // The faded band-aid is left in place.
+    applied->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.8f), engine::FadeOut::create(0.5f),
+                                 engine::CallFuncN::create(this, &DoctorScene::cure_band)));
+    if (injury) {
+        injury->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f),
+                                     engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+    }
+}
+
+// --- follow-ups ----------------------------------------------------------------
+
+void DoctorScene::bringHome(DragSprite* tool) {
+    tool->setPosition(tool->getOriPosition());
+    tool->setVisible(true);
+}
+
+void DoctorScene::cure_medicine(engine::Node* /*node*/) {
+    mouth->setVisible(false);
+}
+
+void DoctorScene::cure_thermometer(engine::Node* node) {
+    mouth->setVisible(false);
+    removeNode(node);
+    thermometer->setVisible(true);
+}
+
+void DoctorScene::cure_stab(engine::Node* node) {
+    stab->runAction(engine::FadeOut::create(0.5f));
+    removeNode(node);
+    bringHome(pliers);
+}
+
+void DoctorScene::cure_xray(engine::Node* /*node*/) {
+    xrayDone = true;
+    if (xrayTool)
+        removeNode(xrayTool);
+    bringHome(xray);
+}
+
+void DoctorScene::cure_eyes(engine::Node* node) {
+    removeNode(node);
+    bringHome(eyewash);
+}
+
+void DoctorScene::cure_band(engine::Node* /*node*/) {
+    bandAid->setPosition(bandAid->getOriPosition());
+    bandAid->enableTouch();
+    bandAid->setVisible(true);
+}

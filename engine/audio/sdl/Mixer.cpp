@@ -6,13 +6,8 @@
 
 namespace engine::sdlaudio {
 
-bool openMixer(const char* driver) {
-    if (driver)
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
-    if (driver)
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (started != 0) {
+bool openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: cannot start SDL audio: %s", SDL_GetError());
         return false;
     }
@@ -30,16 +25,6 @@ bool openMixer(const char* driver) {
 void closeMixer() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-double chunkSeconds(const Mix_Chunk& chunk) {
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0)
-        return 0.0;
-    double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-    return static_cast<double>(chunk.alen) / bytesPerFrame / frequency;
 }
 
 }  // namespace engine::sdlaudio

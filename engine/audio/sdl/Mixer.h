@@ -1,5 +1,4 @@
-// The SDL mixer as both audio backends use it: opening it (optionally on a
-// given SDL audio driver) and measuring decoded sounds.
+// The SDL mixer as the device backend opens and closes it.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -9,13 +8,10 @@ namespace engine::sdlaudio {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 32;
 
-// Starts SDL audio and opens the mixer at 44.1 kHz, 16-bit stereo. `driver`
-// forces an SDL audio driver ("dummy" needs no sound card); null lets SDL
-// choose. Returns false, with one log line, when it cannot.
-bool openMixer(const char* driver);
+// Starts SDL audio on the driver SDL chooses (SDL_AUDIODRIVER decides) and
+// opens the mixer at 44.1 kHz, 16-bit stereo. Returns false, with one log
+// line, when it cannot.
+bool openMixer();
 void closeMixer();
-
-// Length of a decoded chunk in seconds, in the mixer's output format.
-double chunkSeconds(const Mix_Chunk& chunk);
 
 }  // namespace engine::sdlaudio

@@ -74,7 +74,7 @@ bool SdlHost::init(const HostSettings& settings) {
     // Pictures, fonts and image files from here on go through this renderer.
     backend_ = std::make_unique<sdl::SdlBackend>(sdlRenderer_);
     director->setRenderer(&backend_->getRenderer());
-    startHostAudio(settings.offscreen ? "headless" : "sdl");
+    startHostAudio(settings.offscreen);
     return true;
 }
 
