@@ -191,8 +191,8 @@ TEST_F(DropSceneTest, SomeoneClimbsIntoAWindowAndJumps) {
 
 TEST_F(DropSceneTest, ACatchRecordsTheKindAndFliesThePersonToTheAmbulance) {
     std::vector<int> childWrites;
-    int sink = engine::addReportSink(
-        [&](const std::string& event, const engine::ReportFields& fields) {
+    int sink =
+        engine::addReportSink([&](const std::string& event, const engine::ReportFields& fields) {
             if (event == "gameData" && fields[0].second.toText() == "child")
                 childWrites.push_back(std::stoi(fields[1].second.toText()));
         });
