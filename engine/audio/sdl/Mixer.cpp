@@ -3,8 +3,27 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine::sdlaudio {
+
+SDL_RWops* openSoundFile(const std::string& path) {
+    std::FILE* file = path.empty() ? nullptr : FileUtils::getInstance()->openRegularFile(path);
+    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (file && !stream)
+        std::fclose(file);
+    return stream;
+}
+
+Mix_Chunk* loadChunk(const std::string& path) {
+    SDL_RWops* stream = openSoundFile(path);
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
+
+Mix_Music* loadMusic(const std::string& path) {
+    SDL_RWops* stream = openSoundFile(path);
+    return stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+}
 
 bool openMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -1,7 +1,10 @@
-// The SDL mixer as the device backend opens and closes it.
+// The SDL mixer as the device backend opens and closes it, and the sound
+// files it and the sound probe read.
 #pragma once
 
 #include <SDL_mixer.h>
+
+#include <string>
 
 namespace engine::sdlaudio {
 
@@ -13,5 +16,13 @@ constexpr int kChannels = 32;
 // line, when it cannot.
 bool openMixer();
 void closeMixer();
+
+// The sound file at `path` (taken as given) as an SDL stream, only when it
+// is a regular file within FileUtils' size limit; null otherwise (a refused
+// file is logged once). Decoders read it for as long as they play.
+SDL_RWops* openSoundFile(const std::string& path);
+// Decoded from such a file; null when it cannot be.
+Mix_Chunk* loadChunk(const std::string& path);
+Mix_Music* loadMusic(const std::string& path);
 
 }  // namespace engine::sdlaudio

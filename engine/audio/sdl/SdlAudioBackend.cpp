@@ -72,7 +72,7 @@ bool SdlAudioBackend::loadMusic(const std::string& path) {
         return false;
     if (tracks_.count(path))
         return true;
-    Mix_Music* track = Mix_LoadMUS(path.c_str());
+    Mix_Music* track = sdlaudio::loadMusic(path);
     if (!track)
         return false;
     tracks_[path] = track;
@@ -120,7 +120,7 @@ bool SdlAudioBackend::loadEffect(const std::string& path) {
         return false;
     if (chunks_.count(path))
         return true;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = sdlaudio::loadChunk(path);
     if (!chunk)
         return false;
     chunks_[path] = chunk;

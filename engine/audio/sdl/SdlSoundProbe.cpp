@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/sdl/Mixer.h"
+
 namespace engine {
 
 namespace sdlaudio {
@@ -186,7 +188,7 @@ std::optional<double> wavSeconds(SDL_RWops* file) {
 }  // namespace
 
 std::optional<double> SdlSoundProbe::getLength(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = sdlaudio::openSoundFile(path);
     if (!file)
         return std::nullopt;
     unsigned char magic[12] = {};
