@@ -35,20 +35,21 @@ uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::lround(clamp01(value) * 255.0f));
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The picture an emitter file names, or null (logged) when it names none.
+// The picture an emitter file names, or null (logged) when it names none or
+// one outside the package.
 Texture* pictureOf(const EmitterConfig& config, const std::string& plistFile) {
     const std::string& name = config.textureFileName;
     if (name.empty()) {
         log("particle file %s names no picture; its particles are not drawn", plistFile.c_str());
         return nullptr;
     }
+    std::string refusal;
+    std::string path = resolveEmitterPicture(plistFile, name, refusal);
+    if (path.empty()) {
+        log("particle file %s: %s", plistFile.c_str(), refusal.c_str());
+        return nullptr;
+    }
     // The cache reports a picture it cannot load, once per path.
-    std::string path = name.front() == '/' ? name : folderOf(plistFile) + name;
     return TextureCache::getInstance().getTextureForFile(path);
 }
 
@@ -85,9 +86,9 @@ bool ParticleSystem::initWithConfig(const EmitterConfig& config, Texture* textur
     if (!Node::init())
         return false;
     config_ = config;
-    config_.maxParticles = std::clamp(config_.maxParticles, 0, EmitterConfig::kParticleLimit);
-    if (!(config_.emissionRate >= 0.0f))
-        config_.emissionRate = 0.0f;
+    // A description made in code is held to the same limits, quietly.
+    std::string ignored;
+    config_.clampToLimits(ignored);
     particles_.assign(static_cast<size_t>(config_.maxParticles), Particle{});
     count_ = 0;
     texture_ = texture;
