@@ -376,6 +376,7 @@ TEST_F(ParticlesTest, APictureNamedOutsideThePackageIsRefusedWithOneLine) {
                       keys["textureFileName"] = text(c.picture);
                       return keys;
                   }()));
+        EmitterCache::getInstance().clear();  // the file changed under the same name
         LogCapture log;
         ParticleSystem* system = ParticleSystem::create(file);
         ASSERT_NE(system, nullptr) << "a refused picture still leaves a working system";
