@@ -91,6 +91,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), loader_(std::make_shared<SdlTextureLoader>(renderer)) {
     if (!renderer_)
         log("SdlRenderer: no SDL renderer; nothing will be drawn");
+    refreshTargetPixels();
     // A queued draw must never outlive its picture.
     loader_->setBeforeUnload([this] { executePending(); });
 }
@@ -109,6 +110,8 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         return;
     if (target_)
         setRenderTarget(nullptr);
+    // The window may have changed size since the last frame.
+    refreshTargetPixels();
     clips_.clear();
     clear(clearColor);
 }
@@ -118,11 +121,10 @@ void SdlRenderer::clear(const Color4B& color) {
         return;
     // A clear replaces every pixel of the target, clips aside: whatever was
     // queued before it can never show.
-    Size size = getTargetSize();
     Command command{};
     command.kind = Command::Kind::Clear;
     command.color = SDL_Color{color.r, color.g, color.b, color.a};
-    command.bounds = SDL_Rect{0, 0, roundToInt(size.width), roundToInt(size.height)};
+    command.bounds = targetPixels_;
     command.covers = true;
     pending_.push_back(command);
     ++stats_.queued;
@@ -166,9 +168,13 @@ void SdlRenderer::setDrawColor(const Color4B& c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
 }
 
-bool SdlRenderer::visibleArea(SDL_Rect& area, bool& clipped) const {
+void SdlRenderer::refreshTargetPixels() {
     Size size = getTargetSize();
-    area = SDL_Rect{0, 0, roundToInt(size.width), roundToInt(size.height)};
+    targetPixels_ = SDL_Rect{0, 0, roundToInt(size.width), roundToInt(size.height)};
+}
+
+bool SdlRenderer::visibleArea(SDL_Rect& area, bool& clipped) const {
+    area = targetPixels_;
     clipped = false;
     // Clips apply to the frame's target only.
     if (!target_ && !clips_.empty()) {
@@ -319,8 +325,7 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     // Past the target's edge the software renderer scales the whole picture
     // aside and then copies the part that shows: cut the source down to
     // what lands inside instead, rounding its edges to the nearest pixel.
-    Size target = getTargetSize();
-    int tw = roundToInt(target.width), th = roundToInt(target.height);
+    int tw = targetPixels_.w, th = targetPixels_.h;
     int x0 = upright.x, y0 = upright.y, x1 = upright.x + upright.w, y1 = upright.y + upright.h;
     if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th) {
         int vx0 = std::max(x0, 0), vy0 = std::max(y0, 0);
@@ -544,6 +549,7 @@ void SdlRenderer::setRenderTarget(Texture* target) {
     if (target_)
         target_->release();
     target_ = target;
+    refreshTargetPixels();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

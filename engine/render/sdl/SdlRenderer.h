@@ -105,6 +105,9 @@ class SdlRenderer : public Renderer {
         int firstVertex, vertexCount, firstIndex, indexCount;
     };
 
+    // Reads the current target's size into targetPixels_ (a new frame, a new
+    // target), so that each draw need not ask SDL.
+    void refreshTargetPixels();
     // The rectangle drawing may reach now: the target, within the clip. False
     // when nothing can be drawn.
     bool visibleArea(SDL_Rect& area, bool& clipped) const;
@@ -124,6 +127,7 @@ class SdlRenderer : public Renderer {
     SDL_Color drawColor_{0, 0, 0, 0};
     bool drawColorKnown_ = false;
 
+    SDL_Rect targetPixels_{0, 0, 0, 0};
     std::vector<Command> pending_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
