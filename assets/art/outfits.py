@@ -13,6 +13,9 @@ OUTFIT_SHIFT = (1, -2)
 # The strip sits 65 / 40 units from the frame's lower-left corner and is
 # 606 x 560, so the frame is that with equal margins around it.
 FRAME_SIZE = (65 * 2 + 606, 40 * 2 + 560)
+# The frame's centre is placed 332 units in from the screen's right edge, so
+# its last 36 units always lie beyond that edge: the panel is drawn docked to
+# it, running off it, rather than with a right border that would be cut.
 
 
 def model_picture():
@@ -25,17 +28,19 @@ def outfit_picture(n, shift=OUTFIT_SHIFT):
 
 
 def strip_frame():
-    """A locker-room panel with a hanging rail behind the outfits."""
+    """A locker-room panel with a hanging rail behind the outfits, docked to
+    the screen's right edge."""
     w, h = FRAME_SIZE
+    off = w + 40  # right ends past the picture: no corners there
     o = [rect(0, 0, w, h, P.UI_BLUE_DARK)]
-    o.append(rect(10, 10, w - 10, h - 10, P.UI_BLUE, 6, rx=30))
-    o.append(rect(46, 26, w - 46, h - 26, P.UI_CREAM, 6, rx=22))
+    o.append(rect(10, 10, off, h - 10, P.UI_BLUE, 6, rx=30))
+    o.append(rect(46, 26, off, h - 26, P.UI_CREAM, 6, rx=22))
     # rail and hooks along the top of the strip
-    o.append(rect(60, 44, w - 60, 60, P.CHROME, 4, rx=8))
-    for x in range(120, w - 60, 150):
+    o.append(rect(60, 44, off, 60, P.CHROME, 4, rx=8))
+    for x in range(120, w, 150):
         o.append(rect(x - 4, 60, x + 4, 78, P.CHROME_DARK, 3))
     # a soft floor stripe at the bottom
-    o.append(rect(48, h - 80, w - 48, h - 28, "#f3e6c9"))
+    o.append(rect(48, h - 80, off, h - 28, "#f3e6c9"))
     return doc(w, h, "".join(o))
 
 

@@ -140,7 +140,10 @@ def choice_page():
 
 
 def puzzle_strip():
-    w, h = 268, 600
+    """The panel behind the list of pieces, as tall as any screen: the list
+    is drawn unclipped (a dragged piece must show outside it), so pieces
+    scrolled past the list's ends still lie on the panel."""
+    w, h = 268, 1000
     o = [rect(-30, 4, w - 6, h - 4, P.UI_CREAM, 6, rx=36)]
     o.append(rect(-30, 20, w - 22, h - 20, "none", 4, rx=26, stroke=P.UI_BLUE,
                   extra=' stroke-dasharray="16 10"'))

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/headless/HeadlessAudioBackend.h"
-#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
 
@@ -75,33 +74,11 @@ AudioEngine::~AudioEngine() {
     end();
 }
 
-std::unique_ptr<AudioBackend> AudioEngine::createBackend(const std::string& name) {
-    if (name == "sdl")
-        return std::make_unique<SdlAudioBackend>();
-    if (name == "headless")
-        return std::make_unique<HeadlessAudioBackend>();
-    return nullptr;
-}
-
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     end();
     backend_ = std::move(backend);
     if (backend_)
         backend_->setListener(this);
-}
-
-bool AudioEngine::useBackend(const std::string& name) {
-    // The old backend lets go of the mixer first, or the new one would join
-    // it on whatever driver the old one opened.
-    end();
-    std::unique_ptr<AudioBackend> backend = createBackend(name);
-    bool known = backend != nullptr;
-    if (!known) {
-        log("audio: unknown backend \"%s\", using headless", name.c_str());
-        backend = createBackend("headless");
-    }
-    useBackend(std::move(backend));
-    return known;
 }
 
 const char* AudioEngine::getBackendName() const {
@@ -111,7 +88,7 @@ const char* AudioEngine::getBackendName() const {
 AudioBackend& AudioEngine::backend() {
     if (!backend_) {
         // Nobody chose: the deviceless backend is the one that cannot fail.
-        backend_ = createBackend("headless");
+        backend_ = std::make_unique<HeadlessAudioBackend>();
         backend_->setListener(this);
     }
     return *backend_;

@@ -1,5 +1,6 @@
-// Background music and sound effects for the game, over a backend chosen at
-// start-up ("sdl" for the real device, "headless" for simulated-time runs).
+// Background music and sound effects for the game, over a backend the host
+// chooses at start-up (the SDL device in a window, the headless backend in
+// simulated-time runs; engine/platform/sdl/HostAudio.h).
 //
 // The engine keeps its own record of what is playing, the same whatever the
 // backend, so tests and the runner's trace see one truth. Every start, pause,
@@ -54,15 +55,12 @@ class AudioEngine : private AudioBackend::Listener {
     // Shuts the audio down and forgets the instance (tests, process exit).
     static void destroyInstance();
 
-    // "sdl" or "headless"; null for an unknown name.
-    static std::unique_ptr<AudioBackend> createBackend(const std::string& name);
-
     // Replaces the backend; whatever played on the old one is stopped first.
-    // Backends share the one mixer of the process: one made while another is
-    // alive opens nothing of its own, so prefer choosing by name.
+    // Device backends share the one mixer of the process, so one made while
+    // another is alive joins that one's device: end() the old one first.
+    // Until a backend is given the headless one without a probe stands in,
+    // so the record works (tests, tools) though no length is known.
     void useBackend(std::unique_ptr<AudioBackend> backend);
-    // Unknown names fall back to the headless backend, with one log line.
-    bool useBackend(const std::string& name);
     const char* getBackendName() const;
 
     // Turns the game's relative names into file paths; null means "as is".
@@ -94,7 +92,7 @@ class AudioEngine : private AudioBackend::Listener {
 
     void update(float dt);
     // Stops everything and releases the backend. A later call starts over on
-    // the default (headless) backend.
+    // the stand-in backend.
     void end();
 
     const MusicStatus& getMusicStatus() const { return music_; }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/RenderView.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -51,8 +52,16 @@ void EventDispatcher::unregister(EventListener* listener) {
     for (auto it = touches_.begin(); it != touches_.end();) {
         auto& claimers = it->second.claimers;
         std::erase_if(claimers, [listener](const Entry& e) { return e.listener == listener; });
-        it = claimers.empty() ? touches_.erase(it) : std::next(it);
+        it = claimers.empty() ? endTouch(it) : std::next(it);
     }
+}
+
+std::map<int, EventDispatcher::TouchRecord>::iterator EventDispatcher::endTouch(
+    std::map<int, TouchRecord>::iterator record) {
+    // Whoever still holds the touch (a scroll view following it) can tell
+    // that no event of it will come, even if it was dropped unheard.
+    record->second.touch->markEnded();
+    return touches_.erase(record);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -91,8 +100,18 @@ void EventDispatcher::removeAllEventListeners() {
     removed.swap(listeners_);
     std::map<int, TouchRecord> touches;
     touches.swap(touches_);
+    for (auto& [id, record] : touches)
+        record.touch->markEnded();
     for (auto& listener : removed)
         unregister(listener.get());
+}
+
+Point EventDispatcher::toView(const Point& worldLocation) {
+    // The host converted the view's pixels with this very view, so this is
+    // their exact inverse; without a view the two spaces are one.
+    Director* director = Director::getInstanceIfExists();
+    RenderView* view = director ? director->getRenderView() : nullptr;
+    return view ? view->convertToFramePixels(worldLocation) : worldLocation;
 }
 
 bool EventDispatcher::acceptsInput() const {
@@ -191,7 +210,7 @@ void EventDispatcher::dispatchTouchBegan(int touchId, const Point& worldLocation
         dispatchTouchFollowUp(EventTouch::Code::Cancelled, touchId,
                               it->second.touch->getLocation());
     }
-    RefPtr<Touch> touch = Touch::create(touchId, worldLocation);
+    RefPtr<Touch> touch = Touch::create(touchId, worldLocation, toView(worldLocation));
     std::vector<Entry> claimers;
     for (const Entry& entry : collectInOrder(EventListener::Type::TouchOneByOne)) {
         if (!isCurrent(entry) || !canReceive(entry.listener.get()))
@@ -207,6 +226,8 @@ void EventDispatcher::dispatchTouchBegan(int touchId, const Point& worldLocation
     }
     if (!claimers.empty())
         touches_[touchId] = TouchRecord{touch, std::move(claimers)};
+    else
+        touch->markEnded();
 }
 
 void EventDispatcher::dispatchTouchMoved(int touchId, const Point& worldLocation) {
@@ -230,12 +251,12 @@ void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
     if (!acceptsInput()) {
         // Ignored, but not kept: a touch that ends unseen must not linger.
         if (finishing)
-            touches_.erase(it);
+            endTouch(it);
         return;
     }
     RefPtr<Touch> touch = it->second.touch;
     std::vector<Entry> claimers = it->second.claimers;
-    touch->moveTo(worldLocation);
+    touch->moveTo(worldLocation, toView(worldLocation));
 
     std::vector<Entry> kept;
     bool cutOff = false;
@@ -270,7 +291,7 @@ void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
         return;
     std::erase_if(kept, [](const Entry& e) { return !isCurrent(e); });
     if (finishing || kept.empty())
-        touches_.erase(it);
+        endTouch(it);
     else
         it->second.claimers = std::move(kept);
 }

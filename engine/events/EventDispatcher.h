@@ -1,8 +1,9 @@
 // Touch and key dispatch. The host calls the dispatch* entry points with world
-// (design) locations; the dispatcher asks the listeners in this order:
-// fixed priorities below 0 (lowest first), then the scene-graph listeners of
-// the running scene with the node drawn on top first, then fixed priorities
-// above 0. Only listeners of nodes that run in the director's running scene
+// (design) locations; each touch also carries its location in the view's own
+// points, found through the rendering view. The dispatcher asks the listeners
+// in this order: fixed priorities below 0 (lowest first), then the scene-graph
+// listeners of the running scene with the node drawn on top first, then fixed
+// priorities above 0. Only listeners of nodes that run in the director's running scene
 // take part. Input is ignored while a transition runs or while dispatch is
 // disabled; it goes on while the director is paused.
 //
@@ -68,8 +69,11 @@ class EventDispatcher {
     };
 
     bool acceptsInput() const;
+    // Where a world location lies in the view's own points (window pixels).
+    static Point toView(const Point& worldLocation);
     void registerListener(EventListener* listener, Node* node, int priority);
     void unregister(EventListener* listener);
+    std::map<int, TouchRecord>::iterator endTouch(std::map<int, TouchRecord>::iterator record);
     std::vector<Entry> collectInOrder(EventListener::Type type);
     static bool isCurrent(const Entry& entry) {
         return entry.listener->registration_ == entry.registration;

@@ -14,6 +14,10 @@ NotificationCenter* NotificationCenter::getInstance() {
     return instance;
 }
 
+NotificationCenter* NotificationCenter::getInstanceIfExists() {
+    return instance;
+}
+
 void NotificationCenter::destroyInstance() {
     NotificationCenter* center = instance;
     instance = nullptr;

@@ -22,6 +22,8 @@ class NotificationCenter {
     using Callback = std::function<void(Ref* sender)>;
 
     static NotificationCenter* getInstance();
+    // Null once destroyed (or before first use): for observers leaving at exit.
+    static NotificationCenter* getInstanceIfExists();
     // Drops every observation; hosts call it at exit and tests between cases.
     static void destroyInstance();
 

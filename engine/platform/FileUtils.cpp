@@ -71,7 +71,75 @@ void syncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 
+// An open descriptor on a regular file of at most `maxBytes`, or -1.
+int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError& error) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = {errno, std::strerror(errno)};
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = {errno, std::strerror(errno)};
+    } else if (!S_ISREG(info.st_mode)) {
+        error = {0, "not a regular file"};
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        error = {0, "larger than " + std::to_string(maxBytes) + " bytes"};
+    } else {
+        // Reads from a regular file never block; the flag only matters for
+        // what was refused above.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
+
+bool FileUtils::readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
+                                ReadError& error) {
+    out.clear();
+    int fd = openRegular(path, maxBytes, error);
+    if (fd < 0)
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<size_t>(n));
+            // A file that grows while it is read is still held to the limit.
+            if (out.size() > maxBytes) {
+                error = {0, "larger than " + std::to_string(maxBytes) + " bytes"};
+                break;
+            }
+        } else if (n == 0) {
+            ::close(fd);
+            return true;
+        } else if (errno != EINTR) {
+            error = {errno, std::strerror(errno)};
+            break;
+        }
+    }
+    ::close(fd);
+    out.clear();
+    return false;
+}
+
+std::FILE* FileUtils::openRegularFile(const std::string& path, uint64_t maxBytes) {
+    ReadError error;
+    int fd = openRegular(path, maxBytes, error);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (fd >= 0 && !file) {
+        error = {errno, std::strerror(errno)};
+        ::close(fd);
+    }
+    // A missing file was reported by the look-up that named it.
+    if (!file && error.error != ENOENT && reportedUnreadable_.insert(path).second)
+        log("cannot read %s: %s", path.c_str(), error.reason.c_str());
+    return file;
+}
 
 FileUtils* FileUtils::getInstance() {
     auto& slot = instanceSlot();
@@ -171,27 +239,11 @@ bool FileUtils::readFile(const std::string& name, std::string& out) {
     std::string path = fullPathForFilename(name);
     if (path.empty())
         return false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        log("cannot read %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            log("cannot read %s: %s", path.c_str(), std::strerror(errno));
-            ::close(fd);
-            out.clear();
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
+    ReadError error;
+    if (readRegularFile(path, kMaxReadBytes, out, error))
+        return true;
+    log("cannot read %s: %s", path.c_str(), error.reason.c_str());
+    return false;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) {

@@ -12,9 +12,14 @@
 // (writeStringToFile, writeDataToFile, removeFile, createDirectory) take the
 // path as given. Nothing here throws: failures give empty or false results
 // and one log line.
+//
+// Reading opens regular files only, and only up to a size limit: a FIFO, a
+// device or a directory put where a file should be is refused instead of
+// hanging the game or reading forever.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,9 +53,31 @@ class FileUtils {
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
 
+    // The most a package file read through here may hold (64 MiB): larger
+    // ones are refused, not cut short.
+    static constexpr uint64_t kMaxReadBytes = 64ull << 20;
+
     // Empty on failure (one log line).
     std::string getStringFromFile(const std::string& name);
     std::vector<uint8_t> getDataFromFile(const std::string& name);
+
+    // Why a file was not read: `error` is the errno of the failed call, 0
+    // when the file itself was refused; `reason` is for the log.
+    struct ReadError {
+        int error = 0;
+        std::string reason;
+    };
+    // Reads all of `path` (taken as given) when it is a regular file of at
+    // most `maxBytes`. The open does not block, and the checks are made on
+    // the opened file, so nothing can be swapped in between. Quiet: the
+    // caller decides what a failure means.
+    static bool readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
+                                ReadError& error);
+    // The same checks, for readers that stream (fonts, music): the file is
+    // left open at its start for the caller to close. Null otherwise, logged
+    // once per path (a sound that is played often is also refused often);
+    // quiet for a missing file, which the look-up reports.
+    std::FILE* openRegularFile(const std::string& path, uint64_t maxBytes = kMaxReadBytes);
 
     // Atomic: the data goes to a temporary file beside the target, is flushed
     // to the disk and then renamed over the target, so a crash leaves either
@@ -77,6 +104,7 @@ class FileUtils {
     std::string writablePath_;
     bool writablePathReady_ = false;
     std::set<std::string> reportedMissing_;
+    std::set<std::string> reportedUnreadable_;
 };
 
 }  // namespace engine

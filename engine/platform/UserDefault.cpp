@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -99,16 +98,22 @@ void UserDefault::load() {
     if (!pathExists(path_))
         return;  // first run: every key has its default
 
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream contents;
-    if (in)
-        contents << in.rdbuf();
-    if (!in || in.bad()) {
-        std::string reason = std::string("cannot be read (") + std::strerror(errno) + ")";
-        setAside(reason.c_str());
+    std::string bytes;
+    FileUtils::ReadError error;
+    if (!FileUtils::readRegularFile(path_, kMaxFileBytes, bytes, error)) {
+        if (error.error == ENOENT)
+            return;  // gone since it was looked at: a first run after all
+        if (error.error == EACCES || error.error == EPERM) {
+            // The file is fine as far as anyone knows, only not ours to read:
+            // moving it or writing over it would lose what it holds.
+            readOnly_ = true;
+            log("key-value store %s cannot be read (%s); using defaults, nothing will be saved",
+                path_.c_str(), error.reason.c_str());
+            return;
+        }
+        setAside(("cannot be read (" + error.reason + ")").c_str());
         return;
     }
-    std::string bytes = contents.str();
 
     pugi::xml_document document;
     // Fragment parsing keeps text outside the root element, so that checkShape
@@ -250,7 +255,7 @@ bool UserDefault::flush() {
     if (!dirty_)
         return true;
     if (readOnly_) {
-        log("key-value store %s: not saved, the damaged file is still in the way", path_.c_str());
+        log("key-value store %s: not saved, the file it could not load is kept", path_.c_str());
         return false;
     }
     if (!FileUtils::getInstance()->writeStringToFile(serialize(), path_))

@@ -24,7 +24,10 @@
 // defaults. A file that cannot be read or parsed gives the defaults as well,
 // is logged and renamed to "UserDefault.xml.corrupt-<n>" so that nothing the
 // player had is overwritten; if it cannot be moved away, the store keeps its
-// values in memory only.
+// values in memory only. So does a file the game has no permission to read:
+// it is left as it is. Only a regular file of at most kMaxFileBytes is read;
+// anything else in its place (a FIFO, a device, a directory, a huge file) is
+// set aside like a damaged file.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,8 @@ namespace engine {
 class UserDefault {
   public:
     static constexpr const char* kFileName = "UserDefault.xml";
+    // A few settings take a few hundred bytes; a megabyte is not ours.
+    static constexpr uint64_t kMaxFileBytes = 1ull << 20;
 
     // Loads the file from the writable directory on first use.
     static UserDefault* getInstance();
@@ -78,7 +83,8 @@ class UserDefault {
     std::string path_;
     std::map<std::string, Entry> entries_;
     bool dirty_ = false;
-    // Set when a damaged file could not be moved away: writing would destroy it.
+    // Set when a damaged file could not be moved away, or the file could not
+    // be read for lack of permission: writing would destroy it.
     bool readOnly_ = false;
 };
 

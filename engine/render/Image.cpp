@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageHeader.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ std::shared_ptr<ImageCodec>& codecSlot() {
 
 constexpr int kJpegQuality = 90;
 // Keeps a corrupt size from asking for gigabytes.
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = static_cast<int>(kMaxImageSide);
 }  // namespace
 
 Image* Image::create() {

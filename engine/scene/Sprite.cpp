@@ -41,6 +41,13 @@ bool Sprite::initWithFile(const std::string& file) {
     return texture && initWithTexture(texture);
 }
 
+bool Sprite::initWithFileOrEmpty(const std::string& file) {
+    if (!init())
+        return false;
+    setTexture(TextureCache::getInstance().getTextureForFile(file));
+    return true;
+}
+
 bool Sprite::initWithTexture(Texture* texture) {
     if (!texture) {
         log("Sprite: no picture to show");

@@ -23,7 +23,13 @@ class Sprite : public Node {
     static Sprite* createWithTexture(Texture* texture, const Rect& rect);
 
     bool init() override;
+    // False when the picture cannot be loaded.
     bool initWithFile(const std::string& file);
+    // For a sprite that must exist whatever the art (a draggable tool, a
+    // puzzle piece): the picture, or when it cannot be loaded, a working
+    // sprite without one, of size zero; the cache logs the missing path once.
+    // False only when the node itself fails to initialise.
+    bool initWithFileOrEmpty(const std::string& file);
     bool initWithTexture(Texture* texture);
 
     // Shows all of `texture` and takes its size; null shows nothing and

@@ -288,8 +288,10 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
 }
 
 void ScrollView::handlePress(Touch* touch) {
-    // One finger at a time; the same touch heard again changes nothing.
-    if (touch_)
+    // One finger at a time; the same touch heard again changes nothing. A
+    // followed touch that ended unheard (the view was off stage at its end)
+    // no longer holds the view.
+    if (touch_ && !touch_->isEnded())
         return;
     touch_ = touch;
     lastLocation_ = touch->getLocation();

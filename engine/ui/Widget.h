@@ -75,6 +75,9 @@ class Widget : public Node {
     // A container that took over the touch (a scroll) calls it: the press
     // loses its look and ends as cancelled whatever happens next.
     void cancelPress();
+    // A container took the current (or last) press over; an owner tells a
+    // swipe across the widget from a tap with it. Cleared by the next press.
+    bool isPressCancelled() const { return pressCancelled_; }
 
     // The nearest ancestor that is a widget, skipping plain nodes between.
     Widget* getWidgetParent() const;

@@ -1,14 +1,383 @@
 #include "scenes/DropScene.h"
 
+#include <algorithm>
+
+#include "app/GameGlobals.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "scenes/DoctorScene.h"
+#include "sound/MySoundUtil.h"
+#include "sprites/FlaringFire.h"
+#include "sprites/RollCar.h"
+#include "ui/SteerHint.h"
+#include "utils/Pictures.h"
+#include "utils/RandomDraw.h"
+#include "utils/ScreenPlacement.h"
+#include "utils/Utils.h"
+
+const engine::Point dropPositions[5] = {
+    {306, 500}, {440, 570}, {400, 570}, {635, 570}, {669, 585},
+};
+
+namespace {
+
+constexpr const char* kAmbulanceLoop = "Sounds/17.Ambulance.mp3";
+constexpr const char* kJumpSound = "Sounds/18.people fall.mp3";
+constexpr const char* kCatchSound = "Sounds/19.people fall and up.mp3";
+
+constexpr int kAmbulanceType = 7;
+constexpr engine::Point kAmbulanceStart(1200, 257);
+constexpr engine::Point kAmbulanceRoll(-300, 0);
+constexpr float kRollTime = 1.0f;
+constexpr int kAmbulanceZ = 20;
+constexpr int kFiremenZ = 10;
+constexpr int kFireZ = 10;
+constexpr int kHintZ = 80;
+constexpr int kFailZ = 90;
+
+constexpr engine::Point kFiremenStart(500, 250);
+constexpr float kFrameTime = 0.15f;
+constexpr engine::Size kCatchSize(200, 30);
+constexpr float kCatchY = 50.0f;
+
+constexpr float kFirstDropDelay = 2.5f;
+// The window opening a person climbs into, from the left of its window.
+constexpr engine::Point kOpeningOffset(-50, 0);
+constexpr engine::Size kOpening(100, 200);
+constexpr engine::Point kClimbStart(50, 0);
+constexpr engine::Point kClimb(0, 50);
+constexpr float kClimbTime = 1.0f;
+constexpr float kClimbPause = 0.3f;
+constexpr float kFallTime = 1.0f;
+constexpr float kGroundY = 100.0f;
+constexpr float kFallenFade = 1.0f;
+// Caught people land beside the ambulance, where it stops.
+constexpr float kAmbulanceX = 900.0f;
+constexpr float kFlyHeight = 150.0f;
+constexpr float kFlyTime = 1.0f;
+constexpr float kCaughtFade = 0.2f;
+
+constexpr float kRetryTime = 3.0f;
+constexpr engine::Point kYesAt(141.5f, 71);
+constexpr engine::Point kNoAt(286, 71);
+constexpr float kReplayRaise = 50.0f;
+
+constexpr int kWindowFires = 6;
+
+engine::Point halfOf(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return engine::Point(size.width / 2.0f, size.height / 2.0f);
+}
+
+// A button without pictures over the whole of `layer`: it takes every touch
+// that reaches the layer.
+engine::ui::Button* addBlocker(engine::Node* layer) {
+    auto* blocker = engine::ui::Button::create();
+    blocker->setName("blocker");
+    blocker->ignoreContentAdaptWithSize(false);
+    blocker->setContentSize(layer->getContentSize());
+    blocker->setPosition(halfOf(layer));
+    layer->addChild(blocker);
+    return blocker;
+}
+
+}  // namespace
 
 DropScene* DropScene::create() {
     return createScene(new DropScene());
 }
 
-void DropScene::loadNodes() {
-    nextButton->setVisible(false);
-    nextButton->setEnabled(false);
+DropScene::~DropScene() {
+    stopAmbulance();
 }
 
-void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}
+void DropScene::loadNodes() {
+    nextButton->setVisible(false);
+    nextButton->setTouchEnabled(false);
+
+    background = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
+    background->setName("building");
+    background->setPosition(halfOf(contentLayer));
+    addChildToContentLayer(background);
+    background->setScale(bgLayer->getScale());
+
+    crane = uiSpriteOrEmpty("put_down_fire/crane.png");
+    crane->setName("crane");
+    crane->setPosition(halfOf(background));
+    background->addChild(crane, 0);
+
+    RollCar* ambulance = RollCar::create(kAmbulanceType);
+    ambulance->setName("ambulance");
+    ambulance->setPosition(kAmbulanceStart * contentSizeScaleRate());
+    ambulance->moveBy(kRollTime, kAmbulanceRoll);
+    background->addChild(ambulance, kAmbulanceZ);
+    MySoundUtil::getInstance()->playLoopSound(kAmbulanceLoop);
+    ambulance->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kRollTime),
+                                 engine::CallFunc::create(this, &DropScene::stopAmbulance)));
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    listener->onTouchCancelled = listener->onTouchEnded;
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
+
+    hint();
+    loadBanner();
+    fireAnim();
+}
+
+void DropScene::addFiremen(engine::Node* parent) {
+    engine::Animation* frames = numberedFrames("put_down_fire/firemen_%d.png", 2, kFrameTime);
+    firemen = uiSpriteOrEmpty("put_down_fire/firemen_1.png");
+    firemen->setName("firemen");
+    firemen->setPosition(kFiremenStart);
+    parent->addChild(firemen, kFiremenZ);
+    firemen->runAction(engine::RepeatForever::create(engine::Animate::create(frames)));
+
+    catchArea = engine::LayerColor::create(engine::Color4B{100, 200, 200, 0}, kCatchSize.width,
+                                           kCatchSize.height);
+    catchArea->setName("net");
+    catchArea->setIgnoreAnchorPointForPosition(false);
+    catchArea->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    catchArea->setPosition(engine::Point(firemen->getContentSize().width / 2.0f, kCatchY));
+    firemen->addChild(catchArea);
+
+    // The firemen stand still until a finger is down.
+    firemen->pause();
+}
+
+void DropScene::hint() {
+    hintShowing = true;
+    auto* overlay = engine::LayerColor::create(engine::Color4B{0, 0, 0, 150});
+    overlay->setName("hint");
+    overlay->setTag(kOverlayTag);
+    overlay->setLocalZOrder(kHintZ);
+    addChildToUILayer(overlay);
+    addFiremen(overlay);
+    addSteerHint(overlay);
+}
+
+void DropScene::onEnter() {
+    ExtensionScene::onEnter();
+    // Entering resumes every node; the firemen wait for the finger.
+    if (firemen)
+        firemen->pause();
+}
+
+bool DropScene::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    firemen->resume();
+    return true;
+}
+
+void DropScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    float step = touch->getLocation().x - touch->getPreviousLocation().x;
+    firemen->setPositionX(std::clamp(firemen->getPositionX() + step, kNetMinX, kNetMaxX));
+}
+
+void DropScene::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    firemen->pause();
+    if (!hintShowing)
+        return;
+    hintShowing = false;
+    firemen->removeFromParent();
+    addFiremen(background);
+    uiLayer->removeChildByTag(kOverlayTag, true);
+    start();
+}
+
+void DropScene::start() {
+    scheduleUpdate();
+    caughtCount = 0;
+    currentPerson = nullptr;
+    runAction(engine::Sequence::create(engine::DelayTime::create(kFirstDropDelay),
+                                       engine::CallFunc::create([this] { randomDrop(0); })));
+}
+
+void DropScene::randomDrop(float /*dt*/) {
+    currentPerson = nullptr;
+
+    reseedRandom();
+    int kind = randomBelow(2) + 1;
+    int window = randomBelow(5);
+
+    auto* opening = engine::LayerColor::create(engine::Color4B{100, 200, 100, 150}, kOpening.width,
+                                               kOpening.height);
+    engine::ClippingNode* frame = engine::ClippingNode::create(opening);
+    frame->setName("window");
+    frame->setPosition(dropPositions[window] + kOpeningOffset);
+    background->addChild(frame, 0);
+
+    climbingPerson =
+        uiSpriteOrEmpty(numberedName("put_down_fire/firefighting_child_%d.png", kind).c_str());
+    climbingPerson->setName("climbingPerson");
+    climbingPerson->setTag(kind);
+    climbingPerson->setPosition(kClimbStart);
+    frame->addChild(climbingPerson);
+    climbingPerson->runAction(engine::Sequence::create(
+        engine::MoveBy::create(kClimbTime, kClimb), engine::DelayTime::create(kClimbPause),
+        engine::CallFuncN::create(this, &DropScene::jump)));
+
+    MySoundUtil::getInstance()->playSound(kJumpSound);
+}
+
+void DropScene::jump(engine::Node* climber) {
+    auto* from = static_cast<engine::Sprite*>(climber);
+    engine::Sprite* person = from->getTexture()
+                                 ? engine::Sprite::createWithTexture(from->getTexture())
+                                 : engine::Sprite::create();
+    person->setName("person");
+    person->setPosition(background->convertToNodeSpace(
+        from->getParent()->convertToWorldSpace(from->getPosition())));
+    person->setTag(from->getTag());
+    background->addChild(person, 0);
+    currentPerson = person;
+    person->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kFallTime, engine::Point(person->getPositionX(), kGroundY)),
+        engine::CallFuncN::create(this, &DropScene::gameFailed),
+        engine::FadeOut::create(kFallenFade)));
+
+    // The empty window stays on the building.
+    climbingPerson = nullptr;
+    from->removeFromParent();
+}
+
+void DropScene::update(float /*dt*/) {
+    if (!currentPerson)
+        return;
+    const engine::Rect person = Utils::convertToWorldRect(currentPerson);
+    const engine::Rect net = Utils::convertToWorldRect(catchArea);
+    if (!person.intersectsRect(net))
+        return;
+
+    gameData.child = currentPerson->getTag();
+    engine::log("=======:%d %d %p", gameData.child.value(), currentPerson->getTag(),
+                static_cast<void*>(currentPerson));
+    const float across = kAmbulanceX - currentPerson->getPositionX();
+    flyPath.endPosition = engine::Point(across, 0);
+    flyPath.controlPoint1 = engine::Point(0, kFlyHeight);
+    flyPath.controlPoint2 = engine::Point(across, kFlyHeight);
+    // Its fall, and the failure at the end of it, are cancelled.
+    currentPerson->stopAllActions();
+    currentPerson->setName("caughtPerson");
+    currentPerson->runAction(engine::Sequence::create(engine::BezierBy::create(kFlyTime, flyPath),
+                                                      engine::FadeOut::create(kCaughtFade)));
+
+    ++caughtCount;
+    MySoundUtil::getInstance()->playSound(kCatchSound);
+    if (caughtCount < kCatchesToWin) {
+        randomDrop(0);
+    } else {
+        currentPerson = nullptr;
+        nextButton->setVisible(true);
+        nextButton->setTouchEnabled(true);
+    }
+}
+
+void DropScene::gameFailed(engine::Node* sender) {
+    unscheduleUpdate();
+    sender->setName("fallenPerson");
+
+    auto* overlay = engine::LayerColor::create(engine::Color4B{0, 0, 0, 200});
+    overlay->setTag(kOverlayTag);
+    overlay->setLocalZOrder(kFailZ);
+    addChildToUILayer(overlay);
+    engine::ui::Button* blocker = addBlocker(overlay);
+
+    const engine::Point middle = halfOf(overlay);
+    if (caughtCount < 1) {
+        overlay->setName("retry");
+        engine::Sprite* retry = uiSpriteOrEmpty("put_down_fire/retry.png");
+        retry->setPosition(middle);
+        overlay->addChild(retry);
+        overlay->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kRetryTime),
+                                     engine::CallFunc::create(this, &DropScene::endRetry)));
+        blocker->addTouchEventListener(this, &DropScene::removeDialog);
+        return;
+    }
+
+    overlay->setName("replay");
+    engine::Sprite* replay = uiSpriteOrEmpty("put_down_fire/replay.png");
+    replay->setPosition(engine::Point(middle.x, middle.y + kReplayRaise));
+    overlay->addChild(replay);
+    auto* yes = engine::ui::Button::create(Utils::getUIFilePath("put_down_fire/yes.png"));
+    yes->setName("yesButton");
+    yes->setPosition(kYesAt);
+    yes->addTouchEventListener(this, &DropScene::removeDialog);
+    replay->addChild(yes);
+    auto* no = engine::ui::Button::create(Utils::getUIFilePath("put_down_fire/no.png"));
+    no->setName("noButton");
+    no->setPosition(kNoAt);
+    no->addTouchEventListener(static_cast<ExtensionScene*>(this), &ExtensionScene::onNextClick);
+    replay->addChild(no);
+}
+
+void DropScene::endRetry() {
+    uiLayer->removeChildByTag(kOverlayTag, true);
+    start();
+}
+
+void DropScene::removeDialog(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    // With clean-up: a retry overlay's own end cannot come as well.
+    uiLayer->removeChildByTag(kOverlayTag, true);
+    start();
+}
+
+void DropScene::fireAnim() {
+    reseedRandom();
+    for (int i = 0; i < kWindowFires; ++i) {
+        float x = static_cast<float>(randomBelow(550) + 250);
+        float y = static_cast<float>(randomBelow(250) + 250);
+        int kind = randomBelow(kBuildingFireTypes) + 1;
+        playFireInRoom(kind, engine::Point(x, y), background);
+    }
+}
+
+void DropScene::playFireInRoom(int kind, engine::Point position, engine::Node* parent) {
+    engine::Sprite* fire = createFlaringFire(buildingFireFrames(kind), kind, engine::Size(93, 79));
+    fire->setName("windowFire");
+    fire->setPosition(position);
+    parent->addChild(fire, kFireZ);
+}
+
+void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    stopAmbulance();
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionSlideInR::create(0.2f, DoctorScene::create()));
+    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+}
+
+void DropScene::onExitTransitionDidStart() {
+    ExtensionScene::onExitTransitionDidStart();
+    // Left within its first second, the siren would otherwise never stop.
+    stopAmbulance();
+}
+
+void DropScene::stopAmbulance() {
+    stopLoopSounds({kAmbulanceLoop});
+}

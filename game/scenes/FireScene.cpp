@@ -1,14 +1,383 @@
 #include "scenes/FireScene.h"
 
+#include <cstdint>
+
+#include "app/GameGlobals.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/events/Touch.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "scenes/DropScene.h"
+#include "sound/MySoundUtil.h"
+#include "sprites/FlaringFire.h"
+#include "sprites/RollCar.h"
+#include "utils/Pictures.h"
+#include "utils/RandomDraw.h"
+#include "utils/ScreenPlacement.h"
+#include "utils/Utils.h"
+
+namespace {
+
+constexpr const char* kFireLoop = "Sounds/5.Fire.mp3";
+constexpr const char* kHoseLoop = "Sounds/15.water pipe.mp3";
+constexpr const char* kExtinguisherLoop = "Sounds/16.foam extinguisher.mp3";
+
+constexpr float kFrameTime = 0.15f;
+
+// Where the five fires burn on the outside view, left to right as they
+// start.
+constexpr engine::Point kOutsideFires[] = {
+    {100, 314}, {512, 400}, {291, 340}, {600, 350}, {719, 370},
+};
+constexpr engine::Point kVehicleStart(1200, 257);
+constexpr engine::Point kVehicleRoll(-300, 0);
+constexpr float kRollTime = 1.0f;
+constexpr float kOutsideTime = 2.0f;
+constexpr float kZoomTime = 0.5f;
+constexpr float kZoomScale = 2.0f;
+
+constexpr engine::Size kRoomFireSize(93, 79);
+// A room fire is kept inside the room's walls and above its floor.
+constexpr int kRoomFireMinX = 100;
+constexpr int kRoomFireMaxX = 850;
+constexpr int kRoomFireMinY = 140;
+constexpr int kRoomFireMaxY = 600;
+constexpr int kRoomFires = 3;
+
+// The tools, in their own picture's coordinates: where the spray area sits
+// and where the spray leaves the nozzle.
+constexpr engine::Point kHoseSprayArea(680, 760);
+constexpr engine::Point kHoseNozzle(635, 740);
+constexpr engine::Point kExtinguisherSprayArea(-50, 80);
+constexpr engine::Point kExtinguisherNozzle(0, 75);
+// The hose is held by its end: it cannot be lifted above this.
+constexpr float kHoseMaxY = 300.0f;
+
+constexpr engine::Point kHoseTipAt(100, 250);
+constexpr engine::Point kExtinguisherTipAt(900, 250);
+constexpr float kTipShown = 2.0f;
+constexpr float kTipFade = 0.5f;
+constexpr float kFireFade = 1.0f;
+constexpr float kSprayTick = 0.1f;
+
+// Milliseconds from `from` to `to`, two readings of the wrapping 32-bit clock.
+int32_t millisBetween(int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+
+engine::Point halfOf(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return engine::Point(size.width / 2.0f, size.height / 2.0f);
+}
+
+}  // namespace
 
 FireScene* FireScene::create() {
     return createScene(new FireScene());
 }
 
-void FireScene::loadNodes() {
-    nextButton->setVisible(false);
-    nextButton->setEnabled(false);
+FireScene::~FireScene() {
+    stopSceneLoops();
+    if (engine::NotificationCenter* centre = engine::NotificationCenter::getInstanceIfExists())
+        centre->removeAllObservers(this);
 }
 
-void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}
+void FireScene::loadNodes() {
+    MySoundUtil::getInstance()->playLoopSound(kFireLoop);
+
+    targetFire = nullptr;
+    hoseTipShown = false;
+    extinguisherTipShown = false;
+    extinguishedCount = 0;
+
+    nextButton->setVisible(false);
+    nextButton->setTouchEnabled(false);
+
+    const float k = contentSizeScaleRate();
+    outsideView = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
+    outsideView->setName("outsideView");
+    outsideView->setPosition(halfOf(contentLayer));
+    outsideView->setScale(bgLayer->getScale());
+    addChildToContentLayer(outsideView);
+
+    crane = uiSpriteOrEmpty("put_down_fire/crane.png");
+    crane->setName("crane");
+    crane->setPosition(halfOf(outsideView));
+    outsideView->addChild(crane);
+
+    arrivingVehicle = RollCar::create(gameData.car + 1);
+    arrivingVehicle->setName("arrivingVehicle");
+    arrivingVehicle->setPosition(kVehicleStart * k);
+    outsideView->addChild(arrivingVehicle);
+    arrivingVehicle->moveBy(kRollTime, kVehicleRoll);
+
+    reseedRandom();
+    for (engine::Point place : kOutsideFires)
+        playFire(randomBelow(kBuildingFireTypes) + 1, place * k, outsideView);
+
+    outsideView->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kOutsideTime), engine::ScaleTo::create(kZoomTime, kZoomScale),
+        engine::CallFunc::create(this, &FireScene::intoRoom)));
+
+    loadBanner();
+}
+
+void FireScene::playFire(int type, engine::Point position, engine::Node* parent) {
+    engine::Sprite* fire = createFlaringFire(buildingFireFrames(type), type, engine::Size());
+    fire->setName("outsideFire");
+    fire->setPosition(position);
+    parent->addChild(fire);
+    fires.emplace_back(fire);
+}
+
+void FireScene::playFireInRoom(int kind, engine::Point position, engine::Node* parent) {
+    engine::Animation* frames = numberedFrames(
+        kind == kHose ? "room/pipe_fire_1_%d.png" : "room/extinguisher_fire_%d.png", 2, kFrameTime);
+    // Sized before its first frame shows, so the spray finds it from the start.
+    engine::Sprite* fire = createFlaringFire(frames, kind, kRoomFireSize);
+    fire->setName(kind == kHose ? "fire_hose" : "fire_extinguisher");
+    fire->setPosition(position);
+    parent->addChild(fire);
+    fires.emplace_back(fire);
+}
+
+engine::Point FireScene::createFirePosition() {
+    const engine::Size room = contentLayer->getContentSize();
+    int x = static_cast<int>(static_cast<float>(randomBelow(static_cast<int>(room.width))) +
+                             blankArea_width);
+    int y = static_cast<int>(static_cast<float>(randomBelow(static_cast<int>(room.height))) +
+                             blankArea_height);
+    if (y <= kRoomFireMinY - 1)
+        y = kRoomFireMinY;
+    else if (y > kRoomFireMaxY)
+        y = kRoomFireMaxY;
+    if (x <= kRoomFireMinX - 1)
+        x = kRoomFireMinX;
+    else if (x > kRoomFireMaxX)
+        x = kRoomFireMaxX;
+    return engine::Point(static_cast<float>(x), static_cast<float>(y));
+}
+
+void FireScene::intoRoom() {
+    fires.clear();
+    reseedRandom();
+
+    // This runs from the outside view's own action; the engine holds the
+    // view until the call returns.
+    outsideView->removeFromParentAndCleanup(true);
+    outsideView = nullptr;
+    crane = nullptr;
+    arrivingVehicle = nullptr;
+
+    engine::Sprite* room = uiSpriteOrEmpty("room/room_bg_ipad_1.png");
+    room->setName("room");
+    room->setPosition(halfOf(bgLayer));
+    addChildToBgLayer(room);
+    room->setScale(kZoomScale);
+    room->runAction(engine::ScaleTo::create(kZoomTime, 1.0f));
+
+    for (int i = 0; i < kRoomFires; ++i) {
+        int kind = randomBelow(2);
+        playFireInRoom(kind, createFirePosition(), contentLayer);
+    }
+
+    const float k = contentSizeScaleRate();
+    hose = uiSpriteOrEmpty("room/pipe.png");
+    hose->setName("hose");
+    hoseHome = ccpUI(-70, -120, PaddingLeft, PaddingBottom);
+    placeTool(hose, hoseHome, kHoseSprayArea * k);
+
+    extinguisher = uiSpriteOrEmpty("room/extinguisher.png");
+    extinguisher->setName("extinguisher");
+    extinguisherHome = ccpUI(930, 120, PaddingRight, PaddingBottom);
+    placeTool(extinguisher, extinguisherHome, kExtinguisherSprayArea * k);
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
+    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
+
+    engine::NotificationCenter::getInstance()->addObserver(this, &FireScene::onBannerClick,
+                                                           "bannerClick");
+}
+
+void FireScene::placeTool(engine::Sprite* tool, engine::Point home, engine::Point sprayArea) {
+    tool->setPosition(home);
+    addChildToUILayer(tool);
+    engine::Sprite* area = uiSpriteOrEmpty("room/putdownrect.png");
+    area->setName("sprayArea");
+    area->setTag(kSprayAreaTag);
+    area->setPosition(sprayArea);
+    tool->addChild(area);
+}
+
+bool FireScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    targetFire = nullptr;
+    const engine::Point at = uiLayer->convertToNodeSpace(touch->getLocation());
+    const float k = contentSizeScaleRate();
+    if (hose->getBoundingBox().containsPoint(at)) {
+        selectedTool = kHose;
+        if (!hoseTipShown) {
+            hoseTipShown = true;
+            addTooltip("room/tooltip_pipe.png", kHoseTipAt * k);
+        }
+        startSpray(hose, "water.plist", kHoseNozzle * k, kHoseLoop);
+        return true;
+    }
+    if (extinguisher->getBoundingBox().containsPoint(at)) {
+        selectedTool = kExtinguisher;
+        if (!extinguisherTipShown) {
+            extinguisherTipShown = true;
+            addTooltip("room/tooltip_extinguisher.png", kExtinguisherTipAt * k);
+        }
+        startSpray(extinguisher, "powder.plist", kExtinguisherNozzle * k, kExtinguisherLoop);
+        return true;
+    }
+    return false;
+}
+
+void FireScene::startSpray(engine::Sprite* tool, const char* effect, engine::Point nozzle,
+                           const char* loop) {
+    if (engine::ParticleSystem* spray =
+            engine::ParticleSystem::create(Utils::getUIFilePath(effect))) {
+        spray->setName("spray");
+        spray->setAutoRemoveOnFinish(true);
+        spray->setPosition(nozzle);
+        tool->addChild(spray, 0, kSprayTag);
+    }
+    MySoundUtil::getInstance()->playLoopSound(loop);
+}
+
+void FireScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    const engine::Point step = touch->getLocation() - touch->getPreviousLocation();
+    engine::Sprite* tool = selectedTool == kHose ? hose : extinguisher;
+    engine::Point place = tool->getPosition() + step;
+    if (selectedTool == kHose && place.y > kHoseMaxY)
+        place.y = kHoseMaxY;
+    tool->setPosition(place);
+
+    const engine::Rect spray = Utils::convertToWorldRect(tool->getChildByTag(kSprayAreaTag));
+    engine::Sprite* target = nullptr;
+    for (const engine::RefPtr<engine::Sprite>& fire : fires) {
+        if (fire->getTag() == selectedTool &&
+            Utils::convertToWorldRect(fire.get()).intersectsRect(spray)) {
+            target = fire.get();
+            break;
+        }
+    }
+    if (!target) {
+        targetFire = nullptr;
+        unschedule(&FireScene::putdown);
+    } else if (target != targetFire) {
+        unschedule(&FireScene::putdown);
+        targetFire = target;
+        sprayStart = Utils::getCurrentTime();
+        schedule(&FireScene::putdown, kSprayTick);
+    }
+}
+
+void FireScene::putdown(float /*dt*/) {
+    if (!targetFire) {
+        unschedule(&FireScene::putdown);
+        return;
+    }
+    if (millisBetween(sprayStart, Utils::getCurrentTime()) < kSprayMillis)
+        return;
+    sprayStart = -1;
+    engine::RefPtr<engine::Sprite> fire(targetFire);
+    std::erase(fires, fire);
+    // Out of the list before it fades, so it cannot be targeted again.
+    fire->setName("fireOut");
+    fire->runAction(
+        engine::Sequence::create(engine::FadeOut::create(kFireFade),
+                                 engine::CallFuncN::create(this, &FireScene::removeFire)));
+    targetFire = nullptr;
+    unschedule(&FireScene::putdown);
+}
+
+void FireScene::removeFire(engine::Node* node) {
+    node->removeFromParent();
+    ++extinguishedCount;
+    if (extinguishedCount <= kRespawns) {
+        int kind = randomBelow(2);
+        playFireInRoom(kind, createFirePosition(), contentLayer);
+    }
+    if (fires.empty()) {
+        nextButton->setVisible(true);
+        nextButton->setTouchEnabled(true);
+    }
+}
+
+void FireScene::onTouchEnd() {
+    unschedule(&FireScene::putdown);
+    sprayStart = -1;
+    for (auto [tool, home] :
+         {std::pair{hose, hoseHome}, std::pair{extinguisher, extinguisherHome}}) {
+        tool->setPosition(home);
+        tool->removeChildByTag(kSprayTag, true);
+    }
+    MySoundUtil* sound = MySoundUtil::getInstance();
+    sound->stopLoopSound(kHoseLoop);
+    sound->stopLoopSound(kExtinguisherLoop);
+}
+
+void FireScene::onBannerClick(engine::Ref* /*sender*/) {
+    onTouchEnd();
+}
+
+bool FireScene::isSpraying() const {
+    return (hose && hose->getChildByTag(kSprayTag)) ||
+           (extinguisher && extinguisher->getChildByTag(kSprayTag));
+}
+
+void FireScene::addTooltip(const char* name, engine::Point position) {
+    engine::Sprite* tip = uiSpriteOrEmpty(name);
+    tip->setName("tooltip");
+    tip->setPosition(position);
+    addChildToContentLayer(tip);
+    tip->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kTipShown), engine::FadeOut::create(kTipFade),
+        engine::CallFuncN::create(this, &FireScene::removeNode)));
+}
+
+void FireScene::removeNode(engine::Node* node) {
+    node->removeFromParent();
+}
+
+void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended)
+        return;
+    // The crackle stops with the sprays: the next scene's sounds come alone.
+    stopSceneLoops();
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionSlideInR::create(0.2f, DropScene::create()));
+    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+}
+
+void FireScene::onExitTransitionDidStart() {
+    ExtensionScene::onExitTransitionDidStart();
+    // However the scene is left, the crackle and any spray fall silent as
+    // the slide begins.
+    stopSceneLoops();
+}
+
+void FireScene::stopSceneLoops() {
+    stopLoopSounds({kFireLoop, kHoseLoop, kExtinguisherLoop});
+}

@@ -149,8 +149,8 @@ void VictoryScene::playFire(float /*dt*/) {
     long height = static_cast<long>(content.height);
     if (width <= 0 || height <= 0)
         return;
-    int x = static_cast<int>(static_cast<float>(lrand48() % width) + blankArea_width);
-    int y = static_cast<int>(static_cast<float>(lrand48() % height) + blankArea_height);
+    int x = static_cast<int>(static_cast<float>(Utils::lrand48() % width) + blankArea_width);
+    int y = static_cast<int>(static_cast<float>(Utils::lrand48() % height) + blankArea_height);
     engine::ParticleSystem* firework =
         engine::ParticleSystem::create(Utils::getUIFilePath("fire.plist"));
     if (!firework)

@@ -194,3 +194,10 @@ void MySoundUtil::onResume() {
     for (const auto& entry : loopSounds)
         LoopSound::getInstance()->playLoopSound(entry.first.c_str(), true);
 }
+
+void stopLoopSounds(std::initializer_list<const char*> names) {
+    if (!mySoundUtil)
+        return;
+    for (const char* name : names)
+        mySoundUtil->stopLoopSound(name);
+}

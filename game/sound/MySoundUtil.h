@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,3 +71,7 @@ class MySoundUtil {
 
 // The single instance; null until the first getInstance().
 extern MySoundUtil* mySoundUtil;
+
+// Stops each named loop sound if the manager exists: scenes call it on their
+// way out, and from their destructors at shut-down, when it may be gone.
+void stopLoopSounds(std::initializer_list<const char*> names);

@@ -2,12 +2,7 @@
 
 ListViewET* ListViewET::create() {
     auto* list = new ListViewET();
-    if (!list->init()) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return engine::autoreleased(list, list->init());
 }
 
 void ListViewET::setClippingEnabled(bool enabled) {

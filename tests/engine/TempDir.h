@@ -1,13 +1,16 @@
 // Helpers for tests that touch the disk: a private temporary directory that
 // is removed afterwards, small file helpers, an environment variable set for
-// one scope, and a capture of log lines.
+// one scope, a capture of log lines, and a way to be bound by permissions.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -115,5 +118,24 @@ class LogCapture {
     int id_ = 0;
     std::vector<std::string> lines_;
 };
+
+// Runs `check` where file permissions bind: in a child process that has given
+// up the superuser's rights when the tests run as root, here otherwise.
+// Returns what `check` returns.
+inline int withoutSuperuser(const std::function<int()>& check) {
+    if (::geteuid() != 0)
+        return check();
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Anyone but root: the conventional unprivileged ids.
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(100);
+        ::_exit(check());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return 102;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
 
 }  // namespace engine::testing

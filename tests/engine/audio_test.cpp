@@ -1,21 +1,27 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "EngineTest.h"
+#include "WavFile.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/headless/HeadlessAudioBackend.h"
 #include "engine/audio/sdl/PitchShift.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/audio/sdl/SdlSoundProbe.h"
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
 
@@ -23,30 +29,6 @@ namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A 16-bit PCM WAV of `frames` frames of a quiet tone.
-void writeWav(const fs::path& path, int frames, int rate = 44100, int channels = 1) {
-    std::vector<int16_t> samples(static_cast<size_t>(frames * channels));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(3000 * std::sin(static_cast<double>(i) * 0.07));
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, static_cast<uint16_t>(channels));
-    u32(out, static_cast<uint32_t>(rate));
-    u32(out, static_cast<uint32_t>(rate * channels * 2));
-    u16(out, static_cast<uint16_t>(channels * 2));
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
-}
 
 // Collects the log lines that start with `prefix` while it lives.
 class LogCapture {
@@ -75,8 +57,30 @@ std::string describe(const ReportFields& fields) {
     return text;
 }
 
-// Short sounds in a fresh directory, the audio engine on a chosen backend,
-// and every sound reported written down as "action kind path".
+// Lengths by file name, as a host's probe would tell them for files that
+// exist; every question is counted. Names it does not know are no sound.
+class FakeProbe : public SoundProbe {
+  public:
+    explicit FakeProbe(std::map<std::string, double> lengths, int* asked = nullptr)
+        : lengths_(std::move(lengths)), asked_(asked) {}
+    std::optional<double> getLength(const std::string& path) override {
+        if (asked_)
+            ++*asked_;
+        auto found = lengths_.find(fs::path(path).filename().string());
+        std::error_code error;
+        if (found == lengths_.end() || !fs::is_regular_file(path, error))
+            return std::nullopt;
+        return found->second;
+    }
+
+  private:
+    std::map<std::string, double> lengths_;
+    int* asked_;
+};
+
+// Short sounds in a fresh directory, the audio engine on a chosen backend
+// (the headless one with a fake probe unless a test says otherwise), and
+// every sound reported written down as "action kind path".
 class AudioTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -92,7 +96,7 @@ class AudioTest : public EngineTest {
             if (event == "sound")
                 events.push_back(describe(fields));
         });
-        useBackend("headless");
+        useHeadless();
     }
 
     void TearDown() override {
@@ -103,7 +107,12 @@ class AudioTest : public EngineTest {
         EngineTest::TearDown();
     }
 
-    void useBackend(const std::string& name) { useBackend(AudioEngine::createBackend(name)); }
+    // beep.wav lasts 0.1 s, tone.wav 0.25 s; noise.wav is no sound.
+    static std::unique_ptr<SoundProbe> fakeProbe(int* asked = nullptr) {
+        return std::make_unique<FakeProbe>(
+            std::map<std::string, double>{{"beep.wav", 0.1}, {"tone.wav", 0.25}}, asked);
+    }
+    void useHeadless() { useBackend(std::make_unique<HeadlessAudioBackend>(fakeProbe())); }
     void useBackend(std::unique_ptr<AudioBackend> backend) {
         audio().useBackend(std::move(backend));
         const fs::path dir = dir_;
@@ -253,7 +262,7 @@ TEST_F(AudioTest, StateTransitions) {
     for (const TransitionCase& c : cases) {
         SCOPED_TRACE(c.name);
         AudioEngine::destroyInstance();
-        useBackend("headless");
+        useHeadless();
         c.steps(audio());
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(summarize(audio()), c.record);
@@ -328,11 +337,21 @@ TEST_F(AudioTest, RecordKeepsTheGameNamesAndResolverDefaultsToTheNameAsIs) {
     EXPECT_NE(audio().playEffect(path("beep.wav")), 0u);
 }
 
-TEST_F(AudioTest, UnknownBackendFallsBackToHeadless) {
-    LogCapture log("audio: unknown backend");
-    EXPECT_FALSE(audio().useBackend("nonesuch"));
+TEST_F(AudioTest, UntilAHostChoosesAStandInKeepsTheRecordWithoutLengths) {
+    AudioEngine::destroyInstance();
+    const fs::path dir = dir_;
+    audio().setPathResolver([dir](const std::string& name) { return (dir / name).string(); });
+    unsigned id = audio().playEffect("tone.wav");
+    ASSERT_NE(id, 0u);
     EXPECT_STREQ(audio().getBackendName(), "headless");
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(audio().playEffect("absent.wav"), 0u);
+    // Without a probe nothing is known of the length: effects end at the
+    // next update, music plays until stopped.
+    audio().playBackgroundMusic("tone.wav", false);
+    audio().update(0.01f);
+    EXPECT_FALSE(audio().findEffect(id));
+    audio().update(100.0f);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
 }
 
 // ---- the headless backend's simulated time ----
@@ -374,31 +393,185 @@ TEST_F(AudioTest, HeadlessTimeStandsStillWhilePaused) {
     EXPECT_EQ(events.back(), "ended music tone.wav");
 }
 
-TEST_F(AudioTest, HeadlessMeasuresDecodedLengths) {
-    HeadlessAudioBackend backend;
-    ASSERT_TRUE(backend.loadEffect(path("tone.wav")));
-    EXPECT_NEAR(backend.getEffectLength(path("tone.wav")), 0.25, 1e-3);
+TEST_F(AudioTest, HeadlessAsksTheProbeOncePerLoadedFile) {
+    int asked = 0;
+    HeadlessAudioBackend backend(fakeProbe(&asked));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(backend.playEffect(unsigned(i + 1), path("tone.wav"), EffectParams{}));
     ASSERT_TRUE(backend.loadMusic(path("beep.wav")));
-    EXPECT_NEAR(backend.getMusicLength(path("beep.wav")), 0.1, 1e-3);
-    writeWav(dir_ / "slow.wav", 2205, 22050, 2);  // 0.1 s at another rate
-    ASSERT_TRUE(backend.loadEffect(path("slow.wav")));
-    EXPECT_NEAR(backend.getEffectLength(path("slow.wav")), 0.1, 2e-3);
+    EXPECT_EQ(asked, 2);
+    EXPECT_DOUBLE_EQ(backend.getEffectLength(path("tone.wav")), 0.25);
+    EXPECT_DOUBLE_EQ(backend.getMusicLength(path("beep.wav")), 0.1);
+    backend.unloadEffect(path("tone.wav"));
+    ASSERT_TRUE(backend.loadEffect(path("tone.wav")));
+    EXPECT_EQ(asked, 3) << "an unloaded file is measured again";
+    EXPECT_FALSE(backend.loadEffect(path("noise.wav")));
 }
 
-TEST_F(AudioTest, Mp3PlaysWhenItCanBeMade) {
+TEST_F(AudioTest, HeadlessTreatsALengthThatIsNotANumberAsUnknown) {
+    useBackend(std::make_unique<HeadlessAudioBackend>(std::make_unique<FakeProbe>(
+        std::map<std::string, double>{{"beep.wav", std::nan("")}, {"tone.wav", -1.0}})));
+    unsigned nan = audio().playEffect("beep.wav");
+    unsigned unknown = audio().playEffect("tone.wav");
+    audio().playBackgroundMusic("beep.wav", false);
+    audio().update(0.01f);
+    EXPECT_FALSE(audio().findEffect(nan));
+    EXPECT_FALSE(audio().findEffect(unknown));
+    audio().update(100.0f);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+}
+
+// ---- the desktop's sound probe ----
+
+// No sound when none is expected, else a length within `tolerance`.
+void expectSeconds(std::optional<double> seconds, std::optional<double> expected,
+                   double tolerance) {
+    ASSERT_EQ(seconds.has_value(), expected.has_value());
+    if (expected) {
+        EXPECT_NEAR(*seconds, *expected, tolerance);
+    }
+}
+
+TEST_F(AudioTest, TheSdlProbeReadsWavLengthsWithoutADevice) {
+    writeWav(dir_ / "slow.wav", 2205, 22050, 2);  // 0.1 s at another rate
+    std::ofstream(dir_ / "song.ogg") << "OggS and the rest of a page";
+    std::ofstream(dir_ / "empty.mp3");
+    struct Case {
+        const char* name;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"tone.wav", 0.25},           {"beep.wav", 0.1},           {"slow.wav", 0.1},
+        {"song.ogg", -1.0},           {"noise.wav", std::nullopt}, {"empty.mp3", std::nullopt},
+        {"absent.wav", std::nullopt},
+    };
+    SdlSoundProbe probe;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSeconds(probe.getLength(path(c.name)), c.seconds, 1e-6);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the probe opened an audio device";
+}
+
+// MP3s as the build makes them: encoded by lame, whose tag states the
+// encoder's delay and padding, so the length is the sound's own.
+TEST_F(AudioTest, TheSdlProbeTimesLameMp3sToTheSample) {
     if (std::system("command -v lame >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "lame is not installed";
-    writeWav(dir_ / "long.wav", 22050);  // 0.5 s
-    std::string command =
-        "lame --quiet -b 64 '" + path("long.wav") + "' '" + path("long.mp3") + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    HeadlessAudioBackend backend;
-    ASSERT_TRUE(backend.loadEffect(path("long.mp3")));
-    // The encoder pads by up to a few frames of 1152 samples.
-    EXPECT_NEAR(backend.getEffectLength(path("long.mp3")), 0.5, 0.1);
-    EXPECT_NE(audio().playEffect("long.mp3"), 0u);
-    audio().playBackgroundMusic("long.mp3", true);
-    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    struct Case {
+        const char* name;
+        int frames;
+        int rate;
+        int channels;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"mpeg1", 22050, 44100, 1, "-b 64"},
+        {"mpeg2_vbr", 11025, 22050, 1, "-V 2"},
+        {"mpeg25_stereo", 5000, 11025, 2, "-b 32"},
+        {"id3_tagged", 48000, 48000, 2, "-b 128 --add-id3v2 --tt title"},
+    };
+    SdlSoundProbe probe;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string wav = path(std::string(c.name) + ".wav");
+        std::string mp3 = path(std::string(c.name) + ".mp3");
+        writeWav(wav, c.frames, c.rate, c.channels);
+        std::string command =
+            std::string("lame --quiet ") + c.options + " '" + wav + "' '" + mp3 + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::optional<double> seconds = probe.getLength(mp3);
+        ASSERT_TRUE(seconds);
+        EXPECT_NEAR(*seconds, static_cast<double>(c.frames) / c.rate, 1e-9);
+    }
+
+    // Played headless, it ends when its length has passed.
+    useBackend(std::make_unique<HeadlessAudioBackend>(std::make_unique<SdlSoundProbe>()));
+    unsigned id = audio().playEffect("mpeg1.mp3");
+    ASSERT_NE(id, 0u);
+    audio().update(0.49f);
+    EXPECT_TRUE(audio().findEffect(id));
+    audio().update(0.01f);
+    EXPECT_FALSE(audio().findEffect(id));
+}
+
+// Frames made by hand: a header and silence, so each case shows one rule.
+std::vector<unsigned char> frames(int count, unsigned char b1 = 0xFB, unsigned char b2 = 0x90,
+                                  size_t length = 417) {
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < count; ++i) {
+        size_t at = bytes.size();
+        bytes.resize(at + length, 0);
+        bytes[at] = 0xFF;
+        bytes[at + 1] = b1;
+        bytes[at + 2] = b2;
+    }
+    return bytes;
+}
+
+std::vector<unsigned char> operator+(std::vector<unsigned char> a,
+                                     const std::vector<unsigned char>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<unsigned char> bytesOf(const std::string& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+// An Info frame (MPEG-1 layer III, stereo) stating `count` frames and the
+// encoder's delay and padding.
+std::vector<unsigned char> infoFrame(uint32_t count, int delay, int padding) {
+    std::vector<unsigned char> frame = frames(1);
+    const size_t tag = 4 + 32;
+    std::memcpy(&frame[tag], "Info", 4);
+    frame[tag + 7] = 1;  // flags: the frame count only
+    for (int i = 0; i < 4; ++i)
+        frame[tag + 8 + i] = static_cast<unsigned char>(count >> (24 - 8 * i));
+    const size_t ext = tag + 12;
+    std::memcpy(&frame[ext], "LAME3.100", 9);
+    frame[ext + 21] = static_cast<unsigned char>(delay >> 4);
+    frame[ext + 22] = static_cast<unsigned char>(((delay & 0xF) << 4) | (padding >> 8));
+    frame[ext + 23] = static_cast<unsigned char>(padding & 0xFF);
+    return frame;
+}
+
+TEST(Mp3Length, FramesAreCountedAndTagsHonoured) {
+    const double frame = 1152.0 / 44100;
+    // An ID3v2 tag of 300 bytes (synchsafe size 0x02 0x2C).
+    std::vector<unsigned char> id3 =
+        bytesOf("ID3") + std::vector<unsigned char>{4, 0, 0, 0, 0, 2, 44};
+    id3.resize(310, 0);
+    std::vector<unsigned char> id3v1 = bytesOf("TAG");
+    id3v1.resize(128, 'x');
+    std::vector<unsigned char> cut = frames(1);
+    cut.resize(200);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> data;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"plain frames", frames(10), 10 * frame},
+        {"behind an ID3v2 tag", id3 + frames(10), 10 * frame},
+        {"before an ID3v1 tag", frames(10) + id3v1, 10 * frame},
+        {"a cut last frame does not count", frames(10) + cut, 10 * frame},
+        {"delay and padding come off", infoFrame(10, 576, 1000) + frames(10),
+         (10 * 1152 - 1576) / 44100.0},
+        {"the tag's count wins", infoFrame(8, 0, 0) + frames(10), 8 * frame},
+        {"padding past the sound leaves nothing", infoFrame(1, 2000, 2000) + frames(1), 0.0},
+        // MPEG-2 layer III at 22.05 kHz, 64 kbit/s: 576 samples in 208 bytes.
+        {"MPEG-2", frames(5, 0xF3, 0x80, 208), 5 * 576 / 22050.0},
+        {"text", bytesOf("this is not a sound at all"), std::nullopt},
+        {"nothing", {}, std::nullopt},
+        {"a frame longer than the data", cut, std::nullopt},
+        {"free format", frames(3, 0xFB, 0x00), std::nullopt},
+        {"an ID3v2 tag alone", id3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSeconds(sdlaudio::mp3Seconds(c.data.data(), c.data.size()), c.seconds, 1e-12);
+    }
 }
 
 // ---- pitch ----
@@ -441,7 +614,8 @@ class SdlAudioTest : public AudioTest {
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         AudioTest::SetUp();
-        useBackend("sdl");
+        audio().end();
+        useBackend(std::make_unique<SdlAudioBackend>());
     }
 
     // The dummy device plays in real time: wait until `done` or give up.
@@ -497,22 +671,18 @@ TEST_F(SdlAudioTest, MusicAndEffectTransitionsOnTheDummyDevice) {
     EXPECT_EQ(events.back(), "ended music beep.wav");
 }
 
-TEST_F(SdlAudioTest, WithoutADeviceItTimesSoundsSilently) {
+// The host then times sounds without a device (tests/desktop/host_audio_test.cpp).
+TEST_F(SdlAudioTest, WithoutADeviceItSaysWhyOnceAndLoadsNothing) {
     audio().end();
     ::setenv("SDL_AUDIODRIVER", "nonesuch", 1);
-    LogCapture log("audio: no sound device");
+    LogCapture log("audio: cannot start SDL audio");
     auto backend = std::make_unique<SdlAudioBackend>();
     EXPECT_FALSE(backend->hasDevice());
     EXPECT_EQ(log.lines.size(), 1u);
-    useBackend(std::move(backend));
-    unsigned id = audio().playEffect("beep.wav");
-    ASSERT_NE(id, 0u);
-    EXPECT_EQ(audio().playEffect("absent.wav"), 0u);
-    audio().update(0.05f);
-    EXPECT_TRUE(audio().findEffect(id));
-    audio().update(0.05f);
-    EXPECT_FALSE(audio().findEffect(id));
-    EXPECT_EQ(events.back(), "ended effect beep.wav");
+    EXPECT_FALSE(backend->loadEffect(path("beep.wav")));
+    EXPECT_FALSE(backend->playMusic(path("tone.wav"), true));
+    backend->update(1.0f);
+    backend->shutdown();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 

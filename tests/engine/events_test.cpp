@@ -7,6 +7,7 @@
 #include "EngineTest.h"
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/RenderView.h"
 #include "engine/scene/Node.h"
 
 namespace engine::testing {
@@ -287,6 +288,114 @@ TEST_F(TouchStateTest, TouchTracksStartPreviousAndDelta) {
     EXPECT_EQ(seen[1], Point(4, 6));
     EXPECT_EQ(seen[2], Point(5, 10));
     EXPECT_EQ(seen[3], Point(1, 4));
+}
+
+TEST_F(TouchStateTest, TouchCarriesItsPlaceInTheViewsOwnPixelsWhateverTheDesignScale) {
+    struct Case {
+        const char* name;
+        Size frame, design;
+    } cases[] = {
+        {"design = window", {1027, 768}, {1027, 768}},
+        {"widened, 1.40625 pixels a unit", {1920, 1080}, {1365.3334f, 768}},
+        {"letterboxed, bars above and below", {800, 800}, {1027, 768}},
+    };
+    // The finger in window pixels (top-left origin): a 3 x 0.5 pixel step,
+    // which is a different step in design units at every scale.
+    const Point path[] = {{400, 300}, {403, 300.5f}, {410, 320}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderView* view = RenderView::create("test", c.frame);
+        view->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ShowAll);
+        Director::getInstance()->setRenderView(view);
+        Scene* scene = freshScene();
+        std::vector<std::vector<Point>> seen;
+        auto* listener = EventListenerTouchOneByOne::create();
+        auto note = [&seen](Touch* t) {
+            seen.push_back({t->getStartLocationInView(), t->getPreviousLocationInView(),
+                            t->getLocationInView(), t->getLocation()});
+        };
+        listener->onTouchBegan = [note](Touch* t, Event*) {
+            note(t);
+            return true;
+        };
+        listener->onTouchMoved = [note](Touch* t, Event*) { note(t); };
+        listener->onTouchEnded = [note](Touch* t, Event*) { note(t); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(scene));
+
+        dispatcher()->dispatchTouchBegan(1, view->convertFromFramePixels(path[0]));
+        dispatcher()->dispatchTouchMoved(1, view->convertFromFramePixels(path[1]));
+        dispatcher()->dispatchTouchEnded(1, view->convertFromFramePixels(path[2]));
+        ASSERT_EQ(seen.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const Point& previous = path[i == 0 ? 0 : i - 1];
+            EXPECT_NEAR(seen[i][0].x, path[0].x, 1e-3);
+            EXPECT_NEAR(seen[i][0].y, path[0].y, 1e-3);
+            EXPECT_NEAR(seen[i][1].x, previous.x, 1e-3);
+            EXPECT_NEAR(seen[i][1].y, previous.y, 1e-3);
+            EXPECT_NEAR(seen[i][2].x, path[i].x, 1e-3);
+            EXPECT_NEAR(seen[i][2].y, path[i].y, 1e-3);
+        }
+        // The world location is the design-space one, y up.
+        Point world = view->convertFromFramePixels(path[1]);
+        EXPECT_EQ(seen[1][3], world);
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(TouchStateTest, ATouchIsMarkedEndedOnceNoListenerWillHearOfItAgain) {
+    struct Case {
+        const char* name;
+        bool secondClaimer;
+        std::function<void(EventListener* first)> after;
+        bool ended;
+    } cases[] = {
+        {"still down", false, [](EventListener*) {}, false},
+        {"lifted", false, [](EventListener*) { dispatcher()->dispatchTouchEnded(1, {}); }, true},
+        {"cancelled", false, [](EventListener*) { dispatcher()->dispatchTouchCancelled(1, {}); },
+         true},
+        {"its only claimer removed", false,
+         [](EventListener* l) { dispatcher()->removeEventListener(l); }, true},
+        {"one of two claimers removed", true,
+         [](EventListener* l) { dispatcher()->removeEventListener(l); }, false},
+        {"every listener removed", true,
+         [](EventListener*) { dispatcher()->removeAllEventListeners(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = freshScene();
+        RefPtr<Touch> held;
+        auto* first = EventListenerTouchOneByOne::create();
+        first->onTouchBegan = [&held](Touch* t, Event*) {
+            held = t;
+            return true;
+        };
+        dispatcher()->addEventListenerWithSceneGraphPriority(first, addNode(scene));
+        if (c.secondClaimer) {
+            auto* second = EventListenerTouchOneByOne::create();
+            second->onTouchBegan = [](Touch*, Event*) { return true; };
+            dispatcher()->addEventListenerWithSceneGraphPriority(second, addNode(scene));
+        }
+        dispatcher()->dispatchTouchBegan(1, Point(5, 5));
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(held->isEnded());
+        c.after(first);
+        EXPECT_EQ(held->isEnded(), c.ended);
+        dispatcher()->dispatchTouchEnded(1, {});
+        EXPECT_TRUE(held->isEnded());
+    }
+    // Nobody claimed it: over at once.
+    Scene* scene = freshScene();
+    RefPtr<Touch> unclaimed;
+    auto* peek = EventListenerTouchOneByOne::create();
+    peek->onTouchBegan = [&unclaimed](Touch* t, Event*) {
+        unclaimed = t;
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(peek, addNode(scene));
+    dispatcher()->dispatchTouchBegan(2, Point(5, 5));
+    ASSERT_TRUE(unclaimed);
+    EXPECT_TRUE(unclaimed->isEnded());
 }
 
 TEST_F(TouchStateTest, FingersAreIndependentAndAReusedIdCancelsTheLostTouch) {

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,13 +127,81 @@ TEST_F(FileUtilsTest, ReadsFilesByteForByte) {
 }
 
 TEST_F(FileUtilsTest, AnUnreadableFileGivesNothingAndOneLogLine) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     writeFile(dir / "locked.txt", "secret");
     ::chmod((dir / "locked.txt").c_str(), 0);
+    ::chmod(dir.path().c_str(), 0755);
+    int failed = withoutSuperuser([this] {
+        LogCapture log;
+        int failures = files->getStringFromFile("locked.txt").empty() ? 0 : 1;
+        return failures | (log.count("cannot read") == 1 ? 0 : 2);
+    });
+    EXPECT_EQ(failed, 0) << "1 contents read, 2 log line";
+}
+
+TEST_F(FileUtilsTest, AFileTooLargeIsRefusedRatherThanReadOrCut) {
+    writeFile(dir / "huge.plist", "");
+    // Sparse: it takes no room on the disk.
+    std::filesystem::resize_file(dir / "huge.plist", FileUtils::kMaxReadBytes + 1);
     LogCapture log;
-    EXPECT_EQ(files->getStringFromFile("locked.txt"), "");
-    EXPECT_EQ(log.count("cannot read"), 1);
+    // Sizes, not contents: a failure must not print 64 MiB.
+    EXPECT_EQ(files->getStringFromFile("huge.plist").size(), 0u);
+    EXPECT_EQ(files->getDataFromFile("huge.plist").size(), 0u);
+    EXPECT_EQ(log.count("cannot read " + dir / "huge.plist" + ": larger than 67108864 bytes"), 2);
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesAreOpenedAndNothingWaitsOnThem) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& path)> make;
+        const char* reason;  // null: opened
+    };
+    const Case cases[] = {
+        {"a regular file", [](const std::string& path) { writeFile(path, "ok"); }, nullptr},
+        {"a link to one",
+         [&](const std::string& path) {
+             writeFile(dir / "target", "ok");
+             std::filesystem::create_symlink(dir / "target", path);
+         },
+         nullptr},
+        {"a FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+         "not a regular file"},
+        {"a device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "not a regular file"},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "not a regular file"},
+        {"too large",
+         [](const std::string& path) {
+             writeFile(path, "");
+             std::filesystem::resize_file(path, 11);
+         },
+         "larger than 10 bytes"},
+        {"missing", [](const std::string&) {}, "No such file or directory"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = dir / ("file" + std::to_string(n++));
+        c.make(path);
+
+        std::string bytes;
+        FileUtils::ReadError error;
+        EXPECT_EQ(FileUtils::readRegularFile(path, 10, bytes, error), c.reason == nullptr);
+        EXPECT_EQ(error.reason, c.reason ? c.reason : "");
+        EXPECT_EQ(bytes, c.reason ? "" : "ok");
+
+        LogCapture log;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::FILE* file = files->openRegularFile(path, 10);
+            EXPECT_EQ(file != nullptr, c.reason == nullptr);
+            if (file)
+                std::fclose(file);
+        }
+        // A refusal is logged once however often it is asked; a missing
+        // file is the look-up's to report.
+        bool logged = c.reason && error.error != ENOENT;
+        EXPECT_EQ(log.lines().size(), logged ? 1u : 0u);
+    }
 }
 
 TEST_F(FileUtilsTest, WritablePathOverrideEndsWithSlashAndIsCreatedOnFirstUse) {

@@ -2,6 +2,7 @@
 // JPEG or PNG, and images on their own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,22 @@ TEST_F(RenderTextureTest, TransparencySurvivesPngButNotRgb) {
     ASSERT_TRUE(flat->initWithFile(dir / "writable/flat.png"));
     EXPECT_EQ(clear->getPixel(1, 1).a, 0);
     EXPECT_EQ(flat->getPixel(1, 1).a, 255);
+}
+
+TEST_F(RenderTextureTest, SavingOverALinkReplacesTheLinkAndLeavesItsTargetAlone) {
+    writeFile(dir / "outside.txt", "not the game's");
+    for (const char* name : {"photo.jpg", "shot.png"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_directories(dir / "writable");
+        std::filesystem::create_symlink(dir / "outside.txt", dir / "writable/" + name);
+        ASSERT_TRUE(drawnPicture()->saveToFile(name));
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(dir / "writable/" + name)));
+        EXPECT_EQ(readFile(dir / "outside.txt"), "not the game's");
+        Image* saved = Image::create();
+        ASSERT_TRUE(saved->initWithFile(dir / "writable/" + name));
+        EXPECT_EQ(saved->getWidth(), 64);
+    }
 }
 
 TEST_F(RenderTextureTest, BadNamesFailWithALogLine) {

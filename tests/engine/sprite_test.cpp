@@ -8,7 +8,11 @@
 #include "EngineTest.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/FrameAnimation.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -160,6 +164,61 @@ TEST_F(SpriteTest, ASpriteDrawsItsWholePictureWithItsTintAndCascadedOpacity) {
     EXPECT_EQ(call.color, (Color4B{255, 0, 0, 128}));
     // In the target's pixels: y runs down from the top of the 768-high view.
     EXPECT_EQ(call.transform.apply(Point(0, 0)), Point(90, 768 - 85));
+}
+
+// A sprite subclass that must exist whatever the art, as the game's pieces and
+// tools do; it counts the touches it is offered.
+class Piece : public Sprite {
+  public:
+    static Piece* create(const std::string& file) {
+        auto* piece = new Piece();
+        if (!autoreleased(piece, piece->initWithFileOrEmpty(file)))
+            return nullptr;
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [piece](Touch* touch, Event*) {
+            Point local = piece->getParent()->convertToNodeSpace(touch->getLocation());
+            piece->claims += piece->getBoundingBox().containsPoint(local);
+            return true;
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, piece);
+        return piece;
+    }
+    int claims = 0;
+};
+
+TEST_F(SpriteTest, ASubclassFromAMissingPictureIsAWorkingNodeWithoutOne) {
+    Scene* scene = runScene();
+    Piece* missing = Piece::create("gone.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size());
+    EXPECT_EQ(missing->getAnchorPoint(), Point(0.5f, 0.5f));
+    EXPECT_EQ(logLines_, std::vector<std::string>{"cannot load picture: gone.png"});
+    EXPECT_NE(Piece::create("gone.png"), nullptr);
+    EXPECT_EQ(logLines_.size(), 1u) << "the path is logged once";
+
+    // It lives in the scene like any node: moved, drawn (as nothing), touched.
+    missing->setPosition(200, 200);
+    scene->addChild(missing);
+    missing->runAction(MoveBy::create(0.1f, Point(50, 0)));
+    frames(10, 0.016f);
+    EXPECT_EQ(missing->getPosition(), Point(250, 200));
+    RecordingRenderer renderer;
+    Director::getInstance()->setRenderer(&renderer);
+    Director::getInstance()->drawScene();
+    Director::getInstance()->setRenderer(nullptr);
+    EXPECT_TRUE(renderer.calls.empty());
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(1, Point(252, 201));
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(1, Point(252, 201));
+    EXPECT_EQ(missing->claims, 0) << "a finger beside its point finds nothing to hold";
+
+    // A picture given later takes its size; one that loads at once is shown.
+    EXPECT_TRUE(missing->setTexture("f1.png"));
+    EXPECT_EQ(missing->getContentSize(), Size(20, 30));
+    Piece* present = Piece::create("still.png");
+    EXPECT_EQ(pathOf(present), "still.png");
+    EXPECT_EQ(present->getContentSize(), Size(10, 10));
 }
 
 TEST_F(SpriteTest, AnAnimationShowsEachFrameInTurnAndOptionallyRestoresThePicture) {

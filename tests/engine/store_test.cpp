@@ -1,10 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "TempDir.h"
 #include "engine/platform/FileUtils.h"
@@ -186,6 +192,98 @@ TEST_F(StoreTest, ADamagedFileThatCannotBeMovedIsNeverOverwritten) {
     EXPECT_EQ(store()->getIntegerForKey("n", 3), 4) << "kept for this run";
     EXPECT_FALSE(store()->flush());
     EXPECT_EQ(readFile(storePath()), "<userDefault");
+}
+
+// Opens the writing end of a FIFO once a reader has waited on it a while, so
+// a reader that blocks is let go and caught instead of hanging the test.
+class FifoRescue {
+  public:
+    explicit FifoRescue(const std::string& path)
+        : thread_([this, path] {
+              for (int step = 0; !done_; ++step) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  // Succeeds only while someone has the FIFO open for reading;
+                  // a reader that does not block has it open for an instant.
+                  int fd = step < 20 ? -1 : ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      rescued_ = true;
+                      ::close(fd);
+                      return;
+                  }
+              }
+          }) {}
+    ~FifoRescue() { readerWaited(); }
+    bool readerWaited() {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return rescued_;
+    }
+
+  private:
+    std::atomic<bool> done_{false};
+    std::atomic<bool> rescued_{false};
+    std::thread thread_;
+};
+
+TEST_F(StoreTest, SomethingElseInPlaceOfTheFileIsSetAsideWithoutWaitingOrReadingForever) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to an endless device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a file of more than a megabyte",
+         [](const std::string& path) {
+             writeFile(path, "");
+             std::filesystem::resize_file(path, UserDefault::kMaxFileBytes + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        c.make(storePath());
+        UserDefault::destroyInstance();
+
+        FifoRescue rescue(storePath());
+        LogCapture log;
+        EXPECT_TRUE(store()->getBoolForKey("sound", true));
+        EXPECT_FALSE(rescue.readerWaited()) << "start-up waited for a writer";
+        EXPECT_EQ(log.count("moved to " + storePath() + ".corrupt-1"), 1);
+        EXPECT_EQ(log.lines().size(), 1u);
+
+        store()->setBoolForKey("sound", false);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(storePath())));
+        EXPECT_FALSE(restart()->getBoolForKey("sound", true));
+    }
+}
+
+TEST_F(StoreTest, AFileItMayNotReadIsLeftAloneAndTheGameRunsOnDefaults) {
+    const std::string saved =
+        "<userDefault version=\"1\"><bool key=\"sound\" value=\"false\"/></userDefault>";
+    writeFile(storePath(), saved);
+    ::chmod(storePath().c_str(), 0);
+    // Whoever runs the check may change the folder: only the file is shut.
+    ::chmod(dir.path().c_str(), 0777);
+
+    int failed = withoutSuperuser([this] {
+        LogCapture log;
+        int failures = 0;
+        failures |= store()->getBoolForKey("sound", true) ? 0 : 1;
+        failures |= log.count("cannot be read (Permission denied)") == 1 ? 0 : 2;
+        store()->setBoolForKey("sound", true);
+        failures |= store()->getBoolForKey("sound", false) ? 0 : 4;  // kept for this run
+        failures |= store()->flush() ? 8 : 0;
+        failures |= dir.list() == std::set<std::string>{UserDefault::kFileName} ? 0 : 16;
+        return failures;
+    });
+    EXPECT_EQ(failed, 0) << "1 default, 2 log line, 4 value kept, 8 saved, 16 files moved";
+    ::chmod(storePath().c_str(), 0600);
+    EXPECT_EQ(readFile(storePath()), saved);
 }
 
 TEST_F(StoreTest, EverySetReplacesTheFileAtomically) {

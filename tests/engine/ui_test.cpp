@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -362,6 +363,100 @@ TEST_F(ListViewTest, FlickGlidesOnAndStopsInsideTheEnds) {
         EXPECT_GT((offset(list) - released) * direction, 0.0f);
         EXPECT_GE(offset(list), -190.0f);
         EXPECT_LE(offset(list), 0.0f);
+        list->removeFromParent();
+    }
+}
+
+TEST_F(ListViewTest, ATouchCutOffByASwallowSwitchedOnMidTouchStopsTheListDead) {
+    // A draggable thing on an item (a tool, a puzzle piece) claims without
+    // swallowing, and switches swallowing on when it decides the touch is a
+    // drag: from then on the list must not move, nor glide after the release.
+    struct Case {
+        const char* name;
+        bool onAButton;  // the item is a button that passes its touches on
+    } cases[] = {{"on a plain item", false}, {"on a button item", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ListView* list = ui::ListView::create();
+        list->setContentSize(Size(200, 250));
+        list->setPosition(Point(100, 100));
+        for (int i = 0; i < 5; ++i) {
+            ui::Widget* item =
+                c.onAButton ? ui::Button::create("100x80.png") : ui::Widget::create();
+            item->setContentSize(Size(100, 80));
+            list->pushBackCustomItem(item);
+        }
+        scene_->addChild(list);
+        ui::Widget* second = list->getItem(1);
+        Node* handle = Node::create();
+        handle->setContentSize(Size(100, 80));
+        second->addChild(handle);
+        auto* grab = EventListenerTouchOneByOne::create();
+        grab->onTouchBegan = [](Touch*, Event*) { return true; };
+        int moves = 0;
+        grab->onTouchMoved = [&moves, grab](Touch*, Event*) {
+            if (++moves == 3)
+                grab->setSwallowTouches(true);
+        };
+        dispatcher()->addEventListenerWithSceneGraphPriority(grab, handle);
+
+        Point at = second->convertToWorldSpaceAR(Point(0, 0));
+        down(at.x, at.y);
+        move(at.x, at.y + 20);
+        frame(0.016f);
+        move(at.x, at.y + 40);
+        frame(0.016f);
+        float cut = offset(list);
+        EXPECT_GT(cut, -190.0f) << "the list was scrolling before the cut";
+        move(at.x, at.y + 80);  // the third move: swallowed from here on
+        EXPECT_FLOAT_EQ(offset(list), cut);
+        move(at.x, at.y + 120);
+        up(at.x, at.y + 120);
+        EXPECT_FLOAT_EQ(offset(list), cut);
+        EXPECT_FALSE(list->isAutoScrolling()) << "no glide after a cut-off touch";
+        frames(60, 0.016f);
+        EXPECT_FLOAT_EQ(offset(list), cut);
+
+        // The next touch, swallowing off again, scrolls as before.
+        grab->setSwallowTouches(false);
+        moves = -100;
+        down(at.x, at.y + 40);
+        move(at.x, at.y + 60);
+        move(at.x, at.y + 80);
+        up(at.x, at.y + 80);
+        EXPECT_GT(offset(list), cut);
+        list->removeFromParent();
+    }
+}
+
+TEST_F(ListViewTest, AListThatLostItsTouchUnheardFollowsTheNextOne) {
+    // Ways a list stops hearing a touch without being told it ended.
+    struct Case {
+        const char* name;
+        std::function<void(ui::ListView*)> cut, restore;
+    } cases[] = {
+        {"made untouchable mid-touch", [](ui::ListView* l) { l->setTouchEnabled(false); },
+         [](ui::ListView* l) { l->setTouchEnabled(true); }},
+        {"taken off stage mid-touch", [](ui::ListView* l) { l->removeFromParent(); },
+         [this](ui::ListView* l) { scene_->addChild(l); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ListView* list = makeList();
+        RefPtr<ui::ListView> keep = list;
+        list->setInertiaScrollEnabled(false);
+        down(200, 150);
+        move(200, 170);
+        move(200, 190);
+        c.cut(list);
+        up(200, 190);
+        c.restore(list);
+        float before = offset(list);
+        down(200, 150);
+        move(200, 170);
+        move(200, 190);
+        up(200, 190);
+        EXPECT_FLOAT_EQ(offset(list), before + 40) << "the list still waits for the lost touch";
         list->removeFromParent();
     }
 }

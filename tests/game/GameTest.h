@@ -18,11 +18,15 @@
 
 #include "EngineTest.h"
 #include "TempDir.h"
+#include "WavFile.h"
 #include "app/GameGlobals.h"
 #include "app/GameManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/audio/sdl/SdlSoundProbe.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
@@ -41,30 +45,9 @@ using engine::testing::LogCapture;
 using engine::testing::TempDir;
 using engine::testing::writeFile;
 
-// A 16-bit mono WAV of `frames` frames, enough for the headless backend to
-// measure.
+// A 16-bit mono WAV of `frames` frames at 22.05 kHz.
 inline void writeWav(const std::string& path, int frames) {
-    std::vector<int16_t> samples(static_cast<size_t>(frames));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(2000 * std::sin(static_cast<double>(i) * 0.05));
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-    writeFile(path, "");
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 22050);
-    u32(out, 44100);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    engine::testing::writeWav(path, frames, 22050);
 }
 
 // The platform application the host would register; the game's own delegate
@@ -120,7 +103,8 @@ class GameTest : public ::testing::Test {
         for (const char* sound : kSounds)
             writeWav(package / sound, 2205);
         engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-        audio->useBackend("headless");
+        audio->useBackend(std::make_unique<engine::HeadlessAudioBackend>(
+            std::make_unique<engine::SdlSoundProbe>()));
         const std::string root = package.path();
         audio->setPathResolver([root](const std::string& name) { return root + name; });
         soundSink_ = engine::addReportSink([this](const std::string& event,
@@ -145,6 +129,7 @@ class GameTest : public ::testing::Test {
         engine::Application::clearLanguageOverride();
         engine::removeReportSink(soundSink_);
         ZuAds::destroy();
+        engine::Random::getInstance().clearRunSeed();
         resetGlobals();
         EXPECT_EQ(engine::Ref::getLiveCount(), liveAtStart_) << "engine objects leaked";
     }

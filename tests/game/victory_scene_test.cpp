@@ -98,7 +98,7 @@ TEST_F(VictorySceneTest, WithAdvertisingOffNoInterstitialIsAskedFor) {
 
 TEST_F(VictorySceneTest, AFireworkGoesUpEveryThirdOfASecondWithinTheDesignArea) {
     enter(1, 1, 1, 1920, 1080);
-    srand48(7);
+    Utils::srand48(7);
     wait(0.28f);
     EXPECT_TRUE(fireworks().empty());
     wait(0.04f);

@@ -5,9 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/audio/sdl/Mixer.h"
-#include "engine/base/Log.h"
-
 namespace engine {
 
 namespace {
@@ -21,39 +18,26 @@ double pitchFactor(float pitch) {
 }
 }  // namespace
 
-HeadlessAudioBackend::HeadlessAudioBackend() {
-    // The mixer's decoders need an open mixer; the dummy driver gives one
-    // without a sound card and without a sound.
-    decoding_ = sdlaudio::openMixer("dummy");
-    if (!decoding_)
-        log("audio: headless backend cannot decode, sound lengths are unknown");
-}
+HeadlessAudioBackend::HeadlessAudioBackend(std::unique_ptr<SoundProbe> probe)
+    : probe_(std::move(probe)) {}
 
 HeadlessAudioBackend::~HeadlessAudioBackend() {
     shutdown();
 }
 
-bool HeadlessAudioBackend::measure(const std::string& path, bool music, double& seconds) {
+bool HeadlessAudioBackend::measure(const std::string& path, double& seconds) {
     if (path.empty())
         return false;
-    if (!decoding_) {
+    if (!probe_) {
         std::error_code error;
         seconds = -1.0;
         return std::filesystem::is_regular_file(path, error);
     }
-    if (music) {
-        Mix_Music* track = Mix_LoadMUS(path.c_str());
-        if (!track)
-            return false;
-        seconds = Mix_MusicDuration(track);
-        Mix_FreeMusic(track);
-        return true;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk)
+    std::optional<double> length = probe_->getLength(path);
+    if (!length)
         return false;
-    seconds = sdlaudio::chunkSeconds(*chunk);
-    Mix_FreeChunk(chunk);
+    // Not a number is as good as unknown.
+    seconds = std::isfinite(*length) ? *length : -1.0;
     return true;
 }
 
@@ -61,7 +45,7 @@ bool HeadlessAudioBackend::loadMusic(const std::string& path) {
     if (musicLengths_.count(path))
         return true;
     double seconds = -1.0;
-    if (!measure(path, true, seconds))
+    if (!measure(path, seconds))
         return false;
     musicLengths_[path] = seconds;
     return true;
@@ -94,7 +78,7 @@ bool HeadlessAudioBackend::loadEffect(const std::string& path) {
     if (effectLengths_.count(path))
         return true;
     double seconds = -1.0;
-    if (!measure(path, false, seconds))
+    if (!measure(path, seconds))
         return false;
     effectLengths_[path] = seconds;
     return true;
@@ -163,10 +147,6 @@ void HeadlessAudioBackend::shutdown() {
     musicActive_ = false;
     effectLengths_.clear();
     musicLengths_.clear();
-    if (decoding_) {
-        sdlaudio::closeMixer();
-        decoding_ = false;
-    }
 }
 
 double HeadlessAudioBackend::getEffectLength(const std::string& path) const {

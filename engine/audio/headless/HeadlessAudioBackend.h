@@ -1,18 +1,22 @@
-// Audio without a device: files are decoded once to learn that they exist and
-// how long they last, and one-shot sounds end after that long in simulated
-// time, as update(dt) moves it. Runs repeat exactly, whatever the machine.
+// Audio without a device: each file is measured once by the probe the host
+// gives (is it a sound, how long does it last), and one-shot sounds end after
+// that long in simulated time, as update(dt) moves it. Runs repeat exactly,
+// whatever the machine. Without a probe every existing file is a sound of
+// unknown length: effects end at the next update, music plays until stopped.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/SoundProbe.h"
 
 namespace engine {
 
 class HeadlessAudioBackend : public AudioBackend {
   public:
-    HeadlessAudioBackend();
+    explicit HeadlessAudioBackend(std::unique_ptr<SoundProbe> probe = nullptr);
     ~HeadlessAudioBackend() override;
 
     const char* getName() const override { return "headless"; }
@@ -45,9 +49,9 @@ class HeadlessAudioBackend : public AudioBackend {
     };
 
     // Negative: the file is there but its length is unknown.
-    bool measure(const std::string& path, bool music, double& seconds);
+    bool measure(const std::string& path, double& seconds);
 
-    bool decoding_ = false;  // the mixer opened on the dummy driver
+    std::unique_ptr<SoundProbe> probe_;
     std::map<std::string, double> effectLengths_;
     std::map<std::string, double> musicLengths_;
     std::map<unsigned, Voice> voices_;

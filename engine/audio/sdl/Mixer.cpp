@@ -3,16 +3,30 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine::sdlaudio {
 
-bool openMixer(const char* driver) {
-    if (driver)
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
-    if (driver)
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (started != 0) {
+SDL_RWops* openSoundFile(const std::string& path) {
+    std::FILE* file = path.empty() ? nullptr : FileUtils::getInstance()->openRegularFile(path);
+    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (file && !stream)
+        std::fclose(file);
+    return stream;
+}
+
+Mix_Chunk* loadChunk(const std::string& path) {
+    SDL_RWops* stream = openSoundFile(path);
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
+
+Mix_Music* loadMusic(const std::string& path) {
+    SDL_RWops* stream = openSoundFile(path);
+    return stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+}
+
+bool openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: cannot start SDL audio: %s", SDL_GetError());
         return false;
     }
@@ -30,16 +44,6 @@ bool openMixer(const char* driver) {
 void closeMixer() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-double chunkSeconds(const Mix_Chunk& chunk) {
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0)
-        return 0.0;
-    double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-    return static_cast<double>(chunk.alen) / bytesPerFrame / frequency;
 }
 
 }  // namespace engine::sdlaudio

@@ -54,12 +54,9 @@ void applyPan(int channel, float pan) {
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
-    open_ = sdlaudio::openMixer(nullptr);
-    if (!open_) {
-        log("audio: no sound device, sounds are timed but not heard");
-        silent_ = std::make_unique<HeadlessAudioBackend>();
+    open_ = sdlaudio::openMixer();
+    if (!open_)
         return;
-    }
     if (finished().backends++ == 0) {
         Mix_ChannelFinished(onChannelFinished);
         Mix_HookMusicFinished(onMusicFinished);
@@ -71,13 +68,11 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 bool SdlAudioBackend::loadMusic(const std::string& path) {
-    if (silent_)
-        return silent_->loadMusic(path);
     if (!open_ || path.empty())
         return false;
     if (tracks_.count(path))
         return true;
-    Mix_Music* track = Mix_LoadMUS(path.c_str());
+    Mix_Music* track = sdlaudio::loadMusic(path);
     if (!track)
         return false;
     tracks_[path] = track;
@@ -85,8 +80,6 @@ bool SdlAudioBackend::loadMusic(const std::string& path) {
 }
 
 bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
-    if (silent_)
-        return silent_->playMusic(path, loop);
     if (!loadMusic(path))
         return false;
     if (Mix_PlayMusic(tracks_[path], loop ? -1 : 1) != 0) {
@@ -101,20 +94,14 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
 }
 
 void SdlAudioBackend::pauseMusic() {
-    if (silent_)
-        return silent_->pauseMusic();
     Mix_PauseMusic();
 }
 
 void SdlAudioBackend::resumeMusic() {
-    if (silent_)
-        return silent_->resumeMusic();
     Mix_ResumeMusic();
 }
 
 void SdlAudioBackend::stopMusic(bool releaseData) {
-    if (silent_)
-        return silent_->stopMusic(releaseData);
     if (!open_)
         return;
     musicActive_ = false;
@@ -129,13 +116,11 @@ void SdlAudioBackend::stopMusic(bool releaseData) {
 }
 
 bool SdlAudioBackend::loadEffect(const std::string& path) {
-    if (silent_)
-        return silent_->loadEffect(path);
     if (!open_ || path.empty())
         return false;
     if (chunks_.count(path))
         return true;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = sdlaudio::loadChunk(path);
     if (!chunk)
         return false;
     chunks_[path] = chunk;
@@ -143,8 +128,6 @@ bool SdlAudioBackend::loadEffect(const std::string& path) {
 }
 
 void SdlAudioBackend::unloadEffect(const std::string& path) {
-    if (silent_)
-        return silent_->unloadEffect(path);
     for (auto it = pitched_.begin(); it != pitched_.end();) {
         if (it->first.first == path) {
             Mix_FreeChunk(it->second.chunk);
@@ -204,8 +187,6 @@ unsigned SdlAudioBackend::voiceOn(int channel) const {
 }
 
 bool SdlAudioBackend::playEffect(unsigned id, const std::string& path, const EffectParams& params) {
-    if (silent_)
-        return silent_->playEffect(id, path, params);
     Mix_Chunk* chunk = chunkFor(path, params.pitch);
     if (!chunk)
         return false;
@@ -227,24 +208,18 @@ bool SdlAudioBackend::playEffect(unsigned id, const std::string& path, const Eff
 }
 
 void SdlAudioBackend::pauseEffect(unsigned id) {
-    if (silent_)
-        return silent_->pauseEffect(id);
     auto it = voices_.find(id);
     if (it != voices_.end())
         Mix_Pause(it->second);
 }
 
 void SdlAudioBackend::resumeEffect(unsigned id) {
-    if (silent_)
-        return silent_->resumeEffect(id);
     auto it = voices_.find(id);
     if (it != voices_.end())
         Mix_Resume(it->second);
 }
 
 void SdlAudioBackend::stopEffect(unsigned id) {
-    if (silent_)
-        return silent_->stopEffect(id);
     auto it = voices_.find(id);
     if (it == voices_.end())
         return;
@@ -254,12 +229,7 @@ void SdlAudioBackend::stopEffect(unsigned id) {
     Mix_HaltChannel(channel);
 }
 
-void SdlAudioBackend::update(float dt) {
-    if (silent_) {
-        silent_->setListener(listener_);
-        silent_->update(dt);
-        return;
-    }
+void SdlAudioBackend::update(float) {
     if (!open_)
         return;
     std::vector<int> channels;
@@ -284,11 +254,6 @@ void SdlAudioBackend::update(float dt) {
 }
 
 void SdlAudioBackend::shutdown() {
-    if (silent_) {
-        silent_->shutdown();
-        silent_.reset();
-        return;
-    }
     if (!open_)
         return;
     for (auto& [id, channel] : voices_)

@@ -3,18 +3,15 @@
 //
 // The mixer reports finished channels and music from its own thread; those
 // reports are queued and handed on in update(), on the main thread. When no
-// device can be opened the backend says so once and carries on silently,
-// timing sounds as the headless backend does.
+// device can be opened nothing loads; the host then chooses another backend.
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/headless/HeadlessAudioBackend.h"
 #include "engine/audio/sdl/Mixer.h"
 
 namespace engine {
@@ -25,7 +22,7 @@ class SdlAudioBackend : public AudioBackend {
     ~SdlAudioBackend() override;
 
     const char* getName() const override { return "sdl"; }
-    // False when no device could be opened and the backend plays silently.
+    // False when no device could be opened (the mixer has said why).
     bool hasDevice() const { return open_; }
 
     bool loadMusic(const std::string& path) override;
@@ -41,6 +38,7 @@ class SdlAudioBackend : public AudioBackend {
     void resumeEffect(unsigned id) override;
     void stopEffect(unsigned id) override;
 
+    // Ends come from the mixer, not from the time passed.
     void update(float dt) override;
     void shutdown() override;
 
@@ -55,7 +53,6 @@ class SdlAudioBackend : public AudioBackend {
     unsigned voiceOn(int channel) const;
 
     bool open_ = false;
-    std::unique_ptr<HeadlessAudioBackend> silent_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::pair<std::string, int>, Pitched> pitched_;
     std::map<std::string, Mix_Music*> tracks_;

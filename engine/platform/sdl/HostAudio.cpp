@@ -1,6 +1,12 @@
 #include "engine/platform/sdl/HostAudio.h"
 
+#include <SDL.h>
+
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/audio/sdl/SdlSoundProbe.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -9,16 +15,35 @@ namespace {
 
 bool running = false;
 
+std::unique_ptr<AudioBackend> timedWithoutDevice() {
+    return std::make_unique<HeadlessAudioBackend>(std::make_unique<SdlSoundProbe>());
+}
+
 }  // namespace
 
-void startHostAudio(const std::string& backend) {
+std::unique_ptr<AudioBackend> createHostAudioBackend(bool offscreen) {
+    if (offscreen)
+        return timedWithoutDevice();
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (driver && SDL_strcasecmp(driver, "dummy") == 0)
+        return timedWithoutDevice();
+    auto device = std::make_unique<SdlAudioBackend>();
+    if (device->hasDevice())
+        return device;
+    log("audio: no sound device, sounds are timed but not heard");
+    return timedWithoutDevice();
+}
+
+void startHostAudio(bool offscreen) {
     AudioEngine* audio = AudioEngine::getInstance();
     // The game names sounds as the package does ("Sounds/next.mp3").
     audio->setPathResolver([](const std::string& name) {
         std::string full = FileUtils::getInstance()->fullPathForFilename(name);
         return full.empty() ? name : full;
     });
-    audio->useBackend(backend);
+    // A device backend made while another lives would join its device.
+    audio->end();
+    audio->useBackend(createHostAudioBackend(offscreen));
     running = true;
 }
 

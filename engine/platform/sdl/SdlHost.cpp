@@ -1,7 +1,5 @@
 #include "engine/platform/sdl/SdlHost.h"
 
-#include <SDL_image.h>
-
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -11,6 +9,7 @@
 #include "engine/platform/RenderView.h"
 #include "engine/platform/sdl/HostAudio.h"
 #include "engine/render/sdl/SdlBackend.h"
+#include "engine/render/sdl/SdlImageCodec.h"
 
 namespace engine {
 
@@ -74,7 +73,7 @@ bool SdlHost::init(const HostSettings& settings) {
     // Pictures, fonts and image files from here on go through this renderer.
     backend_ = std::make_unique<sdl::SdlBackend>(sdlRenderer_);
     director->setRenderer(&backend_->getRenderer());
-    startHostAudio(settings.offscreen ? "headless" : "sdl");
+    startHostAudio(settings.offscreen);
     return true;
 }
 
@@ -208,9 +207,9 @@ bool SdlHost::saveScreenshot(const std::string& path) {
         SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            shot->pixels, shot->pitch) == 0;
-    ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok)
-        log("host: cannot save the screenshot %s: %s", path.c_str(), SDL_GetError());
+        log("host: cannot read the frame back for %s: %s", path.c_str(), SDL_GetError());
+    ok = ok && sdl::saveSurface(shot, path);
     if (shot)
         SDL_FreeSurface(shot);
     AutoreleasePool::getInstance().clear();

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/ImageHeader.h"
 
 namespace engine::sdl {
 
@@ -22,14 +24,94 @@ std::string lowerExtension(const std::string& path) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
+
+// An SDL stream that appends what is written to a byte vector, so an encoder
+// can write into memory.
+SDL_RWops* memoryWriter(std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1)->size());
+    };
+    // Encoders only ever ask where they are.
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* out = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
+        if (offset != 0 || whence == RW_SEEK_SET)
+            return SDL_SetError("memory writer cannot seek");
+        return static_cast<Sint64>(out->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
 }  // namespace
 
-bool SdlImageCodec::decode(const std::string& path, Image& image) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        log("SDL_image: %s", IMG_GetError());
+SDL_Surface* loadSurface(const std::string& fullPath) {
+    std::string bytes;
+    FileUtils::ReadError error;
+    if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, error)) {
+        log("cannot read %s: %s", fullPath.c_str(), error.reason.c_str());
+        return nullptr;
+    }
+    std::optional<ImageHeader> header =
+        readImageHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!header) {
+        log("picture %s is not a PNG or JPEG file", fullPath.c_str());
+        return nullptr;
+    }
+    if (!isImageSizeAccepted(header->width, header->height)) {
+        log("picture %s claims %ux%u pixels; the engine accepts %u a side and %llu in all",
+            fullPath.c_str(), header->width, header->height, kMaxImageSide,
+            static_cast<unsigned long long>(kMaxImagePixels));
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const char* type = header->format == ImageHeader::Format::Png ? "PNG" : "JPG";
+    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
+    if (!surface)
+        log("SDL_image: %s: %s", fullPath.c_str(), IMG_GetError());
+    return surface;
+}
+
+bool saveSurface(SDL_Surface* surface, const std::string& path, int jpegQuality) {
+    std::string ext = lowerExtension(path);
+    bool jpeg = ext == "jpg" || ext == "jpeg";
+    if (!jpeg && ext != "png") {
+        log("Image: %s is neither .png nor .jpg", path.c_str());
         return false;
     }
+    std::vector<uint8_t> bytes;
+    SDL_RWops* rw = memoryWriter(bytes);
+    int rc = -1;
+    if (rw) {
+        rc = jpeg ? IMG_SaveJPG_RW(surface, rw, 1, std::clamp(jpegQuality, 1, 100))
+                  : IMG_SavePNG_RW(surface, rw, 1);
+    }
+    if (rc != 0) {
+        log("SDL_image: cannot encode %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return FileUtils::getInstance()->writeDataToFile(bytes, path);
+}
+
+bool SdlImageCodec::decode(const std::string& path, Image& image) {
+    SDL_Surface* loaded = loadSurface(path);
+    if (!loaded)
+        return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
@@ -74,14 +156,11 @@ bool SdlImageCodec::encode(const Image& image, const std::string& path, bool toR
             return false;
         }
     }
-    int rc = jpeg ? IMG_SaveJPG(toSave, path.c_str(), std::clamp(quality, 1, 100))
-                  : IMG_SavePNG(toSave, path.c_str());
-    if (rc != 0)
-        log("SDL_image: %s", IMG_GetError());
+    bool saved = saveSurface(toSave, path, quality);
     if (toSave != rgba)
         SDL_FreeSurface(toSave);
     SDL_FreeSurface(rgba);
-    return rc == 0;
+    return saved;
 }
 
 }  // namespace engine::sdl

@@ -1,9 +1,24 @@
 // PNG and JPEG files for Image through SDL_image.
 #pragma once
 
+#include <SDL.h>
+
+#include <string>
+
 #include "engine/render/Image.h"
 
 namespace engine::sdl {
+
+// Decodes the picture file at `fullPath` (taken as given) when it is a PNG or
+// JPEG whose header claims no more pixels than the engine accepts; the file
+// is read only when it is a regular file within FileUtils' size limit. Null,
+// with one log line, otherwise. The caller frees the surface.
+SDL_Surface* loadSurface(const std::string& fullPath);
+
+// Writes the surface as a PNG or JPEG file, by the extension of `path`. The
+// file is made beside the target and renamed over it, so a link at `path`
+// is replaced, never written through. False, with one log line, otherwise.
+bool saveSurface(SDL_Surface* surface, const std::string& path, int jpegQuality = 90);
 
 class SdlImageCodec : public ImageCodec {
   public:

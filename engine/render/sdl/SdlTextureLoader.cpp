@@ -1,9 +1,8 @@
 #include "engine/render/sdl/SdlTextureLoader.h"
 
-#include <SDL_image.h>
-
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/sdl/SdlImageCodec.h"
 #include "engine/render/sdl/SdlTexture.h"
 
 namespace engine::sdl {
@@ -19,11 +18,9 @@ bool SdlTextureLoader::load(const std::string& path, Size& pixelSize, void*& han
     std::string full = files->fullPathForFilename(path);
     if (full.empty())
         return false;
-    SDL_Surface* surface = IMG_Load(full.c_str());
-    if (!surface) {
-        log("SDL_image: %s", IMG_GetError());
+    SDL_Surface* surface = loadSurface(full);
+    if (!surface)
         return false;
-    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);

@@ -1,0 +1,342 @@
+// The rescue net: the building and the arriving ambulance, the net that only
+// slides within its range, the hint, people climbing and falling, catches
+// and the record of the last one, ten catches to win, and the two failure
+// overlays.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ActionSceneTest.h"
+#include "engine/base/Report.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/DoctorScene.h"
+#include "scenes/DropScene.h"
+#include "sprites/RollCar.h"
+
+namespace game::testing {
+namespace {
+
+constexpr const char* kAmbulanceLoop = "Sounds/17.Ambulance.mp3";
+constexpr const char* kCatchSound = "Sounds/19.people fall and up.mp3";
+
+class DropSceneTest : public ActionSceneTest {
+  protected:
+    // Past the hint: the game has started.
+    DropScene* startGame() {
+        DropScene* scene = start<DropScene>();
+        tap(engine::Point(500, 300));
+        EXPECT_FALSE(scene->isHintShowing());
+        return scene;
+    }
+    // Waits until someone is falling (at most `seconds`).
+    static engine::Sprite* waitForFall(DropScene* scene, float seconds = 5.0f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !scene->getCurrentPerson(); ++i)
+            frame();
+        return scene->getCurrentPerson();
+    }
+    // Puts the net under the falling person and waits for the catch.
+    static engine::Sprite* catchOne(DropScene* scene) {
+        engine::Sprite* person = waitForFall(scene);
+        EXPECT_NE(person, nullptr);
+        if (!person)
+            return nullptr;
+        int before = scene->getCaughtCount();
+        scene->getFiremen()->setPositionX(person->getPositionX());
+        for (int i = 0; i < 120 && scene->getCaughtCount() == before; ++i)
+            frame();
+        EXPECT_EQ(scene->getCaughtCount(), before + 1);
+        return person;
+    }
+    // Keeps the net far from the falling person until the overlay comes.
+    static void missOne(DropScene* scene) {
+        engine::Sprite* person = waitForFall(scene);
+        ASSERT_NE(person, nullptr);
+        scene->getFiremen()->setPositionX(person->getPositionX() < 500 ? 1000 : 0);
+        for (int i = 0; i < 120 && !overlay(scene); ++i)
+            frame();
+        ASSERT_NE(overlay(scene), nullptr);
+    }
+    static engine::Node* overlay(DropScene* scene) {
+        return scene->getUILayer()->getChildByTag(DropScene::kOverlayTag);
+    }
+    static size_t windows(DropScene* scene) {
+        return findAll(scene->getBackground(), "window").size();
+    }
+};
+
+TEST_F(DropSceneTest, TheBuildingTheAmbulanceTheFiresAndTheHint) {
+    DropScene* scene = start<DropScene>();
+    EXPECT_FALSE(scene->getNextButton()->isVisible() || scene->getNextButton()->isTouchEnabled());
+    engine::Sprite* building = scene->getBackground();
+    EXPECT_EQ(building->getParent(), scene->getContentLayer());
+    EXPECT_EQ(building->getPosition(), engine::Point(513.5f, 384));
+    EXPECT_FLOAT_EQ(building->getScale(), scene->getBgLayer()->getScale());
+
+    auto* ambulance = dynamic_cast<RollCar*>(find(building, "ambulance"));
+    ASSERT_NE(ambulance, nullptr);
+    EXPECT_EQ(ambulance->getTexture()->getPath(), "UI/put_down_fire/firefighting_car_7.png");
+    EXPECT_EQ(ambulance->getLocalZOrder(), 20);
+    EXPECT_TRUE(loopRegistered(kAmbulanceLoop));
+
+    std::vector<engine::Node*> fires = findAll(building, "windowFire");
+    ASSERT_EQ(fires.size(), 6u);
+    for (engine::Node* fire : fires) {
+        EXPECT_GE(fire->getPositionX(), 250);
+        EXPECT_LE(fire->getPositionX(), 799);
+        EXPECT_GE(fire->getPositionY(), 250);
+        EXPECT_LE(fire->getPositionY(), 499);
+        EXPECT_GE(fire->getTag(), 1);
+        EXPECT_LE(fire->getTag(), 7);
+        EXPECT_EQ(fire->getLocalZOrder(), 10);
+        EXPECT_EQ(fire->getContentSize(), engine::Size(93, 79));
+    }
+
+    engine::Node* hint = overlay(scene);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getLocalZOrder(), 80);
+    EXPECT_TRUE(scene->isHintShowing());
+    EXPECT_EQ(scene->getFiremen()->getParent(), hint);
+    EXPECT_EQ(scene->getFiremen()->getPosition(), engine::Point(500, 250));
+    EXPECT_EQ(scene->getCatchArea()->getParent(), scene->getFiremen());
+    EXPECT_EQ(scene->getCatchArea()->getPosition(), engine::Point(180, 50));
+    EXPECT_EQ(scene->getCatchArea()->getContentSize(), engine::Size(200, 30));
+
+    // The ambulance stops beside the building and falls silent.
+    wait(0.95f);
+    EXPECT_TRUE(loopRegistered(kAmbulanceLoop));
+    wait(0.1f);
+    EXPECT_FALSE(loopRegistered(kAmbulanceLoop));
+    EXPECT_EQ(ambulance->getPosition(), engine::Point(900, 257));
+    // Nobody climbs while the hint is up.
+    wait(5.0f);
+    EXPECT_EQ(windows(scene), 0u);
+}
+
+TEST_F(DropSceneTest, TheNetSlidesOnlySidewaysWithinItsRange) {
+    DropScene* scene = start<DropScene>();
+    engine::Sprite* firemen = scene->getFiremen();
+    auto* still = firemen->getTexture();
+    // Touching without moving only plays the firemen's animation.
+    down(engine::Point(500, 300));
+    wait(0.2f);
+    EXPECT_NE(firemen->getTexture(), still) << "the animation stands still";
+    EXPECT_EQ(firemen->getPosition(), engine::Point(500, 250));
+    struct Step {
+        engine::Point to;
+        float x;
+    };
+    // The finger from (500, 300): its x steps move the net, y never.
+    for (Step s : {Step{{560, 100}, 560}, Step{{560, 700}, 560}, Step{{1300, 700}, 1024},
+                   Step{{1200, 700}, 924}, Step{{-300, 0}, 0}, Step{{-250, 0}, 50}}) {
+        move(s.to);
+        EXPECT_FLOAT_EQ(firemen->getPositionX(), s.x) << s.to.x << "," << s.to.y;
+        EXPECT_FLOAT_EQ(firemen->getPositionY(), 250);
+    }
+    EXPECT_TRUE(scene->isHintShowing()) << "the hint ends when the finger lifts";
+    up(engine::Point(-250, 0));
+
+    // The game's own firemen start afresh at the same place, standing still.
+    EXPECT_FALSE(scene->isHintShowing());
+    EXPECT_EQ(overlay(scene), nullptr);
+    firemen = scene->getFiremen();
+    EXPECT_EQ(firemen->getParent(), scene->getBackground());
+    EXPECT_EQ(firemen->getPosition(), engine::Point(500, 250));
+    EXPECT_EQ(firemen->getLocalZOrder(), 10);
+    still = firemen->getTexture();
+    wait(0.5f);
+    EXPECT_EQ(firemen->getTexture(), still);
+}
+
+TEST_F(DropSceneTest, SomeoneClimbsIntoAWindowAndJumps) {
+    DropScene* scene = startGame();
+    wait(2.45f);
+    EXPECT_EQ(windows(scene), 0u);
+    wait(0.1f);
+    ASSERT_EQ(windows(scene), 1u);
+    auto* window = dynamic_cast<engine::ClippingNode*>(find(scene->getBackground(), "window"));
+    ASSERT_NE(window, nullptr);
+    bool atAWindow = false;
+    for (engine::Point place : dropPositions)
+        atAWindow |= window->getPosition() == place + engine::Point(-50, 0);
+    EXPECT_TRUE(atAWindow) << window->getPositionX() << "," << window->getPositionY();
+    EXPECT_EQ(window->getStencil()->getContentSize(), engine::Size(100, 200));
+
+    auto* climber = dynamic_cast<engine::Sprite*>(find(window, "climbingPerson"));
+    ASSERT_NE(climber, nullptr);
+    const int kind = climber->getTag();
+    ASSERT_TRUE(kind == 1 || kind == 2);
+    EXPECT_EQ(climber->getTexture()->getPath(),
+              "UI/put_down_fire/firefighting_child_" + std::to_string(kind) + ".png");
+    EXPECT_EQ(scene->getCurrentPerson(), nullptr) << "a climber cannot be caught";
+    wait(1.0f);
+    EXPECT_NEAR(climber->getPositionY(), 50, 0.5f);
+
+    // At 1.3 s the person leaves the window and falls to the ground.
+    engine::Point world = window->convertToWorldSpace(climber->getPosition());
+    wait(0.3f);
+    engine::Sprite* person = scene->getCurrentPerson();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->getTag(), kind);
+    EXPECT_EQ(person->getParent(), scene->getBackground());
+    EXPECT_EQ(window->getChildrenCount(), 0u);
+    EXPECT_NEAR(scene->getBackground()->convertToWorldSpace(person->getPosition()).x, world.x,
+                0.01f);
+    scene->getFiremen()->setPositionX(1000);
+    wait(0.5f);
+    EXPECT_LT(person->getPositionY(), 570);
+    EXPECT_GT(person->getPositionY(), 100);
+}
+
+TEST_F(DropSceneTest, ACatchRecordsTheKindAndFliesThePersonToTheAmbulance) {
+    std::vector<int> childWrites;
+    int sink =
+        engine::addReportSink([&](const std::string& event, const engine::ReportFields& fields) {
+            if (event == "gameData" && fields[0].second.toText() == "child")
+                childWrites.push_back(std::stoi(fields[1].second.toText()));
+        });
+    LogCapture log;
+    DropScene* scene = startGame();
+    engine::Sprite* person = catchOne(scene);
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(gameData.child, person->getTag());
+    EXPECT_EQ(childWrites, std::vector<int>{person->getTag()});
+    EXPECT_EQ(log.count("=======:" + std::to_string(person->getTag())), 1);
+    EXPECT_EQ(effectsStarted(kCatchSound), 1);
+    // The arc: to x 900 on the building, back down to where it was caught.
+    const engine::BezierConfig& path = scene->getFlyPath();
+    const float caughtAt = 900 - path.endPosition.x;
+    EXPECT_EQ(path.controlPoint1, engine::Point(0, 150));
+    EXPECT_EQ(path.controlPoint2, engine::Point(path.endPosition.x, 150));
+    EXPECT_EQ(path.endPosition.y, 0);
+    const float caughtY = person->getPositionY();
+    // The next person climbs at once.
+    EXPECT_EQ(windows(scene), 2u);
+    wait(1.05f);
+    EXPECT_NEAR(person->getPositionX(), 900, 0.01f);
+    // Back down where the arc began, a frame's rise below this reading.
+    EXPECT_NEAR(person->getPositionY(), caughtY, 10.0f) << caughtAt;
+    wait(0.2f);
+    EXPECT_EQ(person->getOpacity(), 0);
+    // Its fall's failure never comes.
+    scene->getFiremen()->setPositionX(person->getPositionX());
+    EXPECT_EQ(overlay(scene), nullptr);
+    engine::removeReportSink(sink);
+}
+
+TEST_F(DropSceneTest, TenCatchesWinAndNobodyElseComes) {
+    DropScene* scene = startGame();
+    int lastKind = 0;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(scene->getNextButton()->isVisible());
+        engine::Sprite* person = catchOne(scene);
+        ASSERT_NE(person, nullptr);
+        lastKind = person->getTag();
+    }
+    EXPECT_EQ(scene->getCaughtCount(), 10);
+    EXPECT_EQ(scene->getCurrentPerson(), nullptr);
+    EXPECT_TRUE(scene->getNextButton()->isVisible() && scene->getNextButton()->isTouchEnabled());
+    size_t climbed = windows(scene);
+    wait(6.0f);
+    EXPECT_EQ(windows(scene), climbed);
+    EXPECT_EQ(overlay(scene), nullptr);
+    EXPECT_EQ(gameData.child, lastKind);
+
+    tap(centre(scene->getNextButton()));
+    frame();
+    EXPECT_TRUE(sliding());
+    wait(0.25f);
+    EXPECT_NE(dynamic_cast<DoctorScene*>(running()), nullptr);
+}
+
+TEST_F(DropSceneTest, AMissBeforeAnyCatchRetriesAfterThreeSecondsOnce) {
+    DropScene* scene = startGame();
+    missOne(scene);
+    engine::Node* retry = overlay(scene);
+    EXPECT_EQ(retry->getName(), "retry");
+    EXPECT_EQ(retry->getLocalZOrder(), 90);
+    EXPECT_NE(find(retry, "blocker"), nullptr);
+    EXPECT_EQ(scene->getCurrentPerson()->getName(), "fallenPerson");
+    // No catch test while it is up: even a net right on the fallen person
+    // catches nothing.
+    scene->getFiremen()->setPosition(scene->getCurrentPerson()->getPosition());
+    wait(0.5f);
+    EXPECT_EQ(scene->getCaughtCount(), 0);
+    size_t climbed = windows(scene);
+    wait(2.4f);
+    EXPECT_NE(overlay(scene), nullptr);
+    wait(0.15f);
+    EXPECT_EQ(overlay(scene), nullptr);
+    EXPECT_EQ(scene->getCaughtCount(), 0);
+    wait(2.5f);
+    EXPECT_EQ(windows(scene), climbed + 1);
+}
+
+TEST_F(DropSceneTest, ATapEndsTheRetryAtOnceAndItsTimerNeverRestartsTheGame) {
+    DropScene* scene = startGame();
+    missOne(scene);
+    size_t climbed = windows(scene);
+    wait(1.0f);
+    tap(engine::Point(500, 400));
+    EXPECT_EQ(overlay(scene), nullptr);
+    wait(2.55f);
+    EXPECT_EQ(windows(scene), climbed + 1);
+    // 3 s after the overlay came, and 2.5 s after that: no second start.
+    wait(2.0f);
+    EXPECT_EQ(windows(scene), climbed + 1);
+}
+
+TEST_F(DropSceneTest, AMissAfterACatchAsksToReplayOrGoOn) {
+    DropScene* scene = startGame();
+    engine::Sprite* caught = catchOne(scene);
+    ASSERT_NE(caught, nullptr);
+    const int kind = caught->getTag();
+    missOne(scene);
+    EXPECT_EQ(gameData.child, kind);
+    engine::Node* replay = overlay(scene);
+    EXPECT_EQ(replay->getName(), "replay");
+    engine::Node* yes = find(replay, "yesButton");
+    engine::Node* no = find(replay, "noButton");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(yes->getPosition(), engine::Point(141.5f, 71));
+    EXPECT_EQ(no->getPosition(), engine::Point(286, 71));
+    // The overlay waits: no timer of its own.
+    wait(4.0f);
+    EXPECT_EQ(overlay(scene), replay);
+    // Only yes and no answer; the net stays where it is.
+    engine::Point net = scene->getFiremen()->getPosition();
+    down(engine::Point(20, 400));
+    move(engine::Point(600, 400));
+    up(engine::Point(600, 400));
+    EXPECT_EQ(overlay(scene), replay);
+    EXPECT_EQ(scene->getFiremen()->getPosition(), net);
+
+    // Yes: from 0 catches, the next person after 2.5 s.
+    size_t climbed = windows(scene);
+    tap(centre(yes));
+    EXPECT_EQ(overlay(scene), nullptr);
+    EXPECT_EQ(scene->getCaughtCount(), 0);
+    wait(2.45f);
+    EXPECT_EQ(windows(scene), climbed);
+    wait(0.1f);
+    EXPECT_EQ(windows(scene), climbed + 1);
+
+    // No: on to the doctor with the kind last caught.
+    caught = catchOne(scene);
+    ASSERT_NE(caught, nullptr);
+    const int last = caught->getTag();
+    missOne(scene);
+    EXPECT_EQ(gameData.child, last);
+    tap(centre(find(overlay(scene), "noButton")));
+    frame();
+    EXPECT_TRUE(sliding());
+    wait(0.25f);
+    EXPECT_NE(dynamic_cast<DoctorScene*>(running()), nullptr);
+    EXPECT_EQ(gameData.child, last);
+}
+
+}  // namespace
+}  // namespace game::testing

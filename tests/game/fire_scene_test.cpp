@@ -1,0 +1,360 @@
+// Firefighting: the arrival outside and the zoom into the room, where fires
+// burn in their bounds; the tools and their sprays; the 2 s timer and what
+// restarts or stops it; the two respawns that make five fires in all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ActionSceneTest.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/DropScene.h"
+#include "scenes/FireScene.h"
+#include "sprites/RollCar.h"
+
+namespace game::testing {
+namespace {
+
+constexpr const char* kFireLoop = "Sounds/5.Fire.mp3";
+constexpr const char* kHoseLoop = "Sounds/15.water pipe.mp3";
+constexpr const char* kExtinguisherLoop = "Sounds/16.foam extinguisher.mp3";
+
+class FireSceneTest : public ActionSceneTest {
+  protected:
+    // The scene in its room, the fires grown to full size.
+    FireScene* startInRoom(float width = 1027, float height = 768) {
+        FireScene* scene = start<FireScene>(width, height);
+        wait(2.6f);
+        EXPECT_EQ(scene->getOutsideView(), nullptr);
+        wait(0.5f);
+        return scene;
+    }
+    // Where a finger picks up each tool at rest.
+    static engine::Point grip(FireScene* scene, int tool) {
+        return tool == FireScene::kHose ? engine::Point(60, 60) : scene->getExtinguisherHome();
+    }
+    static engine::Sprite* toolOf(FireScene* scene, int tool) {
+        return tool == FireScene::kHose ? scene->getHose() : scene->getExtinguisher();
+    }
+    // Picks up `tool` and drags it so that its spray area lies on `fire`;
+    // the finger stays down.
+    static void sprayOn(FireScene* scene, int tool, engine::Node* fire) {
+        engine::Point at = grip(scene, tool);
+        down(at);
+        engine::Node* area = toolOf(scene, tool)->getChildByTag(FireScene::kSprayAreaTag);
+        engine::Point to = at + (centre(fire) - centre(area));
+        move(to);
+    }
+    // Moves the finger (down) so the spray area lies on `fire`.
+    static void moveOnto(FireScene* scene, int tool, engine::Node* fire, engine::Point& finger) {
+        engine::Node* area = toolOf(scene, tool)->getChildByTag(FireScene::kSprayAreaTag);
+        finger = finger + (centre(fire) - centre(area));
+        move(finger);
+    }
+    // The room's fires of `kind`, placed apart where the spray can reach them.
+    static std::vector<engine::Sprite*> placeFires(FireScene* scene) {
+        std::vector<engine::Sprite*> placed;
+        float x = 300;
+        for (const auto& fire : scene->getFires()) {
+            fire->setPosition(engine::Point(x, 400));
+            x += 200;
+            placed.push_back(fire.get());
+        }
+        return placed;
+    }
+    static engine::Sprite* firstOfKind(FireScene* scene, int kind) {
+        for (const auto& fire : scene->getFires())
+            if (fire->getTag() == kind)
+                return fire.get();
+        return nullptr;
+    }
+    static bool burning(FireScene* scene, engine::Sprite* fire) {
+        for (const auto& f : scene->getFires())
+            if (f.get() == fire)
+                return true;
+        return false;
+    }
+    // A room whose first fire is of `kind`: the kind is a random draw.
+    FireScene* roomWith(int kind) {
+        FireScene* scene = startInRoom();
+        placeFires(scene);
+        scene->getFires().front()->setTag(kind);
+        return scene;
+    }
+};
+
+TEST_F(FireSceneTest, TheVehicleArrivesAtTheBurningHouseAndTheViewZoomsIn) {
+    gameData.car = 3;
+    FireScene* scene = start<FireScene>();
+    engine::Sprite* outside = scene->getOutsideView();
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->getParent(), scene->getContentLayer());
+    EXPECT_EQ(outside->getPosition(), engine::Point(513.5f, 384));
+    EXPECT_FLOAT_EQ(outside->getScale(), scene->getBgLayer()->getScale());
+    EXPECT_TRUE(loopRegistered(kFireLoop));
+    EXPECT_FALSE(scene->getNextButton()->isVisible() || scene->getNextButton()->isTouchEnabled());
+
+    RollCar* vehicle = scene->getArrivingVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->getParent(), outside);
+    EXPECT_EQ(vehicle->getTexture()->getPath(), "UI/put_down_fire/firefighting_car_4.png");
+    EXPECT_EQ(vehicle->getPosition(), engine::Point(1200, 257));
+
+    const engine::Point places[] = {{100, 314}, {512, 400}, {291, 340}, {600, 350}, {719, 370}};
+    ASSERT_EQ(scene->getFires().size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        engine::Sprite* fire = scene->getFires()[i].get();
+        EXPECT_EQ(fire->getParent(), outside);
+        EXPECT_EQ(fire->getPosition(), places[i]);
+        EXPECT_GE(fire->getTag(), 1);
+        EXPECT_LE(fire->getTag(), 7);
+        EXPECT_EQ(fire->getAnchorPoint(), engine::Point(0.5f, 0.0f));
+    }
+
+    // Outside nothing is touched: the base frame's buttons only.
+    tap(engine::Point(60, 60));
+    wait(1.05f);
+    EXPECT_EQ(vehicle->getPosition(), engine::Point(900, 257));
+    EXPECT_FLOAT_EQ(scene->getFires()[0]->getScale(), 1.0f);
+    wait(1.2f);
+    EXPECT_GT(outside->getScale(), scene->getBgLayer()->getScale());
+    wait(0.3f);
+
+    // The room.
+    EXPECT_EQ(scene->getOutsideView(), nullptr);
+    ASSERT_EQ(scene->getFires().size(), 3u);
+    for (const auto& fire : scene->getFires()) {
+        EXPECT_EQ(fire->getParent(), scene->getContentLayer());
+        EXPECT_TRUE(fire->getTag() == FireScene::kHose ||
+                    fire->getTag() == FireScene::kExtinguisher);
+        EXPECT_EQ(fire->getContentSize(), engine::Size(93, 79));
+    }
+    EXPECT_EQ(scene->getHose()->getPosition(), engine::Point(-70, -120));
+    EXPECT_EQ(scene->getHose()->getChildByTag(FireScene::kSprayAreaTag)->getPosition(),
+              engine::Point(680, 760));
+    EXPECT_EQ(scene->getExtinguisher()->getPosition(), engine::Point(930, 120));
+    EXPECT_EQ(scene->getExtinguisher()->getChildByTag(FireScene::kSprayAreaTag)->getPosition(),
+              engine::Point(-50, 80));
+    engine::Node* room = find(scene->getBgLayer(), "room");
+    ASSERT_NE(room, nullptr);
+    EXPECT_GT(room->getScale(), 1.0f);
+    wait(0.5f);
+    EXPECT_FLOAT_EQ(room->getScale(), 1.0f);
+}
+
+TEST_F(FireSceneTest, TheToolsHugTheLowerCornersOfAWideScreen) {
+    FireScene* scene = startInRoom(1920, 1080);
+    EXPECT_EQ(scene->getHoseHome(), engine::Point(-70, -120));
+    EXPECT_NEAR(scene->getExtinguisherHome().x, 1268.333f, 0.01f);
+    EXPECT_EQ(scene->getExtinguisher()->getPosition(), scene->getExtinguisherHome());
+}
+
+TEST_F(FireSceneTest, FirePositionsStayInTheirBounds) {
+    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
+        SCOPED_TRACE(screen.width);
+        FireScene* scene = startInRoom(screen.width, screen.height);
+        int atLeft = 0, atRight = 0, atBottom = 0, atTop = 0;
+        for (int i = 0; i < 5000; ++i) {
+            engine::Point p = scene->createFirePosition();
+            ASSERT_GE(p.x, 100);
+            ASSERT_LE(p.x, 850);
+            ASSERT_GE(p.y, 140);
+            ASSERT_LE(p.y, 600);
+            ASSERT_EQ(p.x, static_cast<int>(p.x));
+            atLeft += p.x == 100;
+            atRight += p.x == 850;
+            atBottom += p.y == 140;
+            atTop += p.y == 600;
+        }
+        // Draws beyond the bounds are clamped onto them, not redrawn.
+        EXPECT_GT(atRight, 0);
+        EXPECT_GT(atBottom, 0);
+        EXPECT_GT(atTop, 0);
+        if (blankArea_width == 0) {
+            EXPECT_GT(atLeft, 0);
+        }
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+    }
+}
+
+TEST_F(FireSceneTest, EachToolSpraysWhileTheFingerIsDownAndGoesHomeWhenItLifts) {
+    FireScene* scene = startInRoom();
+    for (int tool : {FireScene::kHose, FireScene::kExtinguisher}) {
+        SCOPED_TRACE(tool);
+        const char* loop = tool == FireScene::kHose ? kHoseLoop : kExtinguisherLoop;
+        engine::Sprite* sprite = toolOf(scene, tool);
+        engine::Point home = sprite->getPosition();
+        down(grip(scene, tool));
+        EXPECT_EQ(scene->getSelectedTool(), tool);
+        auto* spray =
+            dynamic_cast<engine::ParticleSystem*>(sprite->getChildByTag(FireScene::kSprayTag));
+        ASSERT_NE(spray, nullptr);
+        EXPECT_EQ(spray->getPosition(),
+                  tool == FireScene::kHose ? engine::Point(635, 740) : engine::Point(0, 75));
+        EXPECT_TRUE(loopRegistered(loop));
+        move(grip(scene, tool) + engine::Point(40, 30));
+        EXPECT_EQ(sprite->getPosition(), home + engine::Point(40, 30));
+        wait(0.3f);
+        up(grip(scene, tool));
+        EXPECT_EQ(sprite->getPosition(), home);
+        EXPECT_EQ(sprite->getChildByTag(FireScene::kSprayTag), nullptr);
+        EXPECT_FALSE(loopRegistered(loop));
+    }
+    // Away from both tools a touch is not taken.
+    down(engine::Point(513, 400));
+    EXPECT_FALSE(scene->isSpraying());
+    EXPECT_FALSE(loopRegistered(kHoseLoop) || loopRegistered(kExtinguisherLoop));
+    up(engine::Point(513, 400));
+}
+
+TEST_F(FireSceneTest, TheHoseStaysBelowThreeHundredTheExtinguisherGoesAnywhere) {
+    FireScene* scene = startInRoom();
+    down(grip(scene, FireScene::kHose));
+    move(engine::Point(300, 760));
+    EXPECT_FLOAT_EQ(scene->getHose()->getPositionY(), 300);
+    EXPECT_FLOAT_EQ(scene->getHose()->getPositionX(), -70 + 240);
+    move(engine::Point(300, 700));
+    EXPECT_FLOAT_EQ(scene->getHose()->getPositionY(), 240) << "the step counts from the clamp";
+    up(engine::Point(300, 700));
+
+    engine::Point at = grip(scene, FireScene::kExtinguisher);
+    down(at);
+    move(at + engine::Point(-800, 600));
+    EXPECT_EQ(scene->getExtinguisher()->getPosition(), engine::Point(130, 720));
+    up(at);
+}
+
+TEST_F(FireSceneTest, EachHintPictureComesOnlyOnTheFirstPickUp) {
+    FireScene* scene = startInRoom();
+    auto tips = [&] { return findAll(scene->getContentLayer(), "tooltip").size(); };
+    tap(grip(scene, FireScene::kHose));
+    ASSERT_EQ(tips(), 1u);
+    EXPECT_EQ(find(scene->getContentLayer(), "tooltip")->getPosition(), engine::Point(100, 250));
+    tap(grip(scene, FireScene::kHose));
+    EXPECT_EQ(tips(), 1u);
+    tap(grip(scene, FireScene::kExtinguisher));
+    EXPECT_EQ(tips(), 2u);
+    tap(grip(scene, FireScene::kExtinguisher));
+    EXPECT_EQ(tips(), 2u);
+    // Each stays 2 s and fades in 0.5 s.
+    wait(2.6f);
+    EXPECT_EQ(tips(), 0u);
+    tap(grip(scene, FireScene::kHose));
+    EXPECT_EQ(tips(), 0u);
+}
+
+TEST_F(FireSceneTest, TwoSecondsOfTheMatchingSprayPutAFireOut) {
+    for (int kind : {FireScene::kHose, FireScene::kExtinguisher}) {
+        SCOPED_TRACE(kind);
+        FireScene* scene = roomWith(kind);
+        engine::RefPtr<engine::Sprite> held = scene->getFires().front();
+        engine::Sprite* fire = held.get();
+        sprayOn(scene, kind, fire);
+        EXPECT_EQ(scene->getTargetFire(), fire);
+        wait(1.9f);
+        EXPECT_TRUE(burning(scene, fire));
+        wait(0.2f);
+        EXPECT_FALSE(burning(scene, fire));
+        EXPECT_EQ(scene->getTargetFire(), nullptr);
+        EXPECT_EQ(scene->getSprayStart(), -1);
+        EXPECT_EQ(fire->getParent(), scene->getContentLayer()) << "it fades for 1 s";
+        EXPECT_LT(fire->getOpacity(), 255);
+        wait(1.0f);
+        EXPECT_EQ(fire->getParent(), nullptr);
+        EXPECT_EQ(scene->getExtinguishedCount(), 1);
+        EXPECT_EQ(scene->getFires().size(), 3u) << "a new fire replaced it";
+        up(engine::Point());
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+    }
+}
+
+TEST_F(FireSceneTest, TheWrongToolNeverPutsAFireOut) {
+    FireScene* scene = roomWith(FireScene::kHose);
+    engine::Sprite* fire = scene->getFires().front().get();
+    sprayOn(scene, FireScene::kExtinguisher, fire);
+    EXPECT_EQ(scene->getTargetFire(), nullptr);
+    wait(5.0f);
+    EXPECT_TRUE(burning(scene, fire));
+    EXPECT_EQ(fire->getOpacity(), 255);
+    up(engine::Point());
+}
+
+TEST_F(FireSceneTest, ReachingAnotherMatchingFireStartsTheCountAgain) {
+    FireScene* scene = startInRoom();
+    std::vector<engine::Sprite*> fires = placeFires(scene);
+    for (engine::Sprite* fire : fires)
+        fire->setTag(FireScene::kHose);
+    engine::Point finger = grip(scene, FireScene::kHose);
+    down(finger);
+    moveOnto(scene, FireScene::kHose, fires[0], finger);
+    wait(1.5f);
+    moveOnto(scene, FireScene::kHose, fires[1], finger);
+    EXPECT_EQ(scene->getTargetFire(), fires[1]);
+    wait(1.9f);
+    EXPECT_TRUE(burning(scene, fires[0]));
+    EXPECT_TRUE(burning(scene, fires[1]));
+    // Small moves over the same fire keep the count going.
+    move(finger + engine::Point(2, 0));
+    wait(0.2f);
+    EXPECT_FALSE(burning(scene, fires[1]));
+    EXPECT_TRUE(burning(scene, fires[0]));
+    up(finger);
+}
+
+TEST_F(FireSceneTest, LiftingOrLeavingTheFireStopsTheCount) {
+    FireScene* scene = roomWith(FireScene::kHose);
+    engine::Sprite* fire = scene->getFires().front().get();
+    // Lifted after 1.9 s: the next touch starts from zero.
+    sprayOn(scene, FireScene::kHose, fire);
+    wait(1.9f);
+    up(engine::Point());
+    EXPECT_TRUE(burning(scene, fire));
+    sprayOn(scene, FireScene::kHose, fire);
+    wait(1.9f);
+    EXPECT_TRUE(burning(scene, fire));
+
+    // Moved off every matching fire: the count stops.
+    engine::Point finger = grip(scene, FireScene::kHose);
+    move(finger + engine::Point(0, -5));  // the hose back near its rest, far from the fires
+    EXPECT_EQ(scene->getTargetFire(), nullptr);
+    wait(3.0f);
+    EXPECT_TRUE(burning(scene, fire));
+    up(finger);
+}
+
+TEST_F(FireSceneTest, ExactlyFiveFiresGoOutBeforeTheNextButton) {
+    FireScene* scene = startInRoom();
+    int putOut = 0;
+    for (int round = 0; round < 10 && !scene->getFires().empty(); ++round) {
+        EXPECT_FALSE(scene->getNextButton()->isVisible());
+        placeFires(scene);
+        engine::Sprite* fire = scene->getFires().front().get();
+        sprayOn(scene, fire->getTag(), fire);
+        wait(2.1f);
+        up(engine::Point());
+        ASSERT_FALSE(burning(scene, fire));
+        ++putOut;
+        wait(1.1f);
+    }
+    EXPECT_EQ(putOut, 5);
+    EXPECT_EQ(scene->getExtinguishedCount(), 5);
+    EXPECT_TRUE(scene->getFires().empty());
+    EXPECT_TRUE(scene->getNextButton()->isVisible() && scene->getNextButton()->isTouchEnabled());
+    // Spraying goes on without effect.
+    tap(grip(scene, FireScene::kHose));
+
+    audioEvents.clear();
+    tap(centre(scene->getNextButton()));
+    EXPECT_EQ(eventsFor("Sounds/next.mp3"), std::vector<std::string>{"started effect"});
+    frame();
+    EXPECT_TRUE(sliding());
+    EXPECT_FALSE(loopRegistered(kFireLoop)) << "the crackle stops as the slide begins";
+    wait(0.25f);
+    EXPECT_NE(dynamic_cast<DropScene*>(running()), nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,201 @@
+// The truck puzzle: drops judged against each piece's own zone, the list
+// closing up in piece order, the smaller fifth piece of vehicle 4, the list
+// scrolling under a steep swipe, and the way on to the driving game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChoiceSceneTest.h"
+#include "engine/director/Transition.h"
+#include "engine/ui/Button.h"
+#include "scenes/DriveScene.h"
+#include "scenes/PuzzleScene.h"
+#include "sprites/SpliceSprite.h"
+#include "ui/ListViewET.h"
+
+namespace game::testing {
+namespace {
+
+using engine::Point;
+
+class PuzzleSceneTest : public ChoiceSceneTest {
+  protected:
+    PuzzleScene* startPuzzle(int vehicle, float width = 1027, float height = 768) {
+        gameData.car = vehicle;
+        PuzzleScene* scene = start(&PuzzleScene::create, width, height);
+        EXPECT_NE(scene, nullptr);
+        writes.clear();
+        return scene;
+    }
+    static SpliceSprite* piece(int number) {
+        return find<SpliceSprite>("piece_" + std::to_string(number));
+    }
+    // The piece's target in world coordinates, worked out from the tables.
+    static Point target(int vehicle, int number) {
+        const Point& posi = componentPosi[vehicle * kPiecesPerVehicle + number - 1];
+        return ccpUI(posi.x - blankArea_width / 2, posi.y, PaddingRight, PaddingBottom);
+    }
+    // Picks the piece up with a flat first step and lets go at `release`.
+    static void dropAt(SpliceSprite* sprite, Point release) {
+        Point from = centre(sprite);
+        down(from);
+        move(from + Point(20, 0));
+        frame();
+        for (int i = 1; i <= 10; ++i) {
+            move(from + Point(20, 0) + (release - from - Point(20, 0)) * (i / 10.0f));
+            frame();
+        }
+        up(release);
+        frame();
+    }
+    // The numbers of the pieces still in the list, top to bottom, and a
+    // check that they follow each other 70 apart from the list's top.
+    static std::vector<int> listed(PuzzleScene* scene) {
+        std::vector<int> numbers;
+        ListViewET* list = scene->getPieceList();
+        float top = list->getInnerContainerSize().height;
+        for (engine::ui::Widget* item : list->getItems()) {
+            float itemTop = item->getPosition().y + item->getContentSize().height / 2;
+            EXPECT_FLOAT_EQ(itemTop, top) << "a gap or an overlap above item " << numbers.size();
+            top = itemTop - item->getContentSize().height - 70;
+            auto* sprite = dynamic_cast<SpliceSprite*>(item->getChildren().at(0));
+            numbers.push_back(sprite ? sprite->getTag() + 1 : 0);
+        }
+        return numbers;
+    }
+};
+
+TEST_F(PuzzleSceneTest, TheFirstPieceSnapsInsideItsZoneAndGoesBackFromOnePointOutside) {
+    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
+        SCOPED_TRACE(screen.width);
+        PuzzleScene* scene = startPuzzle(0, screen.width, screen.height);
+        SpliceSprite* first = piece(1);
+        Point home = target(0, 1);
+        // 91 x 107 around the target.
+        Point corner = home + Point(45.5f, 53.5f);
+
+        dropAt(first, corner + Point(1, 0));
+        wait(0.2f);
+        EXPECT_FALSE(first->isSpliced());
+        EXPECT_EQ(first->getPosition(), first->getOriPosition());
+        EXPECT_EQ(scene->getPieceItems().size(), 5u);
+
+        dropAt(first, corner);
+        EXPECT_TRUE(first->isSpliced());
+        EXPECT_EQ(first->getParent(), scene->getUILayer());
+        EXPECT_EQ(first->getLocalZOrder(), PuzzleScene::kPlacedZ);
+        EXPECT_EQ(first->getPosition(), home);
+        EXPECT_EQ(first->getScale(), 1.0f);
+        EXPECT_EQ(effectsStarted("Sounds/10.puzzle.mp3"), 1);
+        EXPECT_EQ(listed(scene), (std::vector<int>{2, 3, 4, 5}));
+
+        // The target sits on the outline as the table's point sits on the
+        // outline's centre.
+        engine::Node* outline = find("carOutline");
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->getLocalZOrder(), PuzzleScene::kOutlineZ);
+        Point fromCentre = home - outline->getPosition();
+        EXPECT_FLOAT_EQ(fromCentre.x, 696.5f - 665);
+        EXPECT_FLOAT_EQ(fromCentre.y, 281.5f - 372);
+
+        quitGame();
+    }
+}
+
+TEST_F(PuzzleSceneTest, PiecesGoInAnyOrderAndNextComesWithTheFifth) {
+    PuzzleScene* scene = startPuzzle(2);
+    EXPECT_EQ(listed(scene), (std::vector<int>{1, 2, 3, 4, 5}));
+    struct Step {
+        int piece;
+        std::vector<int> left;
+    } steps[] = {
+        {3, {1, 2, 4, 5}}, {1, {2, 4, 5}}, {5, {2, 4}}, {2, {4}}, {4, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.piece);
+        EXPECT_FALSE(scene->getNextButton()->isVisible() ||
+                     scene->getNextButton()->isTouchEnabled());
+        SpliceSprite* sprite = piece(step.piece);
+        // Pieces low in the list are scrolled into view first.
+        ListViewET* list = scene->getPieceList();
+        Point inList = list->getInnerContainer()->convertToNodeSpace(centre(sprite));
+        list->setInnerContainerPosition(Point(0, list->getContentSize().height / 2 - inList.y));
+        dropAt(sprite, target(2, step.piece));
+        EXPECT_TRUE(sprite->isSpliced());
+        EXPECT_EQ(listed(scene), step.left);
+    }
+    EXPECT_TRUE(shownAndTouchable(scene->getNextButton()));
+    EXPECT_EQ(effectsStarted("Sounds/10.puzzle.mp3"), 5);
+}
+
+TEST_F(PuzzleSceneTest, VehicleFourRestsItsWideFifthPieceSmallerInAFullSlot) {
+    PuzzleScene* scene = startPuzzle(4);
+    SpliceSprite* wide = piece(5);
+    ListViewET* list = scene->getPieceList();
+    EXPECT_EQ(wide->getScale(), 0.6f);
+    EXPECT_EQ(wide->getOriScale(), 0.6f);
+    EXPECT_EQ(wide->getParent()->getContentSize(), engine::Size(332, 169));
+    for (int other = 1; other <= 4; ++other)
+        EXPECT_EQ(piece(other)->getScale(), 1.0f);
+    list->jumpToBottom();
+
+    Point from = centre(wide);
+    down(from);
+    EXPECT_EQ(wide->getScale(), 1.0f);
+    move(from + Point(20, 0));
+    frame();
+    up(from + Point(300, 200));
+    wait(0.2f);
+    EXPECT_EQ(wide->getScale(), 0.6f);
+    EXPECT_EQ(wide->getPosition(), wide->getOriPosition());
+
+    dropAt(wide, target(4, 5));
+    EXPECT_TRUE(wide->isSpliced());
+    EXPECT_EQ(wide->getScale(), 1.0f);
+}
+
+TEST_F(PuzzleSceneTest, AVerticalSwipeScrollsTheListAndPicksNothingUp) {
+    PuzzleScene* scene = startPuzzle(0);
+    ListViewET* list = scene->getPieceList();
+    float before = list->getInnerContainerPosition().y;
+    SpliceSprite* second = piece(2);
+    Point from = centre(second);
+    drag(from, from + Point(0, 200), 20);
+    wait(0.5f);
+    EXPECT_GT(list->getInnerContainerPosition().y, before + 150);
+    EXPECT_FALSE(second->isDragging());
+    EXPECT_EQ(second->getPosition(), second->getOriPosition());
+    EXPECT_EQ(scene->getPieceItems().size(), 5u);
+}
+
+TEST_F(PuzzleSceneTest, NextSlidesTheDrivingGameIn) {
+    PuzzleScene* scene = startPuzzle(1);
+    for (int number = 1; number <= 5; ++number) {
+        ListViewET* list = scene->getPieceList();
+        list->jumpToTop();
+        dropAt(piece(number), target(1, number));
+    }
+    ASSERT_TRUE(scene->getNextButton()->isVisible());
+    tap(centre(scene->getNextButton()));
+    EXPECT_EQ(effectsStarted("Sounds/next.mp3"), 1);
+    frame();
+    EXPECT_NE(dynamic_cast<engine::TransitionSlideInR*>(running()), nullptr);
+    wait(0.25f);
+    EXPECT_NE(dynamic_cast<DriveScene*>(running()), nullptr);
+}
+
+TEST_F(PuzzleSceneTest, AVehicleOutsideTheTablesBuildsTheFirstVehicle) {
+    for (int vehicle : {-1, 6, 1000}) {
+        SCOPED_TRACE(vehicle);
+        LogCapture log;
+        startPuzzle(vehicle);
+        EXPECT_EQ(log.count("PuzzleScene: no vehicle"), 1);
+        EXPECT_NE(pictureOf(piece(1)).find("puzzle/1/car_1_puzzle_1.png"), std::string::npos);
+        EXPECT_EQ(piece(1)->getTargetPosition(), target(0, 1));
+        quitGame();
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
