@@ -42,15 +42,17 @@ void HeadlessRunner::deliver(const ScriptCommand& input) {
 }
 
 void HeadlessRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
+    finger_ = pixels;
     ScriptCommand touch;
     touch.kind = kind;
     touch.point = ScriptPoint::pixels(pixels);
     deliver(touch);
 }
 
-bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels) {
+bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
+                           std::optional<Point> from) {
     std::string error;
-    if (std::optional<Point> placed = resolveScriptPoint(point, error)) {
+    if (std::optional<Point> placed = resolveScriptPoint(point, error, from)) {
         pixels = *placed;
         return true;
     }
@@ -93,7 +95,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             case Kind::Move:
             case Kind::Up: {
                 Point at;
-                if (!place(command, command.point, at)) {
+                if (!place(command, command.point, at, finger_)) {
                     going = false;
                     break;
                 }
@@ -107,7 +109,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
                 break;
             case Kind::Tap: {
                 Point at;
-                if (!place(command, command.point, at)) {
+                if (!place(command, command.point, at, finger_)) {
                     going = false;
                     break;
                 }
@@ -118,7 +120,8 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             }
             case Kind::Drag: {
                 Point from, to;
-                if (!place(command, command.point, from) || !place(command, command.end, to)) {
+                if (!place(command, command.point, from, finger_) ||
+                    !place(command, command.end, to, from)) {
                     going = false;
                     break;
                 }
