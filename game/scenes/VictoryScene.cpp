@@ -67,8 +67,7 @@ void VictoryScene::loadNodes() {
     if (!closeAds)
         ads->requestInterstitialAds(1);
     cameraEnabled = true;
-    nextButton->setVisible(false);
-    nextButton->setTouchEnabled(false);
+    showNextButton(false);
 
     cameraButton = engine::ui::Button::create(Utils::getUIFilePath("buttons/camera.png"), "", "",
                                               engine::ui::TextureResType::Local);
@@ -78,10 +77,7 @@ void VictoryScene::loadNodes() {
     addChildToUILayer(cameraButton);
     cameraButton->setLocalZOrder(kCameraZ);
 
-    engine::Sprite* background = picture("finish_page/share_bg_ipad.jpg");
-    engine::Size bgSize = bgLayer->getContentSize();
-    background->setPosition(bgSize.width / 2.0f, bgSize.height / 2.0f);
-    addChildToBgLayer(background);
+    addBackground("finish_page/share_bg_ipad.jpg");
 
     // In this order: the outfit is drawn over the model.
     engine::Sprite* car = choicePicture("share_car_", gameData.car + 1);

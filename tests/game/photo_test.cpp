@@ -290,6 +290,15 @@ TEST_F(PhotoTest, AResultNeverStacksOnAnotherDialog) {
     EXPECT_TRUE(photoDialogs().empty());
     EXPECT_TRUE(fs::exists(album() / name)) << "the photo is saved all the same";
     EXPECT_EQ(calls("refreshDCIM(" + (album() / name).string() + ")"), 1);
+
+    // Nor on one that is closing: NO pressed, the question still on its way out.
+    tap(buttonsOf(dialogsOnScreen()[0])[1]);
+    wait(0.1f);
+    ASSERT_EQ(dialogsOnScreen().size(), 1u);
+    scene->screenshot();
+    wait(0.3f);
+    EXPECT_TRUE(dialogsOnScreen().empty());
+    EXPECT_TRUE(photoDialogs().empty());
 }
 
 TEST_F(PhotoTest, WithoutAStoragePathNothingIsWrittenAnywhere) {
