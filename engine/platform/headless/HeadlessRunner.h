@@ -15,6 +15,11 @@
 // Design points and node names become window pixels as their command
 // starts (a drag's two ends both then). A point that cannot be placed (a
 // name missing or hidden) ends the run there as failed.
+//
+//   bot NAME S         each frame the bot gives its touches, then the frame
+//                      runs, until the bot says its goal is reached; not
+//                      reached within S seconds (or a bot of no such name)
+//                      fails the run there
 #pragma once
 
 #include <cstdint>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "engine/platform/session/Script.h"
+#include "engine/platform/session/ScriptBot.h"
 
 namespace engine {
 
@@ -34,6 +40,8 @@ struct RunnerSettings {
     // For messages: the script's name and the clock's time at t = 0.
     std::string scriptName = "script";
     int64_t startMicros = 0;
+    // The bots `bot NAME S` may call on; none without it.
+    ScriptBotFactory bots;
 };
 
 class HeadlessRunner {
@@ -57,6 +65,10 @@ class HeadlessRunner {
     // The point in window pixels; false (with failure_ set) when it cannot be placed.
     bool place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels);
     bool screenshot(const std::string& name);
+    // False when the run must stop: the game ended, or the bot failed.
+    bool playBot(const ScriptCommand& command);
+    // Ends the run as failed at `command`, saying `error`.
+    void fail(const ScriptCommand& command, const std::string& error);
     long framesFor(double seconds) const;
 
     SdlHost& host_;
