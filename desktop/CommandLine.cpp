@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
-bool parseInt(std::string_view text, int& value) {
+template <class Int>
+bool parseInt(std::string_view text, Int& value) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
@@ -44,11 +45,11 @@ bool parseGameData(std::string_view text, std::array<int, 3>& fields) {
 const char* usageText() {
     return "usage: brasslo [--size WxH] [--record FILE] [--trace FILE] [--lang CODE]\n"
            "               [--package DIR] [--writable DIR]\n"
-           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]]\n"
+           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
            "       brasslo --headless [--size WxH] [--script FILE] [--trace FILE]\n"
            "               [--screenshot-dir DIR] [--draw-every-frame] [--lang CODE]\n"
            "               [--package DIR] [--writable DIR]\n"
-           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]]\n";
+           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -66,7 +67,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         {"--screenshot-dir", &CommandLine::screenshotDir},
     };
     // Parsed below rather than stored as text.
-    static const char* const parsed[] = {"--size", "--start-scene", "--game-data"};
+    static const char* const parsed[] = {"--size", "--start-scene", "--game-data", "--seed"};
 
     out = CommandLine();
     for (size_t i = 0; i < args.size(); ++i) {
@@ -104,6 +105,16 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         }
         if (arg == "--start-scene") {
             out.start.scene = value;
+            continue;
+        }
+        if (arg == "--seed") {
+            int64_t seed = 0;
+            if (!parseInt(value, seed) || seed < 0) {
+                error = "--seed wants a whole number from 0 to 9223372036854775807, got '" + value +
+                        "'";
+                return false;
+            }
+            out.seed = seed;
             continue;
         }
         if (arg == "--game-data") {

@@ -2,6 +2,8 @@
 // with --headless.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct CommandLine {
     std::string screenshotDir;  // runner
     bool drawEveryFrame = false;
     StartRequest start;  // both: --start-scene, --game-data
+    // both: the run seed of the game's random draws, 0 to 2^63 - 1; when not
+    // given, 0 headless (runs repeat) and a fresh one in the window.
+    std::optional<int64_t> seed;
 };
 
 // False with `error` set ("--size wants WxH, got 'abc'") on a bad command line.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "desktop/StartRequest.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Report.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -139,10 +141,18 @@ int play(const brasslo::CommandLine& options) {
     if (!options.lang.empty())
         Application::setLanguageOverride(options.lang);
 
+    // Headless runs repeat by default; each window game is a new one, and its
+    // seed in the trace lets it be played again.
+    const int64_t seed = options.seed       ? *options.seed
+                         : options.headless ? 0
+                                            : static_cast<int64_t>(std::random_device()() >> 1);
+    Random::getInstance().setRunSeed(static_cast<uint64_t>(seed));
+
     report("start", {{"width", options.width},
                      {"height", options.height},
                      {"headless", options.headless},
-                     {"package", files->getResourceRoot()}});
+                     {"package", files->getResourceRoot()},
+                     {"seed", seed}});
 
     ScriptRecorder recorder;
     if (!options.record.empty()) {

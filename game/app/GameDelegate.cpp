@@ -1,7 +1,5 @@
 #include "app/GameDelegate.h"
 
-#include <cstdlib>
-
 #include "app/GameGlobals.h"
 #include "app/GameManager.h"
 #include "app/StartOptions.h"
@@ -25,7 +23,7 @@ void GameDelegate::onStart() {
     closeAds = false;
     // The loading scene, unless the host asked for another first scene.
     engine::Director::getInstance()->runWithScene(createFirstScene());
-    srand48(Utils::getCurrentTime());
+    Utils::srand48(Utils::getCurrentTime());
 }
 
 void GameDelegate::applicationWillEnterForeground() {

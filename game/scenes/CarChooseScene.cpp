@@ -49,14 +49,9 @@ CarChooseScene* CarChooseScene::create() {
 void CarChooseScene::loadNodes() {
     const float k = contentSizeScaleRate();
 
-    nextButton->setVisible(false);
-    nextButton->setTouchEnabled(false);
+    showNextButton(false);
 
-    if (engine::Sprite* background = Utils::getUISprite("car_choose/bg.png")) {
-        engine::Size size = bgLayer->getContentSize();
-        background->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
-        addChildToBgLayer(background);
-    }
+    addBackground("car_choose/bg.png");
 
     pageView = PageViewET::create();
     pageView->setName("pageView");
@@ -169,8 +164,7 @@ void CarChooseScene::carChooseAnim(engine::Sprite* sprite) {
 }
 
 void CarChooseScene::carAnimEnd() {
-    nextButton->setVisible(true);
-    nextButton->setTouchEnabled(true);
+    showNextButton(true);
 }
 
 void CarChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {

@@ -46,14 +46,9 @@ void PersonChooseScene::loadNodes() {
     const float k = contentSizeScaleRate();
 
     // Nothing is chosen yet, so there is nowhere to move on to.
-    nextButton->setVisible(false);
-    nextButton->setTouchEnabled(false);
+    showNextButton(false);
 
-    if (engine::Sprite* background = Utils::getUISprite("person_choose/bg_ipad.jpg")) {
-        engine::Size size = bgLayer->getContentSize();
-        background->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
-        addChildToBgLayer(background);
-    }
+    addBackground("person_choose/bg_ipad.jpg");
 
     if (engine::Sprite* model = Utils::getUISprite("person_choose/model.png")) {
         model->setName("model");
@@ -95,8 +90,7 @@ void PersonChooseScene::loadNodes() {
 void PersonChooseScene::onDressClick(engine::Ref* sender, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    nextButton->setVisible(true);
-    nextButton->setTouchEnabled(true);
+    showNextButton(true);
     if (auto* button = dynamic_cast<engine::Node*>(sender))
         onDress(button->getTag());
 }

@@ -59,14 +59,9 @@ void PuzzleScene::loadNodes() {
     const float k = contentSizeScaleRate();
     const int vehicle = chosenVehicle();
 
-    nextButton->setVisible(false);
-    nextButton->setTouchEnabled(false);
+    showNextButton(false);
 
-    if (engine::Sprite* background = Utils::getUISprite("person_choose/bg_ipad.jpg")) {
-        engine::Size size = bgLayer->getContentSize();
-        background->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
-        bgLayer->addChild(background);
-    }
+    addBackground("person_choose/bg_ipad.jpg");
 
     if (engine::Sprite* strip = Utils::getUISprite("puzzle/slide_ipad.png")) {
         strip->setAnchorPoint(engine::Point(0.0f, 0.5f));
@@ -158,8 +153,7 @@ void PuzzleScene::onSplice(engine::Ref* sender) {
     reloadListView();
 
     if (pieceItems.empty()) {
-        nextButton->setVisible(true);
-        nextButton->setTouchEnabled(true);
+        showNextButton(true);
     }
 }
 

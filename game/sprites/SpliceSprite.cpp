@@ -51,7 +51,7 @@ engine::Point SpliceSprite::parentPoint(const engine::Touch* touch) const {
     return parent ? parent->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
 }
 
-void SpliceSprite::raiseParent(int step) {
+void SpliceSprite::shiftParentZ(int step) {
     if (engine::Node* parent = getParent())
         parent->setLocalZOrder(parent->getLocalZOrder() + step);
 }
@@ -64,7 +64,7 @@ bool SpliceSprite::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!getBoundingBox().containsPoint(parentPoint(touch)))
         return false;
     // Above the other slots while held, and at full size.
-    raiseParent(1);
+    shiftParentZ(1);
     setScale(1.0f);
     return true;
 }
@@ -109,6 +109,6 @@ void SpliceSprite::onTouchEnded(engine::Touch* touch, engine::Event*) {
         }
         return;
     }
-    raiseParent(-1);
+    shiftParentZ(-1);
     runAction(engine::MoveTo::create(kReturnSeconds, oriPosition));
 }

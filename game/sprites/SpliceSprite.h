@@ -72,7 +72,7 @@ class SpliceSprite : public engine::Sprite {
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     engine::Point parentPoint(const engine::Touch* touch) const;
-    void raiseParent(int step);
+    void shiftParentZ(int step);
 
     float oriScale = 1.0f;
     engine::Rect targetRect;

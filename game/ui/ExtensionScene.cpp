@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/RenderView.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "jni/ZuAds.h"
 #include "jni/utils/ZuSystemFunction.h"
@@ -39,6 +40,21 @@ ExtensionScene::ExtensionScene() {
 }
 
 ExtensionScene::~ExtensionScene() = default;
+
+void ExtensionScene::showNextButton(bool shown) {
+    nextButton->setVisible(shown);
+    nextButton->setTouchEnabled(shown);
+}
+
+engine::Sprite* ExtensionScene::addBackground(const char* picture) {
+    engine::Sprite* background = Utils::getUISprite(picture);
+    if (!background)
+        return nullptr;
+    const engine::Size& size = bgLayer->getContentSize();
+    background->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
+    addChildToBgLayer(background);
+    return background;
+}
 
 void ExtensionScene::hideBaseButtons() {
     for (engine::ui::Button* button : {homeButton, moregameButton, nextButton}) {

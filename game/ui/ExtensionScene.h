@@ -30,6 +30,7 @@ class ZuAds;
 
 namespace engine {
 class Layer;
+class Sprite;
 namespace ui {
 class Button;
 }
@@ -78,6 +79,12 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
 
     // Home, more games and next: invisible and taking no touches.
     void hideBaseButtons();
+    // The next button shown and taking touches, or hidden and taking none:
+    // how a scene keeps the way on closed until its goal is reached.
+    void showNextButton(bool shown);
+    // The scene's full-screen picture at the background layer's centre;
+    // null, with nothing added, when it cannot be loaded.
+    engine::Sprite* addBackground(const char* picture);
 
     std::unique_ptr<ZuAds> ads;
     engine::Layer* bgLayer = nullptr;

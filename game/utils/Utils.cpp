@@ -8,6 +8,7 @@
 #include "app/GameGlobals.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -145,9 +146,17 @@ engine::Rect Utils::convertToWorldRect(engine::Node* node) {
     return engine::Rect(origin, box.size);
 }
 
+void Utils::srand48(long seed) {
+    engine::Random::getInstance().seed(seed);
+}
+
+long Utils::lrand48() {
+    return static_cast<long>(engine::Random::getInstance().next());
+}
+
 engine::Point Utils::createDirection() {
-    float x = static_cast<float>(lrand48() % 200 - 100);
-    float y = static_cast<float>(lrand48() % 200 - 100);
+    float x = static_cast<float>(Utils::lrand48() % 200 - 100);
+    float y = static_cast<float>(Utils::lrand48() % 200 - 100);
     float length = std::sqrt(x * x + y * y);
     if (length == 0.0f)
         return engine::Point();

@@ -40,7 +40,14 @@ class Utils {
     // The node's bounding box with its origin moved into world coordinates;
     // the size is not scaled by the parent's transform.
     static engine::Rect convertToWorldRect(engine::Node* node);
-    // A random direction of length 0.2 from the process-wide 48-bit generator.
+    // The game's random draws, in the C library's shapes but through the
+    // engine's one source (engine/base/Random.h), which the runner seeds with
+    // --seed N: a scene reseeds with Utils::srand48(Utils::getCurrentTime())
+    // and picks one of n with Utils::lrand48() % n.
+    static void srand48(long seed);
+    // 0 to 2^31 - 1.
+    static long lrand48();
+    // A random direction of length 0.2 from the game's generator.
     static engine::Point createDirection();
     // Circles that exactly touch collide.
     static bool isCollision(engine::Point p1, float r1, engine::Point p2, float r2);

@@ -41,6 +41,12 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(options.record, "r.txt");
     EXPECT_EQ(options.height, 16384);
     EXPECT_TRUE(options.start.isEmpty());
+    EXPECT_FALSE(options.seed);
+
+    ASSERT_TRUE(parseCommandLine({"--seed", "0"}, options, error)) << error;
+    EXPECT_EQ(options.seed, 0);
+    ASSERT_TRUE(parseCommandLine({"--headless", "--seed", "123456789012"}, options, error));
+    EXPECT_EQ(options.seed, 123456789012);
 }
 
 TEST(CommandLine, StartSceneAndItsRecordWorkInTheWindowAndHeadless) {
@@ -86,6 +92,11 @@ TEST(CommandLine, BadCommandLinesSayWhy) {
         {{"--start-scene", "HomeScene", "--game-data", "1, 2,3"}, "--game-data wants"},
         {{"--start-scene", "HomeScene", "--game-data", "99999999999,2,3"}, "--game-data wants"},
         {{"--game-data", "1,2,3"}, "--game-data needs --start-scene"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-1"}, "--seed wants a whole number from 0"},
+        {{"--seed", "12x"}, "--seed wants a whole number"},
+        {{"--seed", "1.5"}, "--seed wants a whole number"},
+        {{"--seed", "9223372036854775808"}, "--seed wants a whole number"},
     };
     for (const Case& c : cases) {
         CommandLine options;

@@ -105,6 +105,30 @@ TEST(Runner, PlaysAScriptAndTracesIt) {
     EXPECT_EQ(height, 400u);
 }
 
+TEST(Runner, TheStartEventShowsTheRunSeed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--seed 42", "\"seed\": 42"},
+        {"--seed 9223372036854775807", "\"seed\": 9223372036854775807"},
+        {"", "\"seed\": 0"},  // headless runs repeat unless asked otherwise
+    };
+    for (const auto& [option, field] : cases) {
+        SCOPED_TRACE(option);
+        TempDir dir;
+        Played run = play(dir, "quit\n", option);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(find(run, {"\"event\": \"start\"", field}), "");
+    }
+}
+
+TEST(Runner, AStartRequestTheApplicationCannotHonourIsABadCommandLine) {
+    // The demo has no scenes to start at; the game's table is tested with the game.
+    TempDir dir;
+    Played run = play(dir, "quit\n", "--start-scene HomeScene");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("the engine demo has no scenes to start at"), std::string::npos)
+        << run.output;
+}
+
 TEST(Runner, EveryTraceLineIsStampedJson) {
     TempDir dir;
     Played run = play(dir, "drag 10 10 100 50 0.05\nkey back\n");

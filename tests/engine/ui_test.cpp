@@ -314,6 +314,66 @@ TEST_F(ListViewTest, ItemsAreLaidOutFromTheTopWithMarginsAndGravity) {
     EXPECT_EQ(list->getItem(0), nullptr);
 }
 
+// Items that do not fill the view start at its start edge, whether they came
+// before or after the view's size and direction, and stay there as the list
+// shrinks.
+TEST_F(ListViewTest, ItemsShorterThanTheViewStartAtItsTopOrLeftEdge) {
+    struct Case {
+        const char* name;
+        ui::ScrollDirection direction;
+        bool itemsFirst;
+        Size view;
+        Point first, second;  // the first two 100 x 80 items' centres
+    } cases[] = {
+        {"vertical, sized first",
+         ui::ScrollDirection::Vertical,
+         false,
+         {200, 500},
+         {100, 460},
+         {100, 370}},
+        {"vertical, items first",
+         ui::ScrollDirection::Vertical,
+         true,
+         {200, 500},
+         {100, 460},
+         {100, 370}},
+        {"horizontal, sized first",
+         ui::ScrollDirection::Horizontal,
+         false,
+         {500, 200},
+         {50, 100},
+         {160, 100}},
+        {"horizontal, items first",
+         ui::ScrollDirection::Horizontal,
+         true,
+         {500, 200},
+         {50, 100},
+         {160, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ListView* list = ui::ListView::create();
+        auto addItems = [list] {
+            for (int i = 0; i < 3; ++i)
+                list->pushBackCustomItem(ui::Button::create("100x80.png"));
+        };
+        if (c.itemsFirst)
+            addItems();
+        list->setItemsMargin(10);
+        list->setDirection(c.direction);
+        list->setContentSize(c.view);
+        if (!c.itemsFirst)
+            addItems();
+        scene_->addChild(list);
+        EXPECT_EQ(list->getInnerContainerPosition(), Point(0, 0));
+        EXPECT_EQ(list->getItem(0)->getPosition(), c.first);
+        EXPECT_EQ(list->getItem(1)->getPosition(), c.second);
+        list->removeItem(0);
+        EXPECT_EQ(list->getItem(0)->getPosition(), c.first) << "the rest did not close up";
+        list->removeFromParent();
+    }
+}
+
 TEST_F(ListViewTest, DragMovesTheContentWithinItsEnds) {
     struct Case {
         const char* name;

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "ui/Dialog.h"
 #include "ui/ExtensionScene.h"
+#include "utils/Utils.h"
 
 namespace game::testing {
 
@@ -95,14 +96,14 @@ class ActionSceneTest : public SceneTest {
             engine::Point(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
 
-    // The next `n` values of lrand48 after srand48(seed), with the generator
+    // The next `n` game draws after Utils::srand48(seed), with the generator
     // seeded again so that the code under test sees the same ones.
     static std::vector<long> drawsAfter(long seed, int n) {
-        srand48(seed);
+        Utils::srand48(seed);
         std::vector<long> draws;
         for (int i = 0; i < n; ++i)
-            draws.push_back(lrand48());
-        srand48(seed);
+            draws.push_back(Utils::lrand48());
+        Utils::srand48(seed);
         return draws;
     }
 

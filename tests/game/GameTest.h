@@ -26,6 +26,7 @@
 #include "engine/audio/sdl/SdlSoundProbe.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
@@ -128,6 +129,7 @@ class GameTest : public ::testing::Test {
         engine::Application::clearLanguageOverride();
         engine::removeReportSink(soundSink_);
         ZuAds::destroy();
+        engine::Random::getInstance().clearRunSeed();
         resetGlobals();
         EXPECT_EQ(engine::Ref::getLiveCount(), liveAtStart_) << "engine objects leaked";
     }

@@ -30,7 +30,7 @@ class DriveSceneTest : public ActionSceneTest {
         for (long seed = 1;; ++seed) {
             std::vector<long> d = drawsAfter(seed, 3);
             if (d[0] % 2 == kind && d[2] % 3 == lane) {
-                srand48(seed);
+                Utils::srand48(seed);
                 return seed;
             }
         }

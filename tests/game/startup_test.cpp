@@ -12,6 +12,7 @@
 #include "ReportCapture.h"
 #include "app/ApplicationHook.h"
 #include "app/LaunchDelegate.h"
+#include "engine/base/Random.h"
 #include "jni/HostPlatform.h"
 #include "scenes/LoadingScene.h"
 #include "utils/Utils.h"
@@ -193,15 +194,42 @@ TEST_F(GameStartTest, StartsThroughTheHookIntoTheLoadingScene) {
 
     // Seeded with the current time: time stands still here, so seeding again
     // with it must give the same draw.
-    long first = lrand48();
-    srand48(Utils::getCurrentTime());
-    EXPECT_EQ(lrand48(), first);
+    long first = Utils::lrand48();
+    Utils::srand48(Utils::getCurrentTime());
+    EXPECT_EQ(Utils::lrand48(), first);
 
     // The hook makes one delegate only.
     engine::Application* delegate = &app();
     brassloCreateApplication(nullptr, nullptr);
     EXPECT_EQ(engine::Application::getInstance(), delegate);
     EXPECT_EQ(androidLog.lines().size(), 2u);
+}
+
+TEST_F(GameStartTest, StartUpSeedsWithTheClockUnlessTheRunnerGaveASeed) {
+    // The first draws after start-up, with the clock starting at `start`.
+    auto drawsAfterStart = [this](int64_t start) {
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::Clock::getInstance().useSimulatedTime(start);
+        launch(1027, 768);
+        std::vector<long> draws;
+        for (int i = 0; i < 8; ++i)
+            draws.push_back(Utils::lrand48());
+        return draws;
+    };
+    const int64_t morning = engine::Clock::kDefaultSimulatedStart;
+    const int64_t evening = morning + 9 * 3600 * int64_t{1'000'000};
+
+    EXPECT_NE(drawsAfterStart(morning), drawsAfterStart(evening)) << "a device game differs";
+    EXPECT_EQ(drawsAfterStart(morning), drawsAfterStart(morning));
+
+    engine::Random::getInstance().setRunSeed(5);
+    std::vector<long> five = drawsAfterStart(morning);
+    engine::Random::getInstance().setRunSeed(5);
+    EXPECT_EQ(drawsAfterStart(evening), five) << "the seed decides, not the clock";
+    engine::Random::getInstance().setRunSeed(6);
+    EXPECT_NE(drawsAfterStart(morning), five);
 }
 
 TEST_F(GameStartTest, GameDelegateNeverUsesHd) {

@@ -244,17 +244,17 @@ TEST_F(UtilsTest, CollisionAndDirection) {
     EXPECT_FALSE(Utils::isCollision({0, 0}, 1, {2.0001f, 0}, 1));
     EXPECT_TRUE(Utils::isCollision({0, 0}, 0, {0, 0}, 0));
 
-    srand48(42);
+    Utils::srand48(42);
     for (int i = 0; i < 200; ++i) {
         engine::Point d = Utils::createDirection();
         float length = d.length();
         EXPECT_TRUE(std::fabs(length - 0.2f) < 1e-5f || length == 0.0f) << length;
     }
     // Two draws per direction, each (draw mod 200) - 100.
-    srand48(7);
-    long x = lrand48() % 200 - 100;
-    long y = lrand48() % 200 - 100;
-    srand48(7);
+    Utils::srand48(7);
+    long x = Utils::lrand48() % 200 - 100;
+    long y = Utils::lrand48() % 200 - 100;
+    Utils::srand48(7);
     engine::Point d = Utils::createDirection();
     EXPECT_NEAR(d.x * std::sqrt(float(x * x + y * y)), 0.2f * x, 1e-4f);
     EXPECT_NEAR(d.y * std::sqrt(float(x * x + y * y)), 0.2f * y, 1e-4f);
