@@ -18,8 +18,14 @@ struct ColorF {
 struct EmitterConfig {
     enum class Mode { Gravity, Radial };
 
+    // Limits on what a file may ask for, so that no count, rate or size
+    // reaches the drawing, or a conversion to an integer, out of range.
     // The most particles alive at once; the system preallocates them all.
     static constexpr int kParticleLimit = 20000;
+    // Particles a second: more than a frame could put into a full system.
+    static constexpr float kMaxEmissionRate = 1.0e6f;
+    // Sizes and their variances, in the system's units: several screens.
+    static constexpr float kMaxParticleSize = 4096.0f;
 
     int maxParticles = 0;
     float duration = -1.0f;  // seconds; kForever emits until stopped
@@ -56,9 +62,21 @@ struct EmitterConfig {
 
     // Reads the keys; absent keys keep the neutral values above. Values that
     // cannot be used (a negative count, an emission rate that is not a
-    // number) are replaced by neutral ones and described in `warnings`, one
-    // sentence each, for the caller to log.
+    // number, a number too large for a float) are replaced by neutral ones,
+    // values past the limits are brought to them, and both are described in
+    // `warnings`, one sentence each, for the caller to log.
     void load(const PropertyList& list, std::string& warnings);
+    // Brings the count, the rate and the sizes within the limits; values in
+    // range are left alone. Says what it changed in `warnings`.
+    void clampToLimits(std::string& warnings);
 };
+
+// Where the picture an emitter file names is loaded from: the name taken
+// from the file's folder. Empty, with the reason in `refusal`, for a name
+// that is absolute or that climbs with ".." out of the package (out of the
+// file's own folder when the file is named by an absolute path): a damaged
+// or hostile file must not make the game read outside its package.
+std::string resolveEmitterPicture(const std::string& emitterFile, const std::string& pictureName,
+                                  std::string& refusal);
 
 }  // namespace engine

@@ -36,11 +36,6 @@ uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::lround(clamp01(value) * 255.0f));
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -81,9 +76,12 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (name.empty()) {
         log("particle file %s names no picture; its particles are not drawn", plistFile.c_str());
     } else {
-        // The cache reports a picture it cannot load, once per path.
-        std::string path = name.front() == '/' ? name : folderOf(plistFile) + name;
-        texture = TextureCache::getInstance().getTextureForFile(path);
+        std::string refusal;
+        std::string path = resolveEmitterPicture(plistFile, name, refusal);
+        if (path.empty())
+            log("particle file %s: %s", plistFile.c_str(), refusal.c_str());
+        else  // the cache reports a picture it cannot load, once per path
+            texture = TextureCache::getInstance().getTextureForFile(path);
     }
     if (!initWithConfig(config, texture))
         return false;
@@ -95,9 +93,9 @@ bool ParticleSystem::initWithConfig(const EmitterConfig& config, Texture* textur
     if (!Node::init())
         return false;
     config_ = config;
-    config_.maxParticles = std::clamp(config_.maxParticles, 0, EmitterConfig::kParticleLimit);
-    if (!(config_.emissionRate >= 0.0f))
-        config_.emissionRate = 0.0f;
+    // A description made in code is held to the same limits, quietly.
+    std::string ignored;
+    config_.clampToLimits(ignored);
     particles_.assign(static_cast<size_t>(config_.maxParticles), Particle{});
     count_ = 0;
     texture_ = texture;

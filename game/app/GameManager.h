@@ -18,6 +18,11 @@ class GameManager : public engine::Ref {
 
     void setDialogShowing(bool showing) { dialogShowing = showing; }
     bool getDialogIsShowing() const { return dialogShowing; }
+    // A dialog whose button was pressed is closing until it has called back
+    // (or left the screen): no other dialog may open meanwhile, although the
+    // showing flag and the pause were given up at the press.
+    void setDialogClosing(bool closing) { dialogClosing = closing; }
+    bool getDialogIsClosing() const { return dialogClosing; }
 
     int32_t getPauseCount() const { return pauseCount; }
 
@@ -27,4 +32,5 @@ class GameManager : public engine::Ref {
 
     int32_t pauseCount = 0;
     bool dialogShowing = false;
+    bool dialogClosing = false;
 };

@@ -52,6 +52,25 @@ bool emptyDirectory(int dirFd) {
     return complete;
 }
 
+// The path with its trailing slashes cut ("/" stays "/"). With them the
+// system resolves a link at the end of the path, so "dir/link/" would be
+// answered, opened and emptied as whatever the link points to.
+std::string withoutTrailingSlashes(const std::string& path) {
+    size_t end = path.find_last_not_of('/');
+    return end == std::string::npos ? path.substr(0, 1) : path.substr(0, end + 1);
+}
+
+// The status of the path itself, never of a link's target. "name/" still
+// names only a directory (or a link, which is then what is described); a
+// file given so is nothing, as the system has it.
+bool statusOf(const std::string& path, struct stat& status) {
+    std::string name = withoutTrailingSlashes(path);
+    if (::lstat(name.c_str(), &status) != 0)
+        return false;
+    bool slashed = name.size() < path.size();
+    return !slashed || S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode);
+}
+
 }  // namespace
 
 bool ZuFileUtility::createDirectory(const char* path) {
@@ -104,13 +123,15 @@ std::string ZuFileUtility::getStoragePath() {
 
 bool ZuFileUtility::removeDir(std::string path) {
     struct stat status {};
-    if (path.empty() || ::lstat(path.c_str(), &status) != 0) {
+    if (path.empty() || !statusOf(path, status)) {
         __android_log_print(ANDROID_LOG_ERROR, logTag, "removeDir: cannot open %s", path.c_str());
         return false;
     }
+    // Without its trailing slashes O_NOFOLLOW holds for the last name too.
+    std::string name = withoutTrailingSlashes(path);
     if (!S_ISDIR(status.st_mode))
-        return ::unlink(path.c_str()) == 0;
-    int dirFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return ::unlink(name.c_str()) == 0;
+    int dirFd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd < 0) {
         __android_log_print(ANDROID_LOG_ERROR, logTag, "removeDir: cannot open %s", path.c_str());
         return false;
@@ -141,10 +162,10 @@ void ZuFileUtility::get_file_path(const char* dir, const char* name, char* out, 
 
 bool ZuFileUtility::is_dir(const char* path) {
     struct stat status {};
-    return path && ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    return path && *path && statusOf(path, status) && S_ISDIR(status.st_mode);
 }
 
 bool ZuFileUtility::is_file(const char* path) {
     struct stat status {};
-    return path && ::lstat(path, &status) == 0 && S_ISREG(status.st_mode);
+    return path && *path && statusOf(path, status) && S_ISREG(status.st_mode);
 }

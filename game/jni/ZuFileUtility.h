@@ -18,14 +18,15 @@ class ZuFileUtility {
     static bool createFile(std::string path);
     static std::string getStoragePath();
     // A file (or a link) is removed; a directory is emptied and kept. Links
-    // inside are removed, never followed. False when the directory cannot be
+    // inside are removed, never followed, and so is a link given with a
+    // trailing slash ("dir/link/"). False when the directory cannot be
     // opened or anything inside it could not be removed.
     static bool removeDir(std::string path);
     // Writes dir, a "/" unless dir ends with one, and name into out, which
     // holds outSize bytes; out is left empty (and the fault logged) when the
     // path does not fit.
     static void get_file_path(const char* dir, const char* name, char* out, size_t outSize = 4096);
-    // The path itself, links not followed.
+    // The path itself, links not followed, also when it ends with a slash.
     static bool is_dir(const char* path);
     static bool is_file(const char* path);
 };

@@ -1,5 +1,7 @@
 #include "ui/Dialog.h"
 
+#include <algorithm>
+
 #include "app/Constants.h"
 #include "app/GameGlobals.h"
 #include "app/GameManager.h"
@@ -31,7 +33,8 @@ float textSize(float normal) {
 }  // namespace
 
 Dialog* Dialog::create(engine::Size size, void* userData, int buttonCount) {
-    if (GameManager::getInstance()->getDialogIsShowing())
+    GameManager* manager = GameManager::getInstance();
+    if (manager->getDialogIsShowing() || manager->getDialogIsClosing())
         return nullptr;
     auto* dialog = new Dialog();
     dialog->buttonCount = buttonCount;
@@ -132,12 +135,29 @@ void Dialog::setTitleText(const char* text) {
 
 void Dialog::setPositiveBtnText(const char* text) {
     positiveLabel->setString(text ? text : "");
+    fitItemToLabel(positiveLabel);
 }
 
 void Dialog::setNegativeBtnText(const char* text) {
     // A one-button dialog has no negative label to write on.
-    if (negativeLabel)
-        negativeLabel->setString(text ? text : "");
+    if (!negativeLabel)
+        return;
+    negativeLabel->setString(text ? text : "");
+    fitItemToLabel(negativeLabel);
+}
+
+void Dialog::fitItemToLabel(engine::Label* label) {
+    // With its picture the item is already as large as the label's box.
+    engine::Node* item = label->getParent();
+    engine::Size itemSize = item->getContentSize();
+    engine::Size textSize = label->getContentSize();
+    if (textSize.width <= itemSize.width && textSize.height <= itemSize.height)
+        return;
+    itemSize = engine::Size(std::max(itemSize.width, textSize.width),
+                            std::max(itemSize.height, textSize.height));
+    item->setContentSize(itemSize);
+    label->setPosition(engine::Point(itemSize.width / 2.0f, itemSize.height / 2.0f));
+    menu->alignItemsHorizontallyWithPadding(50.0f);
 }
 
 void Dialog::refreshPosition() {
@@ -170,6 +190,13 @@ void Dialog::onEnterTransitionDidFinish() {
 
 void Dialog::onExit() {
     engine::LayerColor::onExit();
+    // Leaving the screen ends the closing, also when the scene goes first and
+    // the callback never comes: a refusal left behind would allow no dialog
+    // ever again.
+    if (closing) {
+        closing = false;
+        GameManager::getInstance()->setDialogClosing(false);
+    }
 }
 
 void Dialog::onClick(engine::Ref* sender) {
@@ -188,7 +215,10 @@ void Dialog::onClick(engine::Ref* sender) {
         engine::Spawn::create(engine::FadeOut::create(0.1f), engine::ScaleTo::create(0.1f, 0.0f)),
         engine::DelayTime::create(0.1f), close));
 
+    // No longer showing, but still closing: the next dialog waits for the answer.
     GameManager::getInstance()->setDialogShowing(false);
+    GameManager::getInstance()->setDialogClosing(true);
+    closing = true;
     // The director resumes unless another pause is open, so the closing runs.
     engine::NotificationCenter::getInstance()->postNotification("ResumeNotify");
 }
@@ -212,7 +242,8 @@ void Dialog::answer(bool positive) {
                                   {"button", positive ? "positive" : "negative"},
                                   {"text", label ? label->getString() : ""}};
 
-    // This may free the dialog: nothing of it is touched afterwards.
+    // This may free the dialog: nothing of it is touched afterwards. Its exit
+    // ends the closing, so the callback may open a dialog of its own.
     removeFromParentAndCleanup(true);
     if (positive)
         engine::log("onBack -> %d", static_cast<int>(type));

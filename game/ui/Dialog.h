@@ -34,8 +34,8 @@ enum DialogFuncType {
 
 class Dialog : public engine::LayerColor {
   public:
-    // Null, making nothing, while another dialog is showing. `buttonCount`
-    // 1 shows the positive button alone, anything else both.
+    // Null, making nothing, while another dialog is showing or closing.
+    // `buttonCount` 1 shows the positive button alone, anything else both.
     static Dialog* create(engine::Size size, void* userData, int buttonCount);
 
     virtual void setContentText(const char* text);
@@ -76,6 +76,9 @@ class Dialog : public engine::LayerColor {
     engine::Node* makeItem(const char* name, const char* picture, intptr_t itemData,
                            engine::Label*& label);
     void answer(bool positive);
+    // Grows the item that holds `label` to at least the size of its text, so
+    // a button whose picture is missing can still be pressed.
+    void fitItemToLabel(engine::Label* label);
 
     engine::Label* titleLabel = nullptr;
     engine::LayerColor* panel = nullptr;
@@ -88,4 +91,5 @@ class Dialog : public engine::LayerColor {
     void* userData = nullptr;
     engine::ui::Menu* menu = nullptr;
     DialogFuncType funcType = DialogNone;
+    bool closing = false;  // pressed, not yet called back
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -265,6 +266,129 @@ TEST_F(ParticlesTest, EmissionRateIsExplicitOrKeepsTheSystemFull) {
         } else {
             EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         }
+    }
+}
+
+TEST_F(ParticlesTest, CountsRatesAndSizesStayWithinTheirLimits) {
+    // Numbers as a damaged or hostile file may write them.
+    auto raw = [](const char* number) { return std::string("<real>") + number + "</real>"; };
+    struct Case {
+        const char* name;
+        Keys changes;
+        std::function<void(const EmitterConfig&)> check;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"a count past any integer",
+         {{"maxParticles", raw("1e300")}},
+         [](const EmitterConfig& c) { EXPECT_EQ(c.maxParticles, EmitterConfig::kParticleLimit); },
+         "maxParticles 1e+300 capped at 20000"},
+        {"a count far below zero",
+         {{"maxParticles", raw("-1e300")}},
+         [](const EmitterConfig& c) { EXPECT_EQ(c.maxParticles, 0); },
+         "negative maxParticles"},
+        {"a rate past the limit",
+         {{"emissionRate", raw("1e30")}},
+         [](const EmitterConfig& c) { EXPECT_EQ(c.emissionRate, EmitterConfig::kMaxEmissionRate); },
+         "emissionRate 1e+30 capped at 1e+06"},
+        {"a rate derived from a lifespan next to nothing",
+         {{"emissionRate", ""}, {"particleLifespan", raw("1e-30")}},
+         [](const EmitterConfig& c) { EXPECT_EQ(c.emissionRate, EmitterConfig::kMaxEmissionRate); },
+         "capped at 1e+06"},
+        {"sizes past the limit",
+         {{"startParticleSize", raw("1e30")},
+          {"finishParticleSize", raw("-1e30")},
+          {"startParticleSizeVariance", raw("1e6")}},
+         [](const EmitterConfig& c) {
+             EXPECT_EQ(c.startSize, EmitterConfig::kMaxParticleSize);
+             EXPECT_EQ(c.finishSize, -EmitterConfig::kMaxParticleSize);
+             EXPECT_EQ(c.startSizeVariance, EmitterConfig::kMaxParticleSize);
+         },
+         "startParticleSize 1e+30 capped at 4096"},
+        {"a size no float can hold",
+         {{"startParticleSize", raw("1e300")}},
+         [](const EmitterConfig& c) { EXPECT_EQ(c.startSize, 0.0f); },
+         "startParticleSize 1e+300 is out of range, ignored"},
+        {"any number no float can hold",
+         {{"speed", raw("-1e300")}},
+         [](const EmitterConfig& c) { EXPECT_EQ(c.speed, 0.0f); },
+         "speed -1e+300 is out of range, ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        ParticleSystem* system = make(c.changes);
+        if (!system)
+            continue;
+        c.check(system->getConfig());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count(c.warning), 1) << log.lines()[0];
+
+        // And it runs and draws: every quad within the size limit.
+        run(system, 0.5f);
+        RecordingRenderer renderer;
+        system->getScene()->visit(&renderer, AffineTransform::identity());
+        for (const DrawCall& call : renderer.calls)
+            EXPECT_LE(call.size.width, EmitterConfig::kMaxParticleSize);
+    }
+
+    // A description made in code is held to the same limits.
+    EmitterConfig config;
+    config.maxParticles = 10;
+    config.emissionRate = std::numeric_limits<float>::infinity();
+    config.startSize = 1e30f;
+    config.finishSize = EmitterConfig::kSameAsStart;
+    ParticleSystem* system = ParticleSystem::createWithConfig(config, nullptr);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getConfig().emissionRate, EmitterConfig::kMaxEmissionRate);
+    EXPECT_EQ(system->getConfig().startSize, EmitterConfig::kMaxParticleSize);
+    EXPECT_EQ(system->getConfig().finishSize, EmitterConfig::kSameAsStart);
+}
+
+TEST_F(ParticlesTest, APictureNamedOutsideThePackageIsRefusedWithOneLine) {
+    writeFile(dir_ / "sub/pic.png", "picture");
+    FileUtils::getInstance()->setResourceRoot(dir_.path());
+    struct Case {
+        const char* file;     // the emitter, absolute when it starts with "/"
+        const char* picture;  // as the file names it
+        const char* loaded;   // the picture loaded, relative to the folder; null: refused
+    };
+    const std::string absolute = dir_ / "dot.png";
+    const Case cases[] = {
+        {"sub/e.plist", "pic.png", "sub/pic.png"},
+        {"sub/e.plist", "../dot.png", "dot.png"},  // still inside the package
+        {"sub/e.plist", "./../sub/pic.png", "sub/pic.png"},
+        {"sub/e.plist", "../../dot.png", nullptr},
+        {"sub/e.plist", "a/../../../dot.png", nullptr},
+        {"sub/e.plist", absolute.c_str(), nullptr},
+        {"/sub/e.plist", "pic.png", "sub/pic.png"},
+        {"/sub/e.plist", "../dot.png", nullptr},  // out of its own folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " names " + c.picture);
+        std::string file = c.file[0] == '/' ? dir_ / (c.file + 1) : std::string(c.file);
+        writeFile(dir_ / "sub/e.plist", plist([&] {
+                      Keys keys = baseKeys();
+                      keys["textureFileName"] = text(c.picture);
+                      return keys;
+                  }()));
+        LogCapture log;
+        ParticleSystem* system = ParticleSystem::create(file);
+        ASSERT_NE(system, nullptr) << "a refused picture still leaves a working system";
+        if (c.loaded) {
+            ASSERT_NE(system->getTexture(), nullptr);
+            EXPECT_TRUE(log.lines().empty());
+            std::string found =
+                FileUtils::getInstance()->fullPathForFilename(system->getTexture()->getPath());
+            EXPECT_EQ(std::filesystem::weakly_canonical(found),
+                      std::filesystem::weakly_canonical(dir_ / c.loaded));
+        } else {
+            EXPECT_EQ(system->getTexture(), nullptr);
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_EQ(log.count("refused"), 1) << log.lines()[0];
+            EXPECT_EQ(log.count(c.picture), 1) << log.lines()[0];
+        }
+        TextureCache::getInstance().removeAllTextures();
     }
 }
 

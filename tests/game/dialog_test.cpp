@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "SceneTest.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
 #include "scenes/HomeScene.h"
@@ -178,6 +180,116 @@ TEST_F(DialogTest, WhileUpTheSceneBelowGetsNothingAndNoSecondDialogAppears) {
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     tap(centre(scene->getNextButton()));
     EXPECT_EQ(scene->nextEvents, (std::vector<int>{0, 2}));
+}
+
+TEST_F(DialogTest, NoSecondDialogOpensWhileOneIsClosing) {
+    backKey();
+    ASSERT_EQ(dialogsOnScreen().size(), 1u);
+    tap(centre(buttonsOf(dialogsOnScreen()[0])[0]));
+    // The press gives up the pause and the showing flag at once...
+    EXPECT_EQ(GameManager::getInstance()->getPauseCount(), 0);
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_FALSE(GameManager::getInstance()->getDialogIsShowing());
+    // ...but until it has answered, nothing opens another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        backKey();
+        tap(centre(scene->getHomeButton()));
+        EXPECT_EQ(Dialog::create(engine::Size(650, 400), nullptr, 2), nullptr);
+        frame();
+    }
+    EXPECT_EQ(dialogsOnScreen().size(), 1u);
+    wait(0.25f);
+    EXPECT_EQ(scene->answers, std::vector<std::string>{"positive 101"});
+    EXPECT_TRUE(dialogsOnScreen().empty());
+    EXPECT_EQ(GameManager::getInstance()->getPauseCount(), 0);
+
+    // Once it has called back, the next question may come.
+    backKey();
+    EXPECT_EQ(dialogsOnScreen().size(), 1u);
+}
+
+TEST_F(DialogTest, AClosingDialogWhoseSceneGoesLeavesNoRefusalBehind) {
+    backKey();
+    tap(centre(buttonsOf(dialogsOnScreen()[0])[0]));
+    FrameScene* next = FrameScene::create();
+    show(next);
+    scene = next;
+    EXPECT_TRUE(scene->answers.empty());
+    backKey();
+    EXPECT_EQ(dialogsOnScreen().size(), 1u);
+}
+
+// Text of a fixed width a character, so sizes are known without a font file.
+class FixedWidthText : public engine::TextRasterizer {
+  public:
+    static constexpr int kCharWidth = 15;
+    static constexpr int kLineHeight = 36;
+    bool hasFont(const std::string& path, int) override { return !path.empty(); }
+    int getLineHeight(const std::string&, int) override { return kLineHeight; }
+    int measureWidth(const std::string&, int, const std::string& text) override {
+        return static_cast<int>(text.size()) * kCharWidth;
+    }
+    bool drawLine(const std::string&, int, const std::string&, engine::Image&, int, int) override {
+        return true;
+    }
+};
+
+// A package whose dialog button pictures are missing.
+class NoButtonPictures : public PictureSizeLoader {
+  public:
+    bool load(const std::string& path, engine::Size& size, void*& handle) override {
+        if (path.find("dialog_btn") != std::string::npos)
+            return false;
+        return PictureSizeLoader::load(path, size, handle);
+    }
+};
+
+TEST_F(DialogTest, ButtonsWithoutTheirPicturesCanStillBePressed) {
+    engine::TextureCache::getInstance().setLoader(std::make_shared<NoButtonPictures>());
+    engine::TextRasterizer::setInstance(std::make_shared<FixedWidthText>());
+    writeFile(package / "fonts/SWZ721KR.TTF", "a font");
+    struct Case {
+        const char* label;
+        int buttonCount;
+        std::vector<std::string> texts;
+        int press;  // which item
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"yes of two", 2, {"YES", "NO"}, 0, "positive 103"},
+        {"no of two", 2, {"YES", "CANCEL"}, 1, "negative 103"},
+        {"the one button", 1, {"OK"}, 0, "positive 103"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scene->answers.clear();
+        Dialog* dialog =
+            Dialog::create(engine::Size(650, 400), reinterpret_cast<void*>(103), c.buttonCount);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCallback(scene);
+        dialog->setPositiveBtnText(c.texts[0].c_str());
+        if (c.texts.size() > 1)
+            dialog->setNegativeBtnText(c.texts[1].c_str());
+        scene->addChild(dialog, 9999);
+
+        std::vector<engine::Node*> items = buttonsOf(dialog);
+        ASSERT_EQ(items.size(), c.texts.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            engine::Size size = items[i]->getContentSize();
+            EXPECT_GE(size.width, c.texts[i].size() * FixedWidthText::kCharWidth);
+            EXPECT_GE(size.height, FixedWidthText::kLineHeight);
+        }
+        if (items.size() == 2) {  // side by side, 50 apart, centred as a row
+            float gap = items[1]->getBoundingBox().getMinX() - items[0]->getBoundingBox().getMaxX();
+            EXPECT_NEAR(gap, 50.0f, 1e-3);
+        }
+        tap(centre(items[c.press]));
+        wait(0.25f);
+        EXPECT_EQ(scene->answers, std::vector<std::string>{c.answer});
+        EXPECT_TRUE(dialogsOnScreen().empty());
+        EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    }
+    engine::TextRasterizer::setInstance(nullptr);
 }
 
 TEST_F(DialogTest, ADialogStaysPausedAcrossBackgroundAndForegroundUntilAnswered) {

@@ -84,9 +84,11 @@ TEST_F(FileUtilityTest, QueriesAndCreationOnFilesDirectoriesAndLinks) {
         bool exists;
     };
     const Case table[] = {
-        {"file.txt", false, true, true},
-        {"dir", true, false, true},
-        {"link", false, false, true},  // the link itself, not its target
+        {"file.txt", false, true, true},    {"dir", true, false, true},
+        {"link", false, false, true},   // the link itself, not its target
+        {"link/", false, false, true},  // still the link, though the system would follow it
+        {"link//", false, false, true},     {"dir/", true, false, true},
+        {"file.txt/", false, false, false},  // a file is no directory
         {"missing", false, false, false},
     };
     for (const Case& c : table) {
@@ -149,11 +151,19 @@ TEST_F(FileUtilityTest, RemoveDirNeverFollowsALinkOutOfTheTree) {
     EXPECT_TRUE(fs::is_empty(root / "tree"));
     EXPECT_TRUE(fs::exists(root / "outside/keep.txt"));
 
-    // A link given as the tree itself is removed as a name.
-    fs::create_directory_symlink(root / "outside", root / "treelink");
-    EXPECT_TRUE(ZuFileUtility::removeDir(path("treelink")));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "treelink")));
-    EXPECT_TRUE(fs::exists(root / "outside/keep.txt"));
+    // A link given as the tree itself is removed as a name, also when a
+    // trailing slash would make the system follow it.
+    for (const char* given : {"treelink", "treelink/", "treelink//"}) {
+        SCOPED_TRACE(given);
+        fs::create_directory_symlink(root / "outside", root / "treelink");
+        EXPECT_TRUE(ZuFileUtility::removeDir(path(given)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(root / "treelink")));
+        EXPECT_TRUE(fs::exists(root / "outside/keep.txt"));
+    }
+    // A real directory given so is emptied as usual.
+    write("tree/again.txt");
+    EXPECT_TRUE(ZuFileUtility::removeDir(path("tree/")));
+    EXPECT_TRUE(fs::is_empty(root / "tree"));
 }
 
 TEST_F(FileUtilityTest, RemoveDirHandlesPathsLongerThanAnyPathBuffer) {
