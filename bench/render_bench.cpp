@@ -1,12 +1,18 @@
 // Draw cost of one 1280 x 800 frame on the software renderer: a full-screen
 // background and 5,000 rotated 16 x 16 sprites through the scene graph,
 // against the floor of issuing the same quads straight to SDL with
-// precomputed rectangles. Prints the median frame times and their ratio.
+// precomputed rectangles; then the same sprites upright. Prints the median
+// frame times and their ratios, and what turned, tinted particle pictures
+// cost drawn as one geometry call against one rotated copy each (the choice
+// the SDL renderer makes for particles rests on it). `--quick` measures one
+// frame of each, to prove the program still runs.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/base/Clock.h"
@@ -27,8 +33,9 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kSprites = 5000;
 constexpr int kSide = 16;
-constexpr int kWarmUp = 5;
-constexpr int kFrames = 40;
+// Frames measured per case; `--quick` measures one, to prove the program runs.
+int kWarmUp = 5;
+int kFrames = 40;
 
 struct Quad {
     SDL_FRect dst;
@@ -64,9 +71,84 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+// Turned, tinted, translucent pictures the way a particle effect has them:
+// one geometry call for all of them against one rotated copy each.
+void compareParticleDrawing(SDL_Renderer* renderer, SDL_Texture* texture) {
+    constexpr int kCounts[] = {40, 400};
+    constexpr float kSides[] = {16.0f, 120.0f};
+    for (float side : kSides) {
+        for (int count : kCounts) {
+            std::vector<SDL_Vertex> vertices;
+            std::vector<int> indices;
+            std::vector<Quad> quads;
+            uint32_t seed = 99;
+            auto next = [&seed](uint32_t range) {
+                seed = seed * 1664525u + 1013904223u;
+                return (seed >> 8) % range;
+            };
+            for (int i = 0; i < count; ++i) {
+                float cx = static_cast<float>(next(kWidth)), cy = static_cast<float>(next(kHeight));
+                float degrees = static_cast<float>(next(3600)) / 10.0f;
+                SDL_Color color{static_cast<uint8_t>(200 + next(56)), 220, 230,
+                                static_cast<uint8_t>(60 + next(180))};
+                quads.push_back(Quad{SDL_FRect{cx - side / 2, cy - side / 2, side, side}, degrees});
+                float r = degrees * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+                const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                int base = static_cast<int>(vertices.size());
+                for (int k = 0; k < 4; ++k) {
+                    float x = corner[k][0] * side / 2, y = corner[k][1] * side / 2;
+                    vertices.push_back(
+                        SDL_Vertex{SDL_FPoint{cx + x * c - y * s, cy + x * s + y * c}, color,
+                                   SDL_FPoint{uv[k][0], uv[k][1]}});
+                }
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    indices.push_back(base + k);
+            }
+            auto batch = [&] {
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(renderer, texture, vertices.data(),
+                                   static_cast<int>(vertices.size()), indices.data(),
+                                   static_cast<int>(indices.size()));
+                SDL_RenderFlush(renderer);
+            };
+            auto copies = [&] {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                for (size_t i = 0; i < quads.size(); ++i) {
+                    const SDL_Color& color = vertices[i * 4].color;
+                    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+                    SDL_SetTextureAlphaMod(texture, color.a);
+                    SDL_RenderCopyExF(renderer, texture, nullptr, &quads[i].dst, quads[i].angle,
+                                      nullptr, SDL_FLIP_NONE);
+                }
+                SDL_RenderFlush(renderer);
+            };
+            std::vector<double> batchTimes, copyTimes;
+            for (int i = 0; i < kWarmUp + kFrames; ++i) {
+                double b = millis(batch), c = millis(copies);
+                if (i >= kWarmUp) {
+                    batchTimes.push_back(b);
+                    copyTimes.push_back(c);
+                }
+            }
+            std::printf(
+                "render_bench: %d turned, tinted %gx%g pictures: one geometry call %.3f ms, "
+                "one rotated copy each %.3f ms\n",
+                count, static_cast<double>(side), static_cast<double>(side), median(batchTimes),
+                median(copyTimes));
+        }
+    }
+}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--quick") {
+        kWarmUp = 0;
+        kFrames = 1;
+    }
     setLogToStderr(false);
     Clock::getInstance().useSimulatedTime(Clock::kDefaultSimulatedStart);
     SDL_Surface* surface = nullptr;
@@ -146,6 +228,39 @@ int main() {
         std::printf("  engine (scene graph -> renderer):    %8.2f ms/frame (median of %d)\n",
                     engineMs, kFrames);
         std::printf("  ratio engine/floor: %.3f (target <= 1.30)\n", engineMs / floorMs);
+
+        // The same sprites upright: copies without rotation.
+        for (Node* child : scene->getChildren()) {
+            if (child != bg)
+                child->setRotation(0.0f);
+        }
+        auto uprightFloor = [&] {
+            SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(sdlRenderer);
+            SDL_RenderCopy(sdlRenderer, bgTexture, nullptr, nullptr);
+            for (const Quad& q : quads)
+                SDL_RenderCopyF(sdlRenderer, smallTexture, &smallSource, &q.dst);
+            SDL_RenderFlush(sdlRenderer);
+        };
+        for (int i = 0; i < kWarmUp; ++i) {
+            uprightFloor();
+            engineFrame();
+        }
+        floorTimes.clear();
+        engineTimes.clear();
+        for (int i = 0; i < kFrames; ++i) {
+            floorTimes.push_back(millis(uprightFloor));
+            engineTimes.push_back(millis(engineFrame));
+        }
+        floorMs = median(floorTimes), engineMs = median(engineTimes);
+        std::printf("render_bench: the same %d sprites upright\n", kSprites);
+        std::printf("  SDL floor (copy calls, precomputed): %8.2f ms/frame (median of %d)\n",
+                    floorMs, kFrames);
+        std::printf("  engine (scene graph -> renderer):    %8.2f ms/frame (median of %d)\n",
+                    engineMs, kFrames);
+        std::printf("  ratio engine/floor: %.3f (target <= 1.30)\n", engineMs / floorMs);
+
+        compareParticleDrawing(sdlRenderer, smallTexture);
 
         background.reset();
         small.reset();

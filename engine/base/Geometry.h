@@ -76,6 +76,15 @@ struct Rect {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
     }
+    // The part both cover; of no size (at the nearer corner) when they do
+    // not overlap.
+    Rect intersection(const Rect& r) const {
+        float minX = std::max(getMinX(), r.getMinX());
+        float minY = std::max(getMinY(), r.getMinY());
+        float maxX = std::min(getMaxX(), r.getMaxX());
+        float maxY = std::min(getMaxY(), r.getMaxY());
+        return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
+    }
     // Smallest rectangle holding both.
     Rect unionWithRect(const Rect& r) const {
         float minX = std::min(getMinX(), r.getMinX());

@@ -127,10 +127,11 @@ void Director::applyNextScene() {
         next->onEnterTransitionDidFinish();
     }
     reportSceneChanged();
-    // Pictures only the old scene used go now; those preloaded for the new
-    // one are still held by it (or by this frame's autorelease pool).
+    // Pictures only the old scene used stay while they fit the cache's
+    // budget, so going back decodes nothing; past it the least recently used
+    // go. Those of the new scene are held by it (or by this frame's pool).
     if (old)
-        TextureCache::getInstance().removeUnusedTextures();
+        TextureCache::getInstance().trimToBudget();
 }
 
 void Director::reportSceneChanged() {

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/particles/PropertyList.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/particles/EmitterCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +35,24 @@ uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::lround(clamp01(value) * 255.0f));
 }
 
+// The picture an emitter file names, or null (logged) when it names none or
+// one outside the package.
+Texture* pictureOf(const EmitterConfig& config, const std::string& plistFile) {
+    const std::string& name = config.textureFileName;
+    if (name.empty()) {
+        log("particle file %s names no picture; its particles are not drawn", plistFile.c_str());
+        return nullptr;
+    }
+    std::string refusal;
+    std::string path = resolveEmitterPicture(plistFile, name, refusal);
+    if (path.empty()) {
+        log("particle file %s: %s", plistFile.c_str(), refusal.c_str());
+        return nullptr;
+    }
+    // The cache reports a picture it cannot load, once per path.
+    return TextureCache::getInstance().getTextureForFile(path);
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -48,42 +65,18 @@ ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config, Te
     return autoreleased(system, system->initWithConfig(config, texture));
 }
 
-bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    FileUtils* files = FileUtils::getInstance();
-    if (plistFile.empty() || !files->isFileExist(plistFile)) {
-        log("particle file not found: '%s'", plistFile.c_str());
-        return false;
-    }
-    std::string text = files->getStringFromFile(plistFile);
-    PropertyList list;
-    std::string error;
-    if (!list.parse(text, error)) {
-        log("particle file %s unusable: %s", plistFile.c_str(), error.c_str());
-        return false;
-    }
-    if (!list.isNumber("maxParticles")) {
-        log("particle file %s unusable: no maxParticles, not an emitter", plistFile.c_str());
-        return false;
-    }
-    EmitterConfig config;
-    std::string warnings;
-    config.load(list, warnings);
-    if (!warnings.empty())
-        log("particle file %s: %s", plistFile.c_str(), warnings.c_str());
+bool ParticleSystem::preload(const std::string& plistFile) {
+    const EmitterConfig* config = EmitterCache::getInstance().getConfig(plistFile);
+    if (config)
+        pictureOf(*config, plistFile);
+    return config != nullptr;
+}
 
-    Texture* texture = nullptr;
-    const std::string& name = config.textureFileName;
-    if (name.empty()) {
-        log("particle file %s names no picture; its particles are not drawn", plistFile.c_str());
-    } else {
-        std::string refusal;
-        std::string path = resolveEmitterPicture(plistFile, name, refusal);
-        if (path.empty())
-            log("particle file %s: %s", plistFile.c_str(), refusal.c_str());
-        else  // the cache reports a picture it cannot load, once per path
-            texture = TextureCache::getInstance().getTextureForFile(path);
-    }
-    if (!initWithConfig(config, texture))
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    const EmitterConfig* config = EmitterCache::getInstance().getConfig(plistFile);
+    if (!config)
+        return false;
+    if (!initWithConfig(*config, pictureOf(*config, plistFile)))
         return false;
     file_ = plistFile;
     return true;
@@ -280,6 +273,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform) 
         sceneToNode = getNodeToSceneTransform().inverse();
     float tintR = color_.r / 255.0f, tintG = color_.g / 255.0f, tintB = color_.b / 255.0f;
 
+    // One batch for the renderer: particles share a picture and a blend.
+    quads_.clear();
     for (size_t i = 0; i < count_; ++i) {
         const Particle& p = particles_[i];
         uint8_t alpha = toByte(p.color.a * opacity);
@@ -304,9 +299,9 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform) 
         quad.ty = at.y - (quad.b * half + quad.d * half);
         Color4B color{toByte(p.color.r * tintR), toByte(p.color.g * tintG),
                       toByte(p.color.b * tintB), alpha};
-        renderer->drawTexture(transform.concat(quad), texture_.get(), source, Size(p.size, p.size),
-                              color, blend);
+        quads_.push_back(TexturedQuad{transform.concat(quad), Size(p.size, p.size), color});
     }
+    renderer->drawQuads(texture_.get(), source, quads_.data(), quads_.size(), blend);
 }
 
 }  // namespace engine

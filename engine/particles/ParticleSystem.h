@@ -23,6 +23,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/particles/EmitterConfig.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -40,6 +41,10 @@ class ParticleSystem : public Node {
     // A system from a description made in code; `texture` may be null. The
     // description's source position becomes the system's position.
     static ParticleSystem* createWithConfig(const EmitterConfig& config, Texture* texture);
+
+    // Reads the file and loads its picture now, so that a later create() in
+    // a busy frame costs neither; false when the file is unusable (logged).
+    static bool preload(const std::string& plistFile);
 
     bool initWithFile(const std::string& plistFile);
     bool initWithConfig(const EmitterConfig& config, Texture* texture);
@@ -107,6 +112,7 @@ class ParticleSystem : public Node {
     RefPtr<Texture> texture_;
     std::string file_;
     std::vector<Particle> particles_;  // maxParticles slots, the first count_ alive
+    std::vector<TexturedQuad> quads_;  // what draw() hands the renderer, kept for its capacity
     size_t count_ = 0;
     // Sums of many frame steps: doubles, so a rate times a time comes out whole.
     double elapsed_ = 0.0;

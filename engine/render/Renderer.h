@@ -8,6 +8,8 @@
 // node draws.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -17,6 +19,14 @@ class Texture;
 
 // How a drawn picture combines with what is already there.
 enum class BlendMode { Alpha, Additive };
+
+// One picture of a batch: (0, 0, size) mapped through `transform`, drawn
+// like drawTexture draws it.
+struct TexturedQuad {
+    AffineTransform transform;
+    Size size;
+    Color4B color;
+};
 
 class Renderer {
   public:
@@ -50,6 +60,15 @@ class Renderer {
                              const Color4B& colorAndOpacity, BlendMode blend = BlendMode::Alpha) {
         (void)transform, (void)texture, (void)sourceRect, (void)size, (void)colorAndOpacity,
             (void)blend;
+    }
+
+    // Many pictures of one texture and blend (particles), in order: what
+    // drawTexture would draw for each, in as few backend calls as it can.
+    virtual void drawQuads(Texture* texture, const Rect& sourceRect, const TexturedQuad* quads,
+                           size_t count, BlendMode blend) {
+        for (size_t i = 0; i < count; ++i)
+            drawTexture(quads[i].transform, texture, sourceRect, quads[i].size, quads[i].color,
+                        blend);
     }
 
     // Restricts drawing to `rect` (target pixels) intersected with the clips

@@ -10,6 +10,7 @@ Texture* Texture::create(const std::string& path, const Size& pixelSize, void* h
     texture->path_ = path;
     texture->pixelSize_ = pixelSize;
     texture->handle_ = handle;
+    texture->opaque_ = loader && loader->isOpaque(handle);
     texture->loader_ = std::move(loader);
     return autoreleased(texture);
 }

@@ -20,6 +20,12 @@ class TextureLoader {
     virtual bool load(const std::string& path, Size& pixelSize, void*& handle) = 0;
     // Frees a handle that load() gave out.
     virtual void unload(void* handle) = 0;
+    // Whether every pixel of a picture this loader gave out is fully opaque,
+    // so it can be drawn without blending. Loaders that cannot tell say no.
+    virtual bool isOpaque(void* handle) const {
+        (void)handle;
+        return false;
+    }
 };
 
 class Texture : public Ref {
@@ -32,6 +38,9 @@ class Texture : public Ref {
     const std::string& getPath() const { return path_; }
     const Size& getPixelSize() const { return pixelSize_; }
     void* getHandle() const { return handle_; }
+    // Every pixel fully opaque (known at load): drawn at full opacity without
+    // a tint, the picture needs no blending with what lies under it.
+    bool isOpaque() const { return opaque_; }
 
   private:
     Texture() = default;
@@ -39,6 +48,7 @@ class Texture : public Ref {
     std::string path_;
     Size pixelSize_;
     void* handle_ = nullptr;
+    bool opaque_ = false;
     std::shared_ptr<TextureLoader> loader_;
 };
 

@@ -1,11 +1,19 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+namespace {
+bool inUse(const Texture* texture) {
+    // The cache's own reference is the one left when nothing else holds it.
+    return texture->getReferenceCount() > 1;
+}
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     // Never destroyed: textures freed during static destruction still find it.
@@ -14,8 +22,11 @@ TextureCache& TextureCache::getInstance() {
 }
 
 Texture* TextureCache::getTextureForFile(const std::string& path) {
-    if (Texture* texture = getTextureIfLoaded(path))
-        return texture;
+    auto it = textures_.find(path);
+    if (it != textures_.end()) {
+        it->second.lastUsed = ++uses_;
+        return it->second.texture;
+    }
     Size size;
     void* handle = nullptr;
     if (path.empty() || !loader_ || !loader_->load(path, size, handle)) {
@@ -25,20 +36,54 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
     }
     Texture* texture = Texture::create(path, size, handle, loader_);
     texture->retain();
-    textures_[path] = texture;
+    ++loads_;
+    size_t bytes = static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4u;
+    textures_[path] = Entry{texture, bytes, ++uses_};
+    memoryUsed_ += bytes;
+    // The new picture is held by this frame's autorelease pool, so it stays.
+    if (memoryUsed_ > budget_)
+        trimToBudget();
     return texture;
 }
 
 Texture* TextureCache::getTextureIfLoaded(const std::string& path) const {
     auto it = textures_.find(path);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+void TextureCache::setMemoryBudget(size_t bytes) {
+    budget_ = bytes;
+    trimToBudget();
+}
+
+size_t TextureCache::trimToBudget() {
+    std::vector<std::pair<uint64_t, Texture*>> unused;
+    uint64_t now = ++uses_;
+    for (auto& [path, entry] : textures_) {
+        if (inUse(entry.texture))
+            entry.lastUsed = now;  // used until now, whenever it was last asked for
+        else
+            unused.emplace_back(entry.lastUsed, entry.texture);
+    }
+    if (memoryUsed_ <= budget_)
+        return 0;
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t freed = 0;
+    for (auto& [stamp, texture] : unused) {
+        if (memoryUsed_ <= budget_)
+            break;
+        texture->release();  // its destructor takes it out of the cache
+        ++freed;
+    }
+    return freed;
 }
 
 size_t TextureCache::removeUnusedTextures() {
     std::vector<Texture*> unused;
-    for (auto& [path, texture] : textures_) {
-        if (texture->getReferenceCount() == 1)
-            unused.push_back(texture);
+    for (auto& [path, entry] : textures_) {
+        if (!inUse(entry.texture))
+            unused.push_back(entry.texture);
     }
     // Released outside the loop: a texture's destructor erases its entry.
     for (Texture* texture : unused)
@@ -49,9 +94,10 @@ size_t TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     std::vector<Texture*> all;
     all.reserve(textures_.size());
-    for (auto& [path, texture] : textures_)
-        all.push_back(texture);
+    for (auto& [path, entry] : textures_)
+        all.push_back(entry.texture);
     textures_.clear();
+    memoryUsed_ = 0;
     for (Texture* texture : all)
         texture->release();
 }
@@ -63,8 +109,10 @@ void TextureCache::setLoader(std::shared_ptr<TextureLoader> loader) {
 
 void TextureCache::forget(const Texture* texture) {
     auto it = textures_.find(texture->getPath());
-    if (it != textures_.end() && it->second == texture)
+    if (it != textures_.end() && it->second.texture == texture) {
+        memoryUsed_ -= it->second.bytes;
         textures_.erase(it);
+    }
 }
 
 }  // namespace engine

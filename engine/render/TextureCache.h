@@ -1,12 +1,18 @@
 // The one shared cache of textures by file path.
 //
 // A picture is loaded once and shared. The cache holds one reference of its
-// own, so a picture preloaded before a scene needs it stays loaded;
-// removeUnusedTextures() frees those that nothing but the cache holds (the
-// Director calls it after every scene change). Loading goes through a
-// pluggable loader; without one (the core alone) no picture loads.
+// own, so a picture preloaded before a scene needs it stays loaded, and the
+// pictures of a scene that was left stay loaded too while the cache is within
+// its memory budget: going back to a scene decodes nothing again. Over the
+// budget, the pictures nothing but the cache holds go, least recently used
+// first (trimToBudget(), which the Director calls after every scene change
+// and the cache itself after every load); a picture in use never goes.
+// removeUnusedTextures() frees every unused one at once. Loading goes through
+// a pluggable loader; without one (the core alone) no picture loads.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +25,11 @@ class TextureLoader;
 
 class TextureCache {
   public:
+    // What the cache may hold, counted as 4 bytes a pixel: 128 MiB, which
+    // holds every picture of the game at once (about 113 MiB), so no scene
+    // decodes a picture twice; a larger game starts dropping the oldest.
+    static constexpr size_t kDefaultMemoryBudget = size_t{128} << 20;
+
     static TextureCache& getInstance();
 
     // The shared texture of the file, or null when it cannot be loaded; the
@@ -27,6 +38,16 @@ class TextureCache {
     // The texture if it is loaded now, without loading it.
     Texture* getTextureIfLoaded(const std::string& path) const;
     size_t getTextureCount() const { return textures_.size(); }
+    // Pictures loaded so far (a frame that loads one has stalled on it).
+    size_t getLoadCount() const { return loads_; }
+
+    // Bytes of every cached picture, in use or not.
+    size_t getMemoryUsed() const { return memoryUsed_; }
+    void setMemoryBudget(size_t bytes);
+    size_t getMemoryBudget() const { return budget_; }
+    // Frees unused pictures, least recently used first, until the cache is
+    // within its budget or only pictures in use are left; returns how many.
+    size_t trimToBudget();
 
     // Frees the textures only the cache holds; returns how many.
     size_t removeUnusedTextures();
@@ -40,12 +61,21 @@ class TextureCache {
 
   private:
     friend class Texture;
+    struct Entry {
+        Texture* texture;  // one reference
+        size_t bytes;
+        uint64_t lastUsed;  // the use count when last asked for or seen in use
+    };
     TextureCache() = default;
     void forget(const Texture* texture);
 
-    std::unordered_map<std::string, Texture*> textures_;  // one reference each
+    std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
     std::shared_ptr<TextureLoader> loader_;
+    size_t budget_ = kDefaultMemoryBudget;
+    size_t memoryUsed_ = 0;
+    uint64_t uses_ = 0;
+    size_t loads_ = 0;
 };
 
 }  // namespace engine

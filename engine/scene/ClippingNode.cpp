@@ -46,6 +46,15 @@ void ClippingNode::cleanup() {
     Node::cleanup();
 }
 
+std::optional<Rect> ClippingNode::getChildClipRect() const {
+    if (!stencil_)
+        return std::nullopt;
+    const Size& size = stencil_->getContentSize();
+    return getNodeToWorldTransform()
+        .concat(stencil_->getNodeToParentTransform())
+        .apply(Rect(0, 0, size.width, size.height));
+}
+
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!visible_)
         return;

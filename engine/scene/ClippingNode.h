@@ -19,6 +19,7 @@ class ClippingNode : public Node {
     Node* getStencil() const { return stencil_.get(); }
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
+    std::optional<Rect> getChildClipRect() const override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

@@ -143,6 +143,15 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
+std::optional<Rect> Node::getClipRectFromAncestors() const {
+    std::optional<Rect> clip;
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (std::optional<Rect> rect = p->getChildClipRect())
+            clip = clip ? clip->intersection(*rect) : *rect;
+    }
+    return clip;
+}
+
 AffineTransform Node::getWorldToNodeTransform() const {
     return getNodeToWorldTransform().inverse();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,13 @@ class Node : public Ref {
     virtual void visit(Renderer* renderer, const AffineTransform& parentTransform);
     // Draws this node alone; `transform` maps its content to the target.
     virtual void draw(Renderer* renderer, const AffineTransform& transform);
+    // The world rectangle outside which this node's children are not drawn,
+    // for nodes that clip; what a finger or a script can reach inside them
+    // is cut by it too.
+    virtual std::optional<Rect> getChildClipRect() const { return std::nullopt; }
+    // Where this node can show at all: every clipping ancestor's rectangle
+    // cut together; nullopt when no ancestor clips.
+    std::optional<Rect> getClipRectFromAncestors() const;
 
     // Drawing order of the whole subtree, top-most last; used by touch
     // dispatch to ask the node drawn on top first.

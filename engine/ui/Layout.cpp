@@ -1,7 +1,5 @@
 #include "engine/ui/Layout.h"
 
-#include <algorithm>
-
 #include "engine/render/Renderer.h"
 
 namespace engine::ui {
@@ -18,25 +16,18 @@ bool Layout::init() {
     return true;
 }
 
-namespace {
-Rect intersection(const Rect& a, const Rect& b) {
-    float minX = std::max(a.getMinX(), b.getMinX());
-    float minY = std::max(a.getMinY(), b.getMinY());
-    float maxX = std::min(a.getMaxX(), b.getMaxX());
-    float maxY = std::min(a.getMaxY(), b.getMaxY());
-    return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
+std::optional<Rect> Layout::getChildClipRect() const {
+    if (!clippingEnabled_)
+        return std::nullopt;
+    return getNodeToWorldTransform().apply(
+        Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
 }
-}  // namespace
 
 Rect Layout::getClippingRect() const {
     Rect rect =
         getNodeToWorldTransform().apply(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
-    for (const Node* node = getParent(); node; node = node->getParent()) {
-        auto* layout = dynamic_cast<const Layout*>(node);
-        if (layout && layout->isClippingEnabled())
-            rect = intersection(rect, layout->getClippingRect());
-    }
-    return rect;
+    std::optional<Rect> outer = getClipRectFromAncestors();
+    return outer ? rect.intersection(*outer) : rect;
 }
 
 void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform) {

@@ -27,6 +27,7 @@ class Layout : public Widget {
     uint8_t getBackGroundColorOpacity() const { return backGroundColorOpacity_; }
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
+    std::optional<Rect> getChildClipRect() const override;
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
   protected:

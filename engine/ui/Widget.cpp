@@ -3,7 +3,6 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/ui/Layout.h"
 
 namespace engine::ui {
 
@@ -98,13 +97,8 @@ bool Widget::visibleInTree() const {
 bool Widget::acceptsTouchAt(const Point& worldPoint) const {
     if (!enabled_ || !visibleInTree() || !hitTest(worldPoint))
         return false;
-    for (const Node* node = getParent(); node; node = node->getParent()) {
-        auto* layout = dynamic_cast<const Layout*>(node);
-        if (layout && layout->isClippingEnabled() &&
-            !layout->getClippingRect().containsPoint(worldPoint))
-            return false;
-    }
-    return true;
+    std::optional<Rect> clip = getClipRectFromAncestors();
+    return !clip || clip->containsPoint(worldPoint);
 }
 
 Widget* Widget::getWidgetParent() const {

@@ -33,6 +33,7 @@ constexpr float kFrameTime = 0.15f;
 
 constexpr const char* kAlarm = "Sounds/6.alarm-1.mp3";
 constexpr const char* kTruckEngine = "Sounds/TruckDriving1.mp3";
+constexpr const char* kSmoke = "UI/home/smoke.plist";
 
 std::string numbered(const char* format, int n) {
     char name[128];
@@ -104,6 +105,15 @@ void HomeScene::loadNodes() {
     for (int n = 1; n <= 3; ++n)
         engine::TextureCache::getInstance().getTextureForFile(
             numbered("put_down_fire/crane_%d.png", n));
+    // And everything else the cut-scene shows, so that neither the press of
+    // play nor the crash stalls a frame decoding pictures or reading smoke.
+    for (const char* picture :
+         {"put_down_fire/firefighting_bg_ipad_1.jpg", "put_down_fire/crane_1.png",
+          "put_down_fire/crane_2.png", "put_down_fire/crane_3.png", "put_down_fire/crane_wheel.png",
+          "put_down_fire/barrier_1.png", "put_down_fire/barrier_2.png",
+          "put_down_fire/barrier_3.png"})
+        Utils::getUITexture(picture);
+    engine::ParticleSystem::preload(kSmoke);
 }
 
 // Exactly one switch is visible and touchable.
@@ -192,7 +202,7 @@ void HomeScene::crash() {
         engine::Animation* frames = threeFrames("put_down_fire/crane_%d.png");
         frames->setRestoreOriginalFrame(true);
         crane->runAction(engine::Animate::create(frames));
-        if (engine::ParticleSystem* smoke = engine::ParticleSystem::create("UI/home/smoke.plist")) {
+        if (engine::ParticleSystem* smoke = engine::ParticleSystem::create(kSmoke)) {
             smoke->setAutoRemoveOnFinish(true);
             smoke->setPosition(craneSmokePosition);
             crane->addChild(smoke);

@@ -8,7 +8,9 @@
 
 #include "../engine/EngineTest.h"
 #include "engine/platform/session/ScriptPoints.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Layout.h"
 
 namespace engine::testing {
 namespace {
@@ -66,6 +68,25 @@ class ScriptPointsTest : public EngineTest {
         // Of two nodes of one name, only one shows: that one is meant.
         box(scene, "switch", Point(800, 600))->setVisible(false);
         box(scene, "switch", Point(900, 600));
+        // A list clipped to 100 x 100 at (400, 100): one item shows in
+        // part, one not at all.
+        auto* list = ui::Layout::create();
+        list->setName("list");
+        list->setContentSize(Size(100, 100));
+        list->setPosition(Point(400, 100));
+        list->setClippingEnabled(true);
+        scene->addChild(list);
+        box(list, "peeking", Point(100, 50), Size(100, 20));
+        box(list, "scrolledAway", Point(50, 200));
+        // A window opening: a clipping node whose stencil shows 100 x 50.
+        Node* stencil = Node::create();
+        stencil->setContentSize(Size(100, 50));
+        ClippingNode* opening = ClippingNode::create(stencil);
+        opening->setName("opening");
+        opening->setPosition(Point(700, 100));
+        scene->addChild(opening);
+        box(opening, "climbing", Point(50, 0), Size(40, 60));
+        box(opening, "belowSill", Point(50, -40), Size(40, 20));
     }
 };
 
@@ -78,6 +99,10 @@ TEST_F(ScriptPointsTest, PointsBecomeWindowPixels) {
         {ScriptPoint::named("half"), Point(25, 668)},
         {ScriptPoint::named("inner"), Point(520, 348)},
         {ScriptPoint::named("switch"), Point(900, 168)},
+        // The left half of the item shows, x 450..500 at y 150.
+        {ScriptPoint::named("peeking"), Point(475, 618)},
+        // Only its upper half is inside the opening: y 100..130.
+        {ScriptPoint::named("climbing"), Point(750, 653)},
     });
 }
 
@@ -97,6 +122,8 @@ TEST_F(ScriptPointsTest, ANameThatNoVisibleNodeBearsSaysWhy) {
         {"below", "node 'below' is not visible: off screen"},
         {"flat", "node 'flat' is not visible: of no size"},
         {"twin", "2 visible nodes are named 'twin'; a script must name one"},
+        {"scrolledAway", "node 'scrolledAway' is not visible: clipped away by 'list'"},
+        {"belowSill", "node 'belowSill' is not visible: clipped away by 'opening'"},
     };
     for (const Case& c : cases) {
         std::string error;

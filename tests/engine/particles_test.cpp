@@ -11,6 +11,7 @@
 
 #include "EngineTest.h"
 #include "TempDir.h"
+#include "engine/particles/EmitterCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -115,6 +116,9 @@ class ParticlesTest : public EngineTest {
                 keys[key] = value;
         }
         writeFile(dir_ / name, plist(keys));
+        // Emitter files are parsed once per process, as packaged files never
+        // change under a running game; these tests rewrite theirs.
+        EmitterCache::getInstance().clear();
         return dir_ / name;
     }
 
@@ -372,6 +376,7 @@ TEST_F(ParticlesTest, APictureNamedOutsideThePackageIsRefusedWithOneLine) {
                       keys["textureFileName"] = text(c.picture);
                       return keys;
                   }()));
+        EmitterCache::getInstance().clear();  // the file changed under the same name
         LogCapture log;
         ParticleSystem* system = ParticleSystem::create(file);
         ASSERT_NE(system, nullptr) << "a refused picture still leaves a working system";
@@ -451,6 +456,35 @@ TEST_F(ParticlesTest, AFileWithoutAPictureSaysSo) {
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(log.count("names no picture"), 1);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(ParticlesTest, AFileIsReadAndParsedOnceForManyEffects) {
+    EmitterCache& cache = EmitterCache::getInstance();
+    std::string file = writeEmitter({{"maxParticles", integer(30)}});
+    size_t before = cache.getParseCount();
+    std::vector<RefPtr<ParticleSystem>> smokes;
+    for (int i = 0; i < 5; ++i)
+        smokes.emplace_back(ParticleSystem::create(file));
+    EXPECT_EQ(cache.getParseCount() - before, 1u);
+    for (const auto& smoke : smokes) {
+        ASSERT_NE(smoke, nullptr);
+        EXPECT_EQ(smoke->getTotalParticles(), 30);
+        EXPECT_EQ(smoke->getTexture(), smokes[0]->getTexture());
+    }
+    // They share the description, not their particles.
+    run(smokes[0].get(), 2.0f);
+    EXPECT_EQ(smokes[0]->getParticleCount(), 2);
+    EXPECT_EQ(smokes[1]->getParticleCount(), 0);
+
+    // Another file is parsed on its own, once.
+    Keys keys = baseKeys();
+    keys["maxParticles"] = integer(7);
+    writeFile(dir_ / "other.plist", plist(keys));
+    ParticleSystem* other = ParticleSystem::create(dir_ / "other.plist");
+    ParticleSystem::create(dir_ / "other.plist");
+    EXPECT_EQ(cache.getParseCount() - before, 2u);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getTotalParticles(), 7);
 }
 
 // --- emission ---------------------------------------------------------------

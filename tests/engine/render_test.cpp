@@ -286,7 +286,13 @@ TEST_F(SpriteRenderTest, TheDesignAreaIsShownWholeAndCentred) {
     }
 }
 
-class TextureCacheTest : public RenderTest {};
+class TextureCacheTest : public RenderTest {
+  protected:
+    void TearDown() override {
+        TextureCache::getInstance().setMemoryBudget(TextureCache::kDefaultMemoryBudget);
+        RenderTest::TearDown();
+    }
+};
 
 TEST_F(TextureCacheTest, OnePictureIsLoadedOnceAndShared) {
     std::string file = writeSolid("a.png", 8, 8, kRed);
@@ -321,24 +327,72 @@ TEST_F(TextureCacheTest, PreloadedPicturesStayUntilUnused) {
     EXPECT_EQ(cache.getTextureCount(), 0u);
 }
 
-TEST_F(TextureCacheTest, ASceneChangeReleasesWhatOnlyTheOldSceneUsed) {
-    std::string oldOnly = writeSolid("old.png", 4, 4, kRed);
-    std::string shared = writeSolid("shared.png", 4, 4, kGreen);
-    std::string newOnly = writeSolid("new.png", 4, 4, kBlue);
-    TextureCache& cache = TextureCache::getInstance();
-    Scene* first = runScene();
-    first->addChild(Sprite::create(oldOnly));
-    first->addChild(Sprite::create(shared));
-    frame(0.0f);
+TEST_F(TextureCacheTest, ASceneChangeKeepsTheOldScenesPicturesWhileTheyFitTheBudget) {
+    struct Case {
+        const char* name;
+        size_t budget;
+        bool oldKept;
+    };
+    for (const Case& c : {Case{"within the budget", TextureCache::kDefaultMemoryBudget, true},
+                          Case{"no budget", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        std::string oldOnly = writeSolid("old.png", 4, 4, kRed);
+        std::string shared = writeSolid("shared.png", 4, 4, kGreen);
+        std::string newOnly = writeSolid("new.png", 4, 4, kBlue);
+        TextureCache& cache = TextureCache::getInstance();
+        cache.setMemoryBudget(c.budget);
+        Scene* first = runScene();
+        first->addChild(Sprite::create(oldOnly));
+        first->addChild(Sprite::create(shared));
+        frame(0.0f);
+        Texture* old = cache.getTextureIfLoaded(oldOnly);
 
-    Scene* second = Scene::create();
-    second->addChild(Sprite::create(shared));
-    second->addChild(Sprite::create(newOnly));
-    Director::getInstance()->replaceScene(second);
+        Scene* second = Scene::create();
+        second->addChild(Sprite::create(shared));
+        second->addChild(Sprite::create(newOnly));
+        Director::getInstance()->replaceScene(second);
+        frame(0.0f);
+        EXPECT_EQ(cache.getTextureIfLoaded(oldOnly) != nullptr, c.oldKept);
+        EXPECT_NE(cache.getTextureIfLoaded(shared), nullptr);
+        EXPECT_NE(cache.getTextureIfLoaded(newOnly), nullptr);
+        if (c.oldKept) {
+            // Back in a scene that shows it: the same texture, not decoded again.
+            EXPECT_EQ(Sprite::create(oldOnly)->getTexture(), old);
+        }
+        cache.removeUnusedTextures();
+        frame(0.0f);
+    }
+}
+
+TEST_F(TextureCacheTest, OverBudgetTheLeastRecentlyUsedPictureGoesNeverOneInUse) {
+    // 4 x 4 pictures of 64 bytes each; room for three.
+    TextureCache& cache = TextureCache::getInstance();
+    cache.setMemoryBudget(3 * 64);
+    std::string shown = writeSolid("shown.png", 4, 4, kRed);
+    std::string older = writeSolid("older.png", 4, 4, kGreen);
+    std::string newer = writeSolid("newer.png", 4, 4, kBlue);
+    std::string last = writeSolid("last.png", 4, 4, kWhite);
+    RefPtr<Sprite> user = Sprite::create(shown);  // asked for first, in use throughout
+    cache.getTextureForFile(newer);
+    cache.getTextureForFile(older);
     frame(0.0f);
-    EXPECT_EQ(cache.getTextureIfLoaded(oldOnly), nullptr);
-    EXPECT_NE(cache.getTextureIfLoaded(shared), nullptr);
-    EXPECT_NE(cache.getTextureIfLoaded(newOnly), nullptr);
+    cache.getTextureForFile(newer);  // asked for again: now the more recent one
+    frame(0.0f);
+    EXPECT_EQ(cache.getMemoryUsed(), 3u * 64u);
+
+    cache.getTextureForFile(last);
+    EXPECT_EQ(cache.getTextureIfLoaded(older), nullptr) << "the least recently used goes";
+    EXPECT_NE(cache.getTextureIfLoaded(newer), nullptr);
+    EXPECT_NE(cache.getTextureIfLoaded(shown), nullptr) << "in use, however old";
+    EXPECT_NE(cache.getTextureIfLoaded(last), nullptr);
+    EXPECT_EQ(cache.getMemoryUsed(), 3u * 64u);
+
+    // With no room at all only what is in use stays.
+    frame(0.0f);
+    cache.setMemoryBudget(0);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(cache.getTextureIfLoaded(shown), user->getTexture());
+    EXPECT_EQ(cache.getMemoryUsed(), 64u);
 }
 
 TEST_F(TextureCacheTest, AMissingPictureIsLoggedOnceAndGivesNull) {

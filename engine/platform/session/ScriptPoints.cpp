@@ -70,7 +70,19 @@ std::optional<Rect> visibleBoxOf(const Node& node, std::string& why) {
         why = "off screen";
         return std::nullopt;
     }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    Rect shown(minX, minY, maxX - minX, maxY - minY);
+    // A clipping ancestor (a scrolled list, a window opening) hides what
+    // lies outside it from the finger as well as from the eye.
+    for (const Node* n = node.getParent(); n; n = n->getParent()) {
+        if (std::optional<Rect> clip = n->getChildClipRect()) {
+            shown = shown.intersection(*clip);
+            if (shown.size.width <= 0.0f || shown.size.height <= 0.0f) {
+                why = "clipped away by " + describe(*n);
+                return std::nullopt;
+            }
+        }
+    }
+    return shown;
 }
 
 std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& error) {

@@ -4,10 +4,12 @@
 //
 // A name stands for the one visible node of that name: it, and every
 // ancestor, is visible with an opacity above zero, and part of its box lies
-// inside the window. Its point is the centre of that part of the box, so a
-// button half off an edge is still pressed where it shows. A name that no
-// visible node bears is an error, and so is a name that two visible nodes
-// bear: a script that could press either of two things says nothing certain.
+// inside the window and inside every clipping ancestor (a list, a window
+// opening). Its point is the centre of that part of the box, so a button
+// half off an edge or half scrolled out of its list is still pressed where
+// it shows. A name that no visible node bears is an error, and so is a name
+// that two visible nodes bear: a script that could press either of two
+// things says nothing certain.
 #pragma once
 
 #include <optional>
@@ -26,7 +28,8 @@ std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& e
 
 // The part of the node's box inside the window, in design units; nullopt
 // with `why` set when the node is not visible ("hidden", "hidden by its
-// parent 'menu'", "fully transparent", "off screen", "of no size").
+// parent 'menu'", "fully transparent", "off screen", "clipped away by
+// 'list'", "of no size").
 std::optional<Rect> visibleBoxOf(const Node& node, std::string& why);
 
 }  // namespace engine

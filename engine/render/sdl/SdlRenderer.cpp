@@ -1,5 +1,6 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -16,10 +17,10 @@ namespace {
 // edges (not the origin and the size apart) makes quads that share an edge,
 // such as the pieces of a nine-slice frame or tiles, meet without a seam at
 // any scale.
-SDL_FRect snappedToPixels(float x, float y, float w, float h) {
-    float x0 = std::round(x), y0 = std::round(y);
-    float x1 = std::round(x + w), y1 = std::round(y + h);
-    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+SDL_Rect snappedToPixels(float x, float y, float w, float h) {
+    int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+    int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 constexpr float kDegreesPerRadian = 57.29577951308232f;
@@ -27,6 +28,9 @@ constexpr float kDegreesPerRadian = 57.29577951308232f;
 // angle as zero (in degrees): float noise from cos/sin of whole turns.
 constexpr float kSkewTolerance = 1e-4f;
 constexpr float kAngleTolerance = 1e-3f;
+// The later opaque pictures an executed queue checks each earlier draw
+// against: a frame has a background or two, not hundreds.
+constexpr size_t kMostCovers = 4;
 
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -35,15 +39,65 @@ SDL_BlendMode toSdl(BlendMode blend) {
 int roundToInt(float v) {
     return static_cast<int>(std::lround(v));
 }
+
+bool isWhite(const Color4B& c) {
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The whole pixels a set of points may touch, one pixel of slack around them
+// for the rasteriser's rounding.
+SDL_Rect boundsOf(const SDL_FPoint* points, int count) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x), maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
+    }
+    int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
+    int x1 = static_cast<int>(std::ceil(maxX)) + 1, y1 = static_cast<int>(std::ceil(maxY)) + 1;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The corners of the quad (0, 0, w, h) in a y-down space whose origin is the
+// picture's top-left, mapped by (a, b, c, d, tx, ty): top-left, top-right,
+// bottom-right, bottom-left.
+void cornersOf(float a, float b, float c, float d, float tx, float ty, float w, float h,
+               SDL_FPoint out[4]) {
+    out[0] = {tx, ty};
+    out[1] = {tx + a * w, ty + b * w};
+    out[2] = {tx + a * w + c * h, ty + b * w + d * h};
+    out[3] = {tx + c * h, ty + d * h};
+}
+
+// The transform of drawTexture in the y-down local space of the picture:
+// m = t * (x, h - y).
+struct PictureSpace {
+    float a, b, c, d, tx, ty;
+    PictureSpace(const AffineTransform& t, float height)
+        : a(t.a), b(t.b), c(-t.c), d(-t.d), tx(t.c * height + t.tx), ty(t.d * height + t.ty) {}
+};
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), loader_(std::make_shared<SdlTextureLoader>(renderer)) {
     if (!renderer_)
         log("SdlRenderer: no SDL renderer; nothing will be drawn");
+    // A queued draw must never outlive its picture.
+    loader_->setBeforeUnload([this] { executePending(); });
 }
 
 SdlRenderer::~SdlRenderer() {
+    loader_->setBeforeUnload(nullptr);
+    pending_.clear();
     if (target_) {
         target_->release();
         target_ = nullptr;
@@ -56,33 +110,40 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (target_)
         setRenderTarget(nullptr);
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
     clear(clearColor);
 }
 
 void SdlRenderer::clear(const Color4B& color) {
     if (!renderer_)
         return;
-    // SDL_RenderClear ignores the clip rectangle by itself.
-    setDrawColor(color);
-    SDL_RenderClear(renderer_);
+    // A clear replaces every pixel of the target, clips aside: whatever was
+    // queued before it can never show.
+    Size size = getTargetSize();
+    Command command{};
+    command.kind = Command::Kind::Clear;
+    command.color = SDL_Color{color.r, color.g, color.b, color.a};
+    command.bounds = SDL_Rect{0, 0, roundToInt(size.width), roundToInt(size.height)};
+    command.covers = true;
+    pending_.push_back(command);
+    ++stats_.queued;
 }
 
 void SdlRenderer::endFrame() {
     if (!clips_.empty()) {
         log("SdlRenderer: %zu clip rectangles still pushed at the end of the frame", clips_.size());
         clips_.clear();
-        applyClip();
     }
     flush();
 }
 
 void SdlRenderer::flush() {
+    executePending();
     if (renderer_)
         SDL_RenderFlush(renderer_);
 }
 
 void SdlRenderer::present() {
+    executePending();
     if (renderer_)
         SDL_RenderPresent(renderer_);
 }
@@ -105,129 +166,323 @@ void SdlRenderer::setDrawColor(const Color4B& c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
 }
 
+bool SdlRenderer::visibleArea(SDL_Rect& area, bool& clipped) const {
+    Size size = getTargetSize();
+    area = SDL_Rect{0, 0, roundToInt(size.width), roundToInt(size.height)};
+    clipped = false;
+    // Clips apply to the frame's target only.
+    if (!target_ && !clips_.empty()) {
+        if (clips_.back().empty)
+            return false;
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&area, &clips_.back().rect, &inside))
+            return false;
+        area = inside;
+        clipped = true;
+    }
+    return area.w > 0 && area.h > 0;
+}
+
+void SdlRenderer::queue(Command& command) {
+    SDL_Rect area;
+    bool clipped = false;
+    SDL_Rect touched;
+    if (!visibleArea(area, clipped) || !SDL_IntersectRect(&command.bounds, &area, &touched)) {
+        ++stats_.culled;
+        return;
+    }
+    command.bounds = touched;
+    command.clipped = clipped;
+    if (clipped)
+        command.clip = clips_.back().rect;
+    pending_.push_back(command);
+    ++stats_.queued;
+}
+
 void SdlRenderer::fillRect(const AffineTransform& t, const Size& size, const Color4B& color) {
-    if (!renderer_ || color.a == 0 || size.width <= 0.0f || size.height <= 0.0f || isClippedOut())
+    if (!renderer_ || color.a == 0 || size.width <= 0.0f || size.height <= 0.0f)
         return;
     if (t.b == 0.0f && t.c == 0.0f) {
         float x0 = t.tx, x1 = t.tx + t.a * size.width;
         float y0 = t.ty, y1 = t.ty + t.d * size.height;
-        SDL_FRect rect{std::fmin(x0, x1), std::fmin(y0, y1), std::fabs(x1 - x0),
-                       std::fabs(y1 - y0)};
-        setDrawColor(color);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_RenderFillRectF(renderer_, &rect);
+        Command command{};
+        command.kind = Command::Kind::Fill;
+        command.dest =
+            SDL_FRect{std::fmin(x0, x1), std::fmin(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        command.color = SDL_Color{color.r, color.g, color.b, color.a};
+        SDL_FPoint corners[2] = {
+            {command.dest.x, command.dest.y},
+            {command.dest.x + command.dest.w, command.dest.y + command.dest.h}};
+        command.bounds = boundsOf(corners, 2);
+        queue(command);
         return;
     }
     Point p[4] = {t.apply(Point(0, 0)), t.apply(Point(size.width, 0)),
                   t.apply(Point(size.width, size.height)), t.apply(Point(0, size.height))};
-    SDL_FPoint corners[4];
-    SDL_FPoint uv[4] = {};
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i)
-        corners[i] = SDL_FPoint{p[i].x, p[i].y};
-    drawGeometry(nullptr, corners, uv, color);
+        vertices[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{0, 0}};
+    queueQuad(nullptr, vertices, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const Rect& src,
                               const Size& size, const Color4B& color, BlendMode blend) {
     SdlTextureHandle* h = handleOf(texture);
     if (!renderer_ || !h || !h->texture || color.a == 0 || size.width <= 0.0f ||
-        size.height <= 0.0f || isClippedOut())
+        size.height <= 0.0f)
         return;
     SDL_Rect srcRect{roundToInt(src.origin.x), roundToInt(src.origin.y), roundToInt(src.size.width),
                      roundToInt(src.size.height)};
     if (srcRect.w <= 0 || srcRect.h <= 0)
         return;
 
-    // The quad in a y-down local space whose origin is the picture's top-left:
-    // m = t * (x, h - y).
     const float w = size.width, hgt = size.height;
-    const float ma = t.a, mb = t.b, mc = -t.c, md = -t.d;
-    const float mtx = t.c * hgt + t.tx, mty = t.d * hgt + t.ty;
-
-    float lenX = std::sqrt(ma * ma + mb * mb);
-    float lenY = std::sqrt(mc * mc + md * md);
+    PictureSpace m(t, hgt);
+    float lenX = std::sqrt(m.a * m.a + m.b * m.b);
+    float lenY = std::sqrt(m.c * m.c + m.d * m.d);
     if (lenX == 0.0f || lenY == 0.0f)
         return;
-    float cosAxes = (ma * mc + mb * md) / (lenX * lenY);
+    float cosAxes = (m.a * m.c + m.b * m.d) / (lenX * lenY);
     if (std::fabs(cosAxes) > kSkewTolerance) {
-        SDL_FPoint corners[4] = {{mtx, mty},
-                                 {mtx + ma * w, mty + mb * w},
-                                 {mtx + ma * w + mc * hgt, mty + mb * w + md * hgt},
-                                 {mtx + mc * hgt, mty + md * hgt}};
-        SDL_Point texSize{1, 1};
-        SDL_QueryTexture(h->texture, nullptr, nullptr, &texSize.x, &texSize.y);
-        float u0 = static_cast<float>(srcRect.x) / static_cast<float>(texSize.x);
-        float v0 = static_cast<float>(srcRect.y) / static_cast<float>(texSize.y);
-        float u1 = static_cast<float>(srcRect.x + srcRect.w) / static_cast<float>(texSize.x);
-        float v1 = static_cast<float>(srcRect.y + srcRect.h) / static_cast<float>(texSize.y);
+        SDL_FPoint corners[4];
+        cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+        const Size& texSize = texture->getPixelSize();
+        float u0 = static_cast<float>(srcRect.x) / texSize.width;
+        float v0 = static_cast<float>(srcRect.y) / texSize.height;
+        float u1 = static_cast<float>(srcRect.x + srcRect.w) / texSize.width;
+        float v1 = static_cast<float>(srcRect.y + srcRect.h) / texSize.height;
         SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        // Geometry is tinted per vertex; the texture's own tint would apply twice.
-        if (h->mod.r != 255 || h->mod.g != 255 || h->mod.b != 255 || h->mod.a != 255) {
-            SDL_SetTextureColorMod(h->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(h->texture, 255);
-            h->mod = SDL_Color{255, 255, 255, 255};
-        }
-        if (h->blend != toSdl(blend)) {
-            SDL_SetTextureBlendMode(h->texture, toSdl(blend));
-            h->blend = toSdl(blend);
-        }
-        drawGeometry(h->texture, corners, uv, color);
+        SDL_Color c{color.r, color.g, color.b, color.a};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i)
+            vertices[i] = SDL_Vertex{corners[i], c, uv[i]};
+        queueQuad(h, vertices, toSdl(blend));
         return;
     }
 
-    if (h->mod.r != color.r || h->mod.g != color.g || h->mod.b != color.b) {
-        SDL_SetTextureColorMod(h->texture, color.r, color.g, color.b);
-        h->mod.r = color.r, h->mod.g = color.g, h->mod.b = color.b;
-    }
-    if (h->mod.a != color.a) {
-        SDL_SetTextureAlphaMod(h->texture, color.a);
-        h->mod.a = color.a;
-    }
-    SDL_BlendMode mode = toSdl(blend);
-    if (h->blend != mode) {
-        SDL_SetTextureBlendMode(h->texture, mode);
-        h->blend = mode;
-    }
+    Command command{};
+    command.texture = h;
+    command.source = srcRect;
+    command.color = SDL_Color{color.r, color.g, color.b, color.a};
+    command.blend = toSdl(blend);
+    command.flip = SDL_FLIP_NONE;
 
     float dw = lenX * w, dh = lenY * hgt;
-    if (mb == 0.0f && mc == 0.0f && ma > 0.0f && md > 0.0f) {
-        SDL_FRect dst = snappedToPixels(mtx, mty, dw, dh);
-        SDL_RenderCopyF(renderer_, h->texture, &srcRect, &dst);
+    SDL_Rect upright;
+    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f) {
+        upright = snappedToPixels(m.tx, m.ty, dw, dh);
+    } else {
+        // Rotation of the x axis (clockwise on a y-down target, as SDL takes
+        // it); a y axis pointing the other way than the rotated one is a flip.
+        double angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
+        int flip = (m.a * m.d - m.b * m.c) < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        if (flip && std::fabs(std::fabs(angle) - 180.0) < kAngleTolerance) {
+            // Upside down and mirrored vertically is a horizontal mirror.
+            angle = 0.0;
+            flip = SDL_FLIP_HORIZONTAL;
+        }
+        if (std::fabs(angle) < kAngleTolerance)
+            angle = 0.0;
+        float cx = m.tx + (m.a * w + m.c * hgt) * 0.5f;
+        float cy = m.ty + (m.b * w + m.d * hgt) * 0.5f;
+        SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
+        if (angle != 0.0 || flip != SDL_FLIP_NONE) {
+            command.kind = Command::Kind::CopyEx;
+            command.dest = dst;
+            command.angle = angle;
+            command.flip = static_cast<SDL_RendererFlip>(flip);
+            SDL_FPoint corners[4];
+            cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+            command.bounds = boundsOf(corners, 4);
+            queue(command);
+            return;
+        }
+        upright = snappedToPixels(dst.x, dst.y, dst.w, dst.h);
+    }
+    if (upright.w <= 0 || upright.h <= 0)
         return;
+
+    command.kind = Command::Kind::Copy;
+    command.bounds = upright;
+    // A picture whose every pixel is opaque, drawn untinted at full opacity,
+    // replaces what is under it: no blending, and it hides what came before.
+    const Size& texSize = texture->getPixelSize();
+    bool wholePixels = srcRect.x >= 0 && srcRect.y >= 0 &&
+                       srcRect.x + srcRect.w <= roundToInt(texSize.width) &&
+                       srcRect.y + srcRect.h <= roundToInt(texSize.height);
+    if (h->opaque && isWhite(color) && blend == BlendMode::Alpha && wholePixels) {
+        command.blend = SDL_BLENDMODE_NONE;
+        command.covers = true;
     }
-    // Rotation of the x axis (clockwise on a y-down target, as SDL takes it);
-    // a y axis pointing the other way than the rotated one is a flip.
-    double angle = std::atan2(mb, ma) * kDegreesPerRadian;
-    int flip = (ma * md - mb * mc) < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    if (flip && std::fabs(std::fabs(angle) - 180.0) < kAngleTolerance) {
-        // Upside down and mirrored vertically is a horizontal mirror.
-        angle = 0.0;
-        flip = SDL_FLIP_HORIZONTAL;
+
+    // Past the target's edge the software renderer scales the whole picture
+    // aside and then copies the part that shows: cut the source down to
+    // what lands inside instead, rounding its edges to the nearest pixel.
+    Size target = getTargetSize();
+    int tw = roundToInt(target.width), th = roundToInt(target.height);
+    int x0 = upright.x, y0 = upright.y, x1 = upright.x + upright.w, y1 = upright.y + upright.h;
+    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th) {
+        int vx0 = std::max(x0, 0), vy0 = std::max(y0, 0);
+        int vx1 = std::min(x1, tw), vy1 = std::min(y1, th);
+        if (vx1 <= vx0 || vy1 <= vy0) {
+            ++stats_.culled;
+            return;
+        }
+        double perPixelX = static_cast<double>(srcRect.w) / upright.w;
+        double perPixelY = static_cast<double>(srcRect.h) / upright.h;
+        auto edge = [](int origin, int length, double at) {
+            int v = origin + static_cast<int>(std::floor(at + 0.5));
+            return std::clamp(v, origin, origin + length);
+        };
+        int s0x = edge(srcRect.x, srcRect.w, (vx0 - x0) * perPixelX);
+        int s1x = edge(srcRect.x, srcRect.w, (vx1 - x0) * perPixelX);
+        int s0y = edge(srcRect.y, srcRect.h, (vy0 - y0) * perPixelY);
+        int s1y = edge(srcRect.y, srcRect.h, (vy1 - y0) * perPixelY);
+        if (s1x <= s0x)
+            s1x = std::min(s0x + 1, srcRect.x + srcRect.w), s0x = s1x - 1;
+        if (s1y <= s0y)
+            s1y = std::min(s0y + 1, srcRect.y + srcRect.h), s0y = s1y - 1;
+        command.source = SDL_Rect{s0x, s0y, s1x - s0x, s1y - s0y};
+        upright = SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0};
+        command.bounds = upright;
+        ++stats_.cropped;
     }
-    if (std::fabs(angle) < kAngleTolerance)
-        angle = 0.0;
-    float cx = mtx + (ma * w + mc * hgt) * 0.5f;
-    float cy = mty + (mb * w + md * hgt) * 0.5f;
-    SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
-    if (angle == 0.0 && flip == SDL_FLIP_NONE) {
-        dst = snappedToPixels(dst.x, dst.y, dst.w, dst.h);
-        SDL_RenderCopyF(renderer_, h->texture, &srcRect, &dst);
-    } else
-        SDL_RenderCopyExF(renderer_, h->texture, &srcRect, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+    command.dest = SDL_FRect{static_cast<float>(upright.x), static_cast<float>(upright.y),
+                             static_cast<float>(upright.w), static_cast<float>(upright.h)};
+    queue(command);
 }
 
-void SdlRenderer::drawGeometry(SDL_Texture* texture, const SDL_FPoint corners[4],
-                               const SDL_FPoint uv[4], const Color4B& c) {
-    // Geometry takes colour and opacity per vertex, not from the texture.
-    SDL_Color color{c.r, c.g, c.b, c.a};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = SDL_Vertex{corners[i], color, uv[i]};
+void SdlRenderer::queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4],
+                            SDL_BlendMode blend) {
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (!texture)
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+    Command command{};
+    command.kind = Command::Kind::Geometry;
+    command.texture = texture;
+    command.blend = blend;
+    SDL_FPoint points[4] = {vertices[0].position, vertices[1].position, vertices[2].position,
+                            vertices[3].position};
+    command.bounds = boundsOf(points, 4);
+    command.firstVertex = static_cast<int>(vertices_.size());
+    command.vertexCount = 4;
+    command.firstIndex = static_cast<int>(indices_.size());
+    command.indexCount = 6;
+    size_t before = pending_.size();
+    queue(command);
+    if (pending_.size() == before)
+        return;
+    vertices_.insert(vertices_.end(), vertices, vertices + 4);
+    indices_.insert(indices_.end(), kIndices, kIndices + 6);
+}
+
+void SdlRenderer::useTextureState(SdlTextureHandle* h, const SDL_Color& mod, SDL_BlendMode blend) {
+    if (h->mod.r != mod.r || h->mod.g != mod.g || h->mod.b != mod.b) {
+        SDL_SetTextureColorMod(h->texture, mod.r, mod.g, mod.b);
+        h->mod.r = mod.r, h->mod.g = mod.g, h->mod.b = mod.b;
+    }
+    if (h->mod.a != mod.a) {
+        SDL_SetTextureAlphaMod(h->texture, mod.a);
+        h->mod.a = mod.a;
+    }
+    if (h->blend != blend) {
+        SDL_SetTextureBlendMode(h->texture, blend);
+        h->blend = blend;
+    }
+}
+
+void SdlRenderer::executePending() {
+    if (pending_.empty())
+        return;
+    if (!renderer_) {
+        pending_.clear();
+        return;
+    }
+    // Back to front: a draw wholly under a later opaque picture never shows.
+    covers_.clear();
+    for (size_t i = pending_.size(); i-- > 0;) {
+        Command& c = pending_[i];
+        bool hidden = false;
+        for (const SDL_Rect& cover : covers_) {
+            if (contains(cover, c.bounds)) {
+                hidden = true;
+                break;
+            }
+        }
+        if (hidden) {
+            c.dropped = true;
+            ++stats_.covered;
+            continue;
+        }
+        if (!c.covers)
+            continue;
+        if (covers_.size() < kMostCovers) {
+            covers_.push_back(c.bounds);
+        } else {
+            auto smallest = std::min_element(
+                covers_.begin(), covers_.end(),
+                [](const SDL_Rect& a, const SDL_Rect& b) { return a.w * a.h < b.w * b.h; });
+            if (smallest->w * smallest->h < c.bounds.w * c.bounds.h)
+                *smallest = c.bounds;
+        }
+    }
+
+    bool sdlClipped = false;
+    SDL_Rect sdlClip{0, 0, 0, 0};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const Command& c : pending_) {
+        if (c.dropped)
+            continue;
+        bool wantClip = c.clipped && c.kind != Command::Kind::Clear;
+        if (wantClip != sdlClipped || (wantClip && !sameRect(c.clip, sdlClip))) {
+            SDL_RenderSetClipRect(renderer_, wantClip ? &c.clip : nullptr);
+            sdlClipped = wantClip;
+            sdlClip = c.clip;
+        }
+        execute(c);
+    }
+    if (sdlClipped)
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::execute(const Command& c) {
+    ++stats_.drawn;
+    switch (c.kind) {
+        case Command::Kind::Clear:
+            setDrawColor(Color4B{c.color.r, c.color.g, c.color.b, c.color.a});
+            SDL_RenderClear(renderer_);
+            break;
+        case Command::Kind::Fill:
+            setDrawColor(Color4B{c.color.r, c.color.g, c.color.b, c.color.a});
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderFillRectF(renderer_, &c.dest);
+            break;
+        case Command::Kind::Copy:
+            if (c.blend == SDL_BLENDMODE_NONE)
+                ++stats_.opaque;
+            useTextureState(c.texture, c.color, c.blend);
+            SDL_RenderCopyF(renderer_, c.texture->texture, &c.source, &c.dest);
+            break;
+        case Command::Kind::CopyEx:
+            useTextureState(c.texture, c.color, c.blend);
+            SDL_RenderCopyExF(renderer_, c.texture->texture, &c.source, &c.dest, c.angle, nullptr,
+                              c.flip);
+            break;
+        case Command::Kind::Geometry:
+            if (c.texture) {
+                // Geometry is tinted per vertex; the texture's own tint would
+                // apply twice.
+                useTextureState(c.texture, SDL_Color{255, 255, 255, 255}, c.blend);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            }
+            SDL_RenderGeometry(renderer_, c.texture ? c.texture->texture : nullptr,
+                               vertices_.data() + c.firstVertex, c.vertexCount,
+                               indices_.data() + c.firstIndex, c.indexCount);
+            break;
+    }
 }
 
 void SdlRenderer::pushClipRect(const Rect& rect) {
@@ -243,7 +498,6 @@ void SdlRenderer::pushClipRect(const Rect& rect) {
     Clip clip{SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, false};
     clip.empty = clip.rect.w == 0 || clip.rect.h == 0 || (!clips_.empty() && clips_.back().empty);
     clips_.push_back(clip);
-    applyClip();
 }
 
 void SdlRenderer::popClipRect() {
@@ -252,16 +506,6 @@ void SdlRenderer::popClipRect() {
         return;
     }
     clips_.pop_back();
-    applyClip();
-}
-
-void SdlRenderer::applyClip() {
-    if (!renderer_ || target_)
-        return;
-    if (clips_.empty() || clips_.back().empty)
-        SDL_RenderSetClipRect(renderer_, nullptr);  // empty clips skip drawing instead
-    else
-        SDL_RenderSetClipRect(renderer_, &clips_.back().rect);
 }
 
 Texture* SdlRenderer::createRenderTarget(const Size& pixelSize) {
@@ -289,6 +533,8 @@ void SdlRenderer::setRenderTarget(Texture* target) {
         log("SdlRenderer: not a render target");
         return;
     }
+    // What is queued belongs to the target it was drawn for.
+    executePending();
     if (SDL_SetRenderTarget(renderer_, target ? h->texture : nullptr) != 0) {
         log("SDL: cannot switch the render target: %s", SDL_GetError());
         return;
@@ -298,12 +544,7 @@ void SdlRenderer::setRenderTarget(Texture* target) {
     if (target_)
         target_->release();
     target_ = target;
-    // A target has its own clip state in SDL; the frame's clips come back
-    // with the frame's target.
-    if (target_)
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    else
-        applyClip();
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 Texture* SdlRenderer::createTexture(const Image& image) {
@@ -321,13 +562,18 @@ Texture* SdlRenderer::createTexture(const Image& image) {
                       SDL_PIXELFORMAT_ARGB8888, converted.data(), w * 4);
     SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    bool opaque = true;
+    const std::vector<uint8_t>& rgba = image.getData();
+    for (size_t i = 3; i < rgba.size() && opaque; i += 4)
+        opaque = rgba[i] == 255;
     return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)),
-                           SdlTextureLoader::wrap(texture), loader_);
+                           SdlTextureLoader::wrap(texture, opaque), loader_);
 }
 
 bool SdlRenderer::readPixels(const Rect& rect, Image& image) {
     if (!renderer_)
         return false;
+    executePending();
     SDL_Rect r{roundToInt(rect.origin.x), roundToInt(rect.origin.y), roundToInt(rect.size.width),
                roundToInt(rect.size.height)};
     if (r.w <= 0 || r.h <= 0)

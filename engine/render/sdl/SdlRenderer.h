@@ -3,8 +3,20 @@
 //
 // Quads without skew go through SDL's copy calls (rotation and flips
 // decomposed from the transform), which the software renderer draws far more
-// cheaply than triangles; only skewed quads become geometry. Colour, opacity
-// and blend state are set on a texture only when they change.
+// cheaply than triangles; only skewed quads become geometry. That holds for
+// particle batches too: render_bench measures one geometry call for a batch
+// of turned, tinted pictures at nearly twice the cost of one turned copy
+// each, so a batch is drawn as copies (SDL itself batches copies on a GPU).
+// Colour, opacity and blend state are set on a texture only when they change.
+//
+// Drawing only what shows: a draw is queued with the pixels it can touch and
+// runs when the queue is executed (the end of a frame, a flush, a read-back,
+// a change of target). A draw wholly outside the target or its clip is never
+// queued; an upright picture that runs past the target's edge is cut down to
+// the part of its source that lands inside, so nothing is scaled only to be
+// thrown away; and a draw lying wholly under a later opaque upright picture
+// (an opaque texture at full opacity, untinted, normal blend, which is drawn
+// without blending) is dropped when the queue runs.
 #pragma once
 
 #include <SDL.h>
@@ -17,9 +29,21 @@
 namespace engine::sdl {
 
 class SdlTextureLoader;
+struct SdlTextureHandle;
 
 class SdlRenderer : public Renderer {
   public:
+    // What the queue did with the draws it was given since the last
+    // resetStats(): tests and benchmarks read it.
+    struct Stats {
+        int queued = 0;   // draws that reached the queue
+        int drawn = 0;    // draws handed to SDL
+        int culled = 0;   // wholly outside the target or the clip: never queued
+        int cropped = 0;  // upright pictures cut to the target
+        int covered = 0;  // dropped under a later opaque picture
+        int opaque = 0;   // pictures drawn without blending
+    };
+
     // Does not own `renderer`; destroy every texture made through this
     // object (TextureCache::removeAllTextures) before destroying it.
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -54,16 +78,44 @@ class SdlRenderer : public Renderer {
     Texture* createTexture(const Image& image) override;
     bool readPixels(const Rect& rect, Image& image) override;
 
+    const Stats& getStats() const { return stats_; }
+    void resetStats() { stats_ = Stats(); }
+
   private:
     struct Clip {
         SDL_Rect rect;
         bool empty;
     };
-    void applyClip();
-    bool isClippedOut() const { return !clips_.empty() && clips_.back().empty && !target_; }
+    // One queued draw.
+    struct Command {
+        enum class Kind : uint8_t { Clear, Fill, Copy, CopyEx, Geometry };
+        Kind kind;
+        bool clipped;  // `clip` applies
+        bool covers;   // hides whatever lies wholly inside `bounds`
+        bool dropped;  // found hidden when the queue ran
+        SDL_RendererFlip flip;
+        SDL_BlendMode blend;
+        SDL_Color color;  // texture modulation, or the fill's colour
+        SdlTextureHandle* texture;
+        SDL_Rect source;
+        SDL_FRect dest;
+        double angle;
+        SDL_Rect clip;
+        SDL_Rect bounds;  // target pixels the draw may touch (within its clip)
+        int firstVertex, vertexCount, firstIndex, indexCount;
+    };
+
+    // The rectangle drawing may reach now: the target, within the clip. False
+    // when nothing can be drawn.
+    bool visibleArea(SDL_Rect& area, bool& clipped) const;
+    // Queues `command` if its `bounds` meet what may be drawn now.
+    void queue(Command& command);
+    // One quad of geometry: top-left, top-right, bottom-right, bottom-left.
+    void queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4], SDL_BlendMode blend);
+    void executePending();
+    void execute(const Command& command);
+    void useTextureState(SdlTextureHandle* h, const SDL_Color& mod, SDL_BlendMode blend);
     void setDrawColor(const Color4B& color);
-    void drawGeometry(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-                      const Color4B& color);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<SdlTextureLoader> loader_;
@@ -71,6 +123,12 @@ class SdlRenderer : public Renderer {
     Texture* target_ = nullptr;  // retained
     SDL_Color drawColor_{0, 0, 0, 0};
     bool drawColorKnown_ = false;
+
+    std::vector<Command> pending_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_Rect> covers_;  // scratch of executePending
+    Stats stats_;
 };
 
 }  // namespace engine::sdl

@@ -13,6 +13,8 @@ struct SdlTextureHandle {
     SDL_Texture* texture = nullptr;
     SDL_Color mod{255, 255, 255, 255};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    // No pixel with alpha below 255.
+    bool opaque = false;
 };
 
 inline SdlTextureHandle* handleOf(const Texture* texture) {

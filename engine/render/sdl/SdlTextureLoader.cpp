@@ -1,5 +1,7 @@
 #include "engine/render/sdl/SdlTextureLoader.h"
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/sdl/SdlImageCodec.h"
@@ -18,25 +20,65 @@ bool SdlTextureLoader::load(const std::string& path, Size& pixelSize, void*& han
     std::string full = files->fullPathForFilename(path);
     if (full.empty())
         return false;
-    SDL_Surface* surface = loadSurface(full);
-    if (!surface)
+    SDL_Surface* loaded = loadSurface(full);
+    if (!loaded)
         return false;
+    // A picture without an alpha channel or colour key (a JPEG) is opaque by
+    // its format; others are when every pixel says so.
+    bool opaque = (!SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded)) ||
+                  isEveryPixelOpaque(loaded);
+    // Opaque pictures take the offscreen target's own format: unblended
+    // copies between equal formats are the software renderer's fast path.
+    // Others keep the format they were read in, which blends exactly.
+    SDL_Surface* argb =
+        opaque ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* surface = argb ? argb : loaded;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
+    SDL_FreeSurface(loaded);
+    if (argb)
+        SDL_FreeSurface(argb);
     if (!texture) {
         log("SDL: cannot make a texture of %s: %s", full.c_str(), SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     pixelSize = Size(static_cast<float>(w), static_cast<float>(h));
-    handle = wrap(texture);
+    handle = wrap(texture, opaque);
     return true;
 }
 
-void* SdlTextureLoader::wrap(SDL_Texture* texture) {
+bool SdlTextureLoader::isEveryPixelOpaque(SDL_Surface* surface) {
+    // 32-bit pixels with an alpha channel, as pictures with alpha are read;
+    // anything else is not known to be opaque.
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0 ||
+        SDL_HasColorKey(surface) || SDL_MUSTLOCK(surface))
+        return false;
+    const uint32_t alpha = surface->format->Amask;
+    const auto* bytes = static_cast<const uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        uint32_t all = alpha;
+        const uint8_t* row = bytes + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<size_t>(x) * 4u, sizeof pixel);
+            all &= pixel;
+        }
+        if ((all & alpha) != alpha)
+            return false;
+    }
+    return true;
+}
+
+bool SdlTextureLoader::isOpaque(void* handle) const {
+    auto* h = static_cast<SdlTextureHandle*>(handle);
+    return h && h->opaque;
+}
+
+void* SdlTextureLoader::wrap(SDL_Texture* texture, bool opaque) {
     auto* h = new SdlTextureHandle();
     h->texture = texture;
+    h->opaque = opaque;
     SDL_GetTextureBlendMode(texture, &h->blend);
     return h;
 }
@@ -45,8 +87,11 @@ void SdlTextureLoader::unload(void* handle) {
     auto* h = static_cast<SdlTextureHandle*>(handle);
     if (!h)
         return;
-    if (renderer_ && h->texture)
+    if (renderer_ && h->texture) {
+        if (beforeUnload_)
+            beforeUnload_();
         SDL_DestroyTexture(h->texture);
+    }
     delete h;
 }
 

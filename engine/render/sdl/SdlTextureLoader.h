@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/render/Texture.h"
@@ -17,17 +18,27 @@ class SdlTextureLoader : public TextureLoader {
 
     bool load(const std::string& path, Size& pixelSize, void*& handle) override;
     void unload(void* handle) override;
+    bool isOpaque(void* handle) const override;
 
     // Wraps an SDL texture made elsewhere on the same renderer; the handle
-    // owns it from then on.
-    static void* wrap(SDL_Texture* texture);
+    // owns it from then on. `opaque`: every pixel of it is.
+    static void* wrap(SDL_Texture* texture, bool opaque = false);
+    // Whether every pixel of a 32-bit surface with alpha has full alpha.
+    static bool isEveryPixelOpaque(SDL_Surface* surface);
     SDL_Renderer* getRenderer() const { return renderer_; }
     // After the SDL renderer is gone its textures are gone too: unload()
     // then frees only our bookkeeping.
-    void detach() { renderer_ = nullptr; }
+    void detach() {
+        renderer_ = nullptr;
+        beforeUnload_ = nullptr;
+    }
+    // Runs before a picture's pixels are freed (the renderer executes the
+    // draws it still has queued).
+    void setBeforeUnload(std::function<void()> hook) { beforeUnload_ = std::move(hook); }
 
   private:
     SDL_Renderer* renderer_;
+    std::function<void()> beforeUnload_;
 };
 
 }  // namespace engine::sdl

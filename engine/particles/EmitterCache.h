@@ -1,0 +1,38 @@
+// Emitter files read and parsed once per process: every later effect made
+// from the same file reuses the description, so a spray started on every
+// touch costs no file read and no parse.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "engine/particles/EmitterConfig.h"
+
+namespace engine {
+
+class EmitterCache {
+  public:
+    static EmitterCache& getInstance();
+
+    // The description in the file (found through FileUtils' search paths),
+    // or null when it is missing or not an emitter property list; each such
+    // failure is logged. Warnings about values in the file are logged once,
+    // with the first parse.
+    const EmitterConfig* getConfig(const std::string& file);
+
+    // How many files have been parsed so far.
+    size_t getParseCount() const { return parses_; }
+    // Forgets every description (tests; a package swapped underneath).
+    void clear() { configs_.clear(); }
+
+  private:
+    EmitterCache() = default;
+
+    // By resolved path, so a file reached through two names is parsed once
+    // and the same name in another language folder is another file.
+    std::unordered_map<std::string, EmitterConfig> configs_;
+    size_t parses_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+// What the SDL renderer leaves out and how it draws what is left: opaque
+// pictures without blending, draws outside the target or their clip culled,
+// pictures past the edge cut to it, draws under a later opaque picture
+// dropped — all without a pixel looking different.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RenderTest.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine::testing {
+namespace {
+
+class RenderCostTest : public RenderTest {
+  protected:
+    sdl::SdlRenderer& sdlRenderer() { return backend->getRenderer(); }
+
+    // A new running scene in place of the last one, which goes at the next
+    // frame: a zero-length frame puts it in.
+    Scene* freshScene() {
+        Scene* scene = runScene();
+        frame(0.0f);
+        return scene;
+    }
+
+    // Draws the running scene and returns what the renderer did with it.
+    sdl::SdlRenderer::Stats draw(Image** image = nullptr) {
+        sdlRenderer().resetStats();
+        Image* drawn = render();
+        if (image)
+            *image = drawn;
+        return sdlRenderer().getStats();
+    }
+
+    // A sprite of the picture with its bottom-left corner at (x, y).
+    Sprite* placed(const std::string& file, float x, float y, Node* parent) {
+        Sprite* sprite = Sprite::create(file);
+        EXPECT_NE(sprite, nullptr) << file;
+        sprite->setAnchorPoint(Point(0, 0));
+        sprite->setPosition(x, y);
+        parent->addChild(sprite);
+        return sprite;
+    }
+};
+
+TEST_F(RenderCostTest, OnlyOpaquePicturesDrawnUntintedAtFullOpacityGoWithoutBlending) {
+    std::string jpeg = writeSolid("solid.jpg", 16, 16, kGrey);
+    std::string png = writeSolid("solid.png", 16, 16, kGrey);
+    std::string holed = writePicture(
+        "holed.png", 16, 16, [](int x, int y) { return x == 3 && y == 3 ? kClear : kGrey; });
+    struct Case {
+        const char* name;
+        std::string file;
+        std::function<void(Sprite*)> change;
+        bool textureOpaque;
+        bool drawnOpaque;
+    };
+    const std::vector<Case> cases = {
+        {"a JPEG", jpeg, [](Sprite*) {}, true, true},
+        {"a PNG without a transparent pixel", png, [](Sprite*) {}, true, true},
+        {"a PNG with one transparent pixel", holed, [](Sprite*) {}, false, false},
+        {"an opaque picture faded to 254", jpeg, [](Sprite* s) { s->setOpacity(254); }, true,
+         false},
+        {"an opaque picture tinted", jpeg,
+         [](Sprite* s) {
+             s->setColor(Color3B{255, 255, 250});
+         },
+         true, false},
+        {"an opaque picture under a faded parent", jpeg,
+         [](Sprite* s) { s->getParent()->setOpacity(200); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = freshScene();
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        Sprite* sprite = placed(c.file, 20, 20, holder);
+        ASSERT_NE(sprite, nullptr);
+        c.change(sprite);
+        EXPECT_EQ(sprite->getTexture()->isOpaque(), c.textureOpaque);
+        EXPECT_EQ(draw().opaque, c.drawnOpaque ? 1 : 0);
+    }
+}
+
+TEST_F(RenderCostTest, EdgesOfOpaqueAndTranslucentPicturesLookAsBlended) {
+    // Opaque red and half-transparent blue with a transparent corner, both at
+    // twice their size over green, and the same over an opaque picture.
+    std::string opaque = writeSolid("red.png", 10, 10, kRed);
+    std::string translucent = writePicture("blue.png", 10, 10, [](int x, int y) {
+        return x == 0 && y == 0 ? kClear : Color4B{0, 0, 255, 128};
+    });
+    std::string ground = writeSolid("ground.jpg", kWidth, kHeight, kGreen);
+    Scene* scene = freshScene();
+    placed(ground, 0, 0, scene);
+    placed(opaque, 30, 40, scene)->setScale(2.0f);        // (30, 40) to (50, 60)
+    placed(translucent, 100, 40, scene)->setScale(2.0f);  // (100, 40) to (120, 60)
+    Image* image = nullptr;
+    sdl::SdlRenderer::Stats stats = draw(&image);
+    keep(image, "cost_edges");
+    EXPECT_EQ(stats.opaque, 2) << "the ground and the red picture";
+    const Color4B mixed{0, 127, 128, 255};
+    expectProbes(image, {{30, 40, kRed},
+                         {49, 59, kRed},
+                         {29, 40, kGreen},
+                         {50, 59, kGreen},
+                         {30, 39, kGreen},
+                         {49, 60, kGreen},
+                         {102, 42, mixed},
+                         {119, 40, mixed},
+                         {99, 42, kGreen},
+                         {120, 42, kGreen},
+                         // The transparent pixel is the picture's top-left.
+                         {100, 59, kGreen},
+                         {101, 58, kGreen},
+                         {102, 57, mixed}});
+}
+
+TEST_F(RenderCostTest, DrawsThatCannotShowAreLeftOutAndTheRestLookTheSame) {
+    // A clipping node showing (100, 100) to (130, 130).
+    auto clipped = [](Scene* s) {
+        Node* box = Node::create();
+        box->setPosition(100, 100);
+        box->setContentSize(Size(30, 30));
+        ClippingNode* clip = ClippingNode::create(box);
+        s->addChild(clip);
+        return clip;
+    };
+    std::string ground = writeSolid("ground.jpg", kWidth, kHeight, kGreen);
+    std::string red = writeSolid("red.png", 10, 10, kRed);
+    struct Case {
+        const char* name;
+        std::function<void(Scene*)> build;
+        int culled, covered;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"just outside the left edge",
+         [&](Scene* s) { placed(red, -10, 50, s); },
+         1,
+         0,
+         {{0, 55, kBlack}}},
+        {"just inside the left edge",
+         [&](Scene* s) { placed(red, -9, 50, s); },
+         0,
+         0,
+         {{0, 55, kRed}, {1, 55, kBlack}}},
+        {"just outside the top edge",
+         [&](Scene* s) { placed(red, 50, kHeight, s); },
+         1,
+         0,
+         {{55, kHeight - 1, kBlack}}},
+        {"under a covering background drawn after it",
+         [&](Scene* s) {
+             placed(red, 50, 50, s);
+             placed(ground, 0, 0, s);
+         },
+         // The frame's clear is under it too.
+         0,
+         2,
+         {{55, 55, kGreen}}},
+        {"over the covering background",
+         [&](Scene* s) {
+             placed(ground, 0, 0, s);
+             placed(red, 50, 50, s);
+         },
+         0,
+         1,
+         {{55, 55, kRed}, {45, 55, kGreen}}},
+        {"inside a clipping node, outside its clip",
+         [&](Scene* s) { placed(red, 20, 20, clipped(s)); },
+         1,
+         0,
+         {{25, 25, kBlack}}},
+        {"inside a clipping node, across its clip",
+         [&](Scene* s) { placed(red, 95, 95, clipped(s)); },
+         0,
+         0,
+         {{100, 100, kRed}, {104, 104, kRed}, {99, 102, kBlack}, {102, 99, kBlack}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = freshScene();
+        c.build(scene);
+        Image* image = nullptr;
+        sdl::SdlRenderer::Stats stats = draw(&image);
+        EXPECT_EQ(stats.culled, c.culled);
+        EXPECT_EQ(stats.covered, c.covered);
+        expectProbes(image, c.probes);
+    }
+}
+
+TEST_F(RenderCostTest, APicturePastTheEdgeIsCutToWhatShowsAndLandsWhereItDid) {
+    // Ten columns of their own colours, shown four times as large and half
+    // past the left edge: the five columns that show keep their places.
+    auto column = [](int x) {
+        return Color4B{static_cast<uint8_t>(25 * x), static_cast<uint8_t>(250 - 25 * x), 90, 255};
+    };
+    std::string bands = writePicture("bands.png", 10, 4, [&](int x, int) { return column(x); });
+    Scene* scene = freshScene();
+    placed(bands, -20, 10, scene)->setScale(4.0f);  // (-20, 10) to (20, 26)
+    Image* image = nullptr;
+    sdl::SdlRenderer::Stats stats = draw(&image);
+    EXPECT_EQ(stats.cropped, 1);
+    std::vector<Probe> probes;
+    for (int x = 5; x < 10; ++x) {
+        probes.push_back({(x - 5) * 4 + 1, 12, column(x)});
+        probes.push_back({(x - 5) * 4 + 2, 24, column(x)});
+    }
+    probes.push_back({20, 12, kBlack});
+    expectProbes(image, probes);
+}
+
+TEST_F(RenderCostTest, ACoveringPictureHidesOnlyWhatWasDrawnBeforeItOnItsOwnTarget) {
+    std::string ground = writeSolid("ground.jpg", 40, 40, kGreen);
+    std::string red = writeSolid("red.png", 10, 10, kRed);
+    Scene* scene = freshScene();
+    // Into a render texture: red, then the opaque ground over all of it.
+    RenderTexture* rt = RenderTexture::create(40, 40);
+    ASSERT_NE(rt, nullptr);
+    RefPtr<Sprite> lower = Sprite::create(red);
+    RefPtr<Sprite> cover = Sprite::create(ground);
+    lower->setPosition(10, 10);
+    cover->setPosition(20, 20);
+    rt->draw({lower.get(), cover.get()});
+    expectProbes(rt->newImage(), {{10, 10, kGreen}});
+
+    // On the frame, a red picture drawn before the render texture's picture
+    // and beside it stays; the render texture's own cover hid nothing here.
+    placed(red, 0, 0, scene);
+    Sprite* shown = Sprite::createWithTexture(rt->getTexture());
+    shown->setAnchorPoint(Point(0, 0));
+    shown->setPosition(50, 0);
+    scene->addChild(shown);
+    Image* image = nullptr;
+    sdl::SdlRenderer::Stats stats = draw(&image);
+    EXPECT_EQ(stats.covered, 0);
+    expectProbes(image, {{5, 5, kRed}, {60, 10, kGreen}});
+}
+
+}  // namespace
+}  // namespace engine::testing
