@@ -63,6 +63,8 @@ TEST(ScriptLine, GoodLinesGiveTheirCommand) {
         {"foreground # back again", make(Kind::Foreground)},
         {"screenshot home_1.png", make(Kind::Screenshot, {}, {}, 0, "home_1.png")},
         {"quit\r", make(Kind::Quit)},
+        {"bot drive 120", make(Kind::Bot, {}, {}, 120.0, "drive")},
+        {"bot fire-2 0.5 # quick", make(Kind::Bot, {}, {}, 0.5, "fire-2")},
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -129,6 +131,16 @@ TEST(ScriptLine, BadLinesSayWhy) {
         {"screenshot ../escape", "screenshot name"},
         {"screenshot /tmp/x", "screenshot name"},
         {"screenshot .hidden", "screenshot name"},
+        {"bot", "expected 'bot NAME SECONDS'"},
+        {"bot drive", "expected 'bot NAME SECONDS'"},
+        {"bot drive 10 20", "expected 'bot NAME SECONDS'"},
+        {"bot ../x 10", "bot name may hold only"},
+        {"bot @drive 10", "bot name may hold only"},
+        {"bot drive soon", "not a number: 'soon'"},
+        // A bot with no time could never play.
+        {"bot drive 0", "above 0 and up to 86400"},
+        {"bot drive -5", "above 0 and up to 86400"},
+        {"bot drive 90000", "above 0 and up to 86400"},
     };
     for (const Case& c : cases) {
         std::string reason;

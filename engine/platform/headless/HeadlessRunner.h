@@ -17,6 +17,11 @@
 // finger was last put, a drag's end from the drag's start. A point that
 // cannot be placed (a name missing or hidden, a step with no finger before
 // it) ends the run there as failed.
+//
+//   bot NAME S         each frame the bot gives its touches, then the frame
+//                      runs, until the bot says its goal is reached; not
+//                      reached within S seconds (or a bot of no such name)
+//                      fails the run there
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "engine/platform/session/Script.h"
+#include "engine/platform/session/ScriptBot.h"
 
 namespace engine {
 
@@ -37,6 +43,8 @@ struct RunnerSettings {
     // For messages: the script's name and the clock's time at t = 0.
     std::string scriptName = "script";
     int64_t startMicros = 0;
+    // The bots `bot NAME S` may call on; none without it.
+    ScriptBotFactory bots;
 };
 
 class HeadlessRunner {
@@ -62,6 +70,10 @@ class HeadlessRunner {
     bool place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
                std::optional<Point> from);
     bool screenshot(const std::string& name);
+    // False when the run must stop: the game ended, or the bot failed.
+    bool playBot(const ScriptCommand& command);
+    // Ends the run as failed at `command`, saying `error`.
+    void fail(const ScriptCommand& command, const std::string& error);
     long framesFor(double seconds) const;
 
     SdlHost& host_;

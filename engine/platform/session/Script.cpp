@@ -155,6 +155,18 @@ bool isValidScreenshotName(const std::string& name) {
     return true;
 }
 
+bool isValidBotName(const std::string& name) {
+    if (name.empty() || name.size() > 40)
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::string& reason) {
     reason.clear();
     std::string line = rawLine.substr(0, rawLine.find('#'));
@@ -182,6 +194,28 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::st
             return std::nullopt;
         }
         command.kind = ScriptCommand::Kind::Screenshot;
+        command.name = words[1];
+        return command;
+    }
+    if (verb == "bot") {
+        if (words.size() != 3) {
+            reason = "expected 'bot NAME SECONDS'";
+            return std::nullopt;
+        }
+        if (!isValidBotName(words[1])) {
+            reason = "bot name may hold only letters, digits, '-' and '_'";
+            return std::nullopt;
+        }
+        if (!parseNumber(words[2], command.seconds)) {
+            reason = "not a number: '" + words[2] + "'";
+            return std::nullopt;
+        }
+        // A bot with no time could never play; a limit past a day is a typo.
+        if (command.seconds <= 0.0 || command.seconds > kMaxSeconds) {
+            reason = "a bot's seconds must lie above 0 and up to 86400";
+            return std::nullopt;
+        }
+        command.kind = ScriptCommand::Kind::Bot;
         command.name = words[1];
         return command;
     }
@@ -273,6 +307,8 @@ std::string formatScriptCommand(const ScriptCommand& command) {
             return "screenshot " + command.name;
         case ScriptCommand::Kind::Quit:
             return "quit";
+        case ScriptCommand::Kind::Bot:
+            return "bot " + command.name + " " + formatNumber(command.seconds);
     }
     return "";
 }

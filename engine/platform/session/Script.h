@@ -4,6 +4,7 @@
 //
 //   down P | move P | up P | tap P | drag P1 P2 SECONDS
 //   wait SECONDS | key back | background | foreground | screenshot NAME | quit
+//   bot NAME SECONDS
 //
 // A point P is one of
 //   X Y      window pixels from the top-left corner, as a real finger gives them
@@ -13,6 +14,10 @@
 //            finger last was; a drag's end from the drag's start
 // Design points and names become pixels when the command runs (see
 // ScriptPoints.h), so one script fits every window size.
+//
+// `bot NAME SECONDS` hands the finger to a bot, a program that plays as a
+// player would until it reaches its goal; it fails the run if it has not
+// within SECONDS (see ScriptBot.h).
 //
 // '#' starts a comment; blank lines are ignored. A whole script is parsed
 // before anything runs, so a bad line stops the run before it starts.
@@ -59,13 +64,14 @@ struct ScriptCommand {
         Foreground,
         Screenshot,
         Quit,
+        Bot,
     };
 
     Kind kind = Kind::Wait;
     ScriptPoint point;     // down, move, up, tap; the start of a drag
     ScriptPoint end;       // the end of a drag
-    double seconds = 0.0;  // wait, drag
-    std::string name;      // screenshot
+    double seconds = 0.0;  // wait, drag; a bot's time limit
+    std::string name;      // screenshot, bot
     int line = 0;          // 1-based line of the script it came from
 
     bool operator==(const ScriptCommand& other) const = default;
@@ -92,5 +98,8 @@ std::string formatScriptCommand(const ScriptCommand& command);
 // not starting with '.', at most 100 characters, so a script cannot write
 // outside the screenshot folder.
 bool isValidScreenshotName(const std::string& name);
+
+// Bot names: letters, digits, '-' and '_', at most 40 characters.
+bool isValidBotName(const std::string& name);
 
 }  // namespace engine
