@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Bots.h"
 #include "desktop/CommandLine.h"
 #include "desktop/StartRequest.h"
 #include "engine/base/Clock.h"
@@ -85,6 +86,15 @@ std::optional<std::vector<engine::ScriptCommand>> loadScript(const std::string& 
     if (!parsed.ok()) {
         std::fprintf(stderr, "brasslo: %s\n", parsed.error.c_str());
         return std::nullopt;
+    }
+    // A bot the program lacks is a bad line too, found before anything runs.
+    for (const engine::ScriptCommand& command : parsed.commands) {
+        if (command.kind == engine::ScriptCommand::Kind::Bot && !brasslo::createBot(command.name)) {
+            std::fprintf(stderr, "brasslo: %s:%d: no bot named '%s': %s\n", path.c_str(),
+                         command.line, command.name.c_str(),
+                         engine::formatScriptCommand(command).c_str());
+            return std::nullopt;
+        }
     }
     return parsed.commands;
 }
@@ -168,6 +178,7 @@ int play(const brasslo::CommandLine& options) {
         runner.drawEveryFrame = options.drawEveryFrame;
         runner.scriptName = options.script;
         runner.startMicros = startMicros;
+        runner.bots = brasslo::createBot;
         code = HeadlessRunner(host, runner).run(*script);
     } else {
         code = runWindowLoop(host, recorder.isOpen() ? &recorder : nullptr);

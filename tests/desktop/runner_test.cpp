@@ -198,6 +198,17 @@ TEST(Runner, NamesArePlacedWhenTheirCommandRuns) {
     EXPECT_NE(find(run, {"\"log\"", "button pressed, page 3"}), "");
 }
 
+TEST(Runner, StepsGoFromWhereTheFingerWasLastPut) {
+    TempDir dir;
+    Played run =
+        play(dir, "down 100 300\nmove ~0 -12\nup ~5 0\ndrag 50 50 ~30 0 0.05\n", "--size 640x400");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(find(run, {"\"move\"", "\"x\": 100", "\"y\": 288"}), "");
+    EXPECT_NE(find(run, {"\"up\"", "\"x\": 105", "\"y\": 288"}), "");
+    // A drag's end steps from its own start.
+    EXPECT_NE(find(run, {"\"up\"", "\"x\": 80", "\"y\": 50"}), "");
+}
+
 TEST(Runner, APointThatCannotBePlacedFailsTheRunThere) {
     struct Case {
         const char* script;
@@ -213,6 +224,9 @@ TEST(Runner, APointThatCannotBePlacedFailsTheRunThere) {
          "3: at t=0.117: no node named 'button' in the running scene (a transition is running): "
          "drag 10 10 @button 0.5",
          "\"t\": 0.117"},
+        {"wait 0.2\nmove ~0 5\n",
+         "2: at t=0.200: a step (~) needs a point the finger was at before: move ~0 5",
+         "\"t\": 0.200"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -226,6 +240,46 @@ TEST(Runner, APointThatCannotBePlacedFailsTheRunThere) {
         // Nothing after the failed line ran.
         EXPECT_EQ(find(run, {"\"input\"", "\"up\"", c.time}), "") << c.script;
     }
+}
+
+TEST(Runner, ABotPlaysUntilItsGoalThenTheScriptGoesOn) {
+    TempDir dir;
+    // The demo's bot presses the button and is done once page 2 has slid in.
+    Played run = play(dir, "wait 0.5\nbot press 5\nscreenshot after\n", "--size 640x400");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(find(run, {"\"t\": 0.500", "\"bot\"", "\"press\"", "\"started\""}), "");
+    // Its touches are a player's: traced as input, in window pixels.
+    EXPECT_NE(find(run, {"\"t\": 0.500", "\"input\"", "\"down\"", "\"x\": 320"}), "");
+    EXPECT_NE(find(run, {"\"t\": 0.517", "\"input\"", "\"up\"", "\"x\": 320"}), "");
+    EXPECT_NE(find(run, {"\"log\"", "button pressed, page 2"}), "");
+    // The slide ends 0.2 s after the press; the bot sees page 2 the frame after.
+    std::string done = find(run, {"\"bot\"", "\"press\"", "\"done\""});
+    EXPECT_NE(done.find("\"t\": 0.7"), std::string::npos) << done;
+    EXPECT_NE(find(run, {"\"screenshot\"", "\"after\"", "\"ok\": true"}), "");
+    EXPECT_NE(find(run, {"\"end\"", "\"script ended\""}), "");
+}
+
+TEST(Runner, ABotOutOfTimeFailsTheRunThere) {
+    TempDir dir;
+    Played run = play(dir, "bot press 0.1\nscreenshot after\n");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    std::string message = dir / "script.txt" +
+                          ":1: at t=0.100: the bot did not reach its goal in time: pressed the "
+                          "button 1 times: bot press 0.1";
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_NE(find(run, {"\"bot\"", "\"failed\"", "\"progress\": \"pressed the button 1"}), "");
+    EXPECT_NE(find(run, {"\"end\"", "\"reason\": \"script error\""}), "");
+    EXPECT_EQ(find(run, {"\"screenshot\""}), "");
+}
+
+TEST(Runner, ABotTheProgramLacksStopsTheScriptBeforeAnythingRuns) {
+    TempDir dir;
+    Played run = play(dir, "wait 1\nbot fly 5\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(dir / "script.txt" + ":2: no bot named 'fly': bot fly 5"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(run.trace.empty());
 }
 
 TEST(Runner, AMissingScriptIsAnError) {

@@ -1,5 +1,6 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -42,18 +43,25 @@ void HeadlessRunner::deliver(const ScriptCommand& input) {
 }
 
 void HeadlessRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
+    finger_ = pixels;
     ScriptCommand touch;
     touch.kind = kind;
     touch.point = ScriptPoint::pixels(pixels);
     deliver(touch);
 }
 
-bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels) {
+bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
+                           std::optional<Point> from) {
     std::string error;
-    if (std::optional<Point> placed = resolveScriptPoint(point, error)) {
+    if (std::optional<Point> placed = resolveScriptPoint(point, error, from)) {
         pixels = *placed;
         return true;
     }
+    fail(command, error);
+    return false;
+}
+
+void HeadlessRunner::fail(const ScriptCommand& command, const std::string& error) {
     double t =
         static_cast<double>(Clock::getInstance().getTimeOfDayMicros() - settings_.startMicros) /
         1e6;
@@ -61,6 +69,48 @@ bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& poin
     std::snprintf(time, sizeof time, "%.3f", t);
     failure_ = settings_.scriptName + ":" + std::to_string(command.line) + ": at t=" + time + ": " +
                error + ": " + formatScriptCommand(command);
+}
+
+bool HeadlessRunner::playBot(const ScriptCommand& command) {
+    std::unique_ptr<ScriptBot> bot = settings_.bots ? settings_.bots(command.name) : nullptr;
+    if (!bot) {
+        fail(command, "no bot named '" + command.name + "'");
+        return false;
+    }
+    report("bot", {{"name", command.name}, {"action", "started"}});
+    bool fingerDown = false;
+    Point finger;
+    auto lift = [&] {
+        if (fingerDown)
+            deliverTouch(ScriptCommand::Kind::Up, finger);
+        fingerDown = false;
+    };
+    const long limit = std::max(1L, framesFor(command.seconds));
+    std::vector<ScriptCommand> touches;
+    for (long i = 0; i < limit; ++i) {
+        touches.clear();
+        const bool done = bot->step(touches);
+        for (const ScriptCommand& touch : touches) {
+            if (!place(command, touch.point, finger, finger_)) {
+                lift();
+                return false;
+            }
+            deliverTouch(touch.kind, finger);
+            fingerDown = touch.kind != ScriptCommand::Kind::Up;
+        }
+        if (done) {
+            lift();
+            report("bot", {{"name", command.name}, {"action", "done"}});
+            return true;
+        }
+        if (!frame()) {
+            lift();
+            return false;
+        }
+    }
+    lift();
+    report("bot", {{"name", command.name}, {"action", "failed"}, {"progress", bot->progress()}});
+    fail(command, "the bot did not reach its goal in time: " + bot->progress());
     return false;
 }
 
@@ -93,7 +143,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             case Kind::Move:
             case Kind::Up: {
                 Point at;
-                if (!place(command, command.point, at)) {
+                if (!place(command, command.point, at, finger_)) {
                     going = false;
                     break;
                 }
@@ -107,7 +157,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
                 break;
             case Kind::Tap: {
                 Point at;
-                if (!place(command, command.point, at)) {
+                if (!place(command, command.point, at, finger_)) {
                     going = false;
                     break;
                 }
@@ -118,7 +168,8 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             }
             case Kind::Drag: {
                 Point from, to;
-                if (!place(command, command.point, from) || !place(command, command.end, to)) {
+                if (!place(command, command.point, from, finger_) ||
+                    !place(command, command.end, to, from)) {
                     going = false;
                     break;
                 }
@@ -143,6 +194,9 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             case Kind::Quit:
                 reason = "quit";
                 going = false;
+                break;
+            case Kind::Bot:
+                going = playBot(command);
                 break;
         }
         if (!failure_.empty())

@@ -61,7 +61,7 @@ constexpr Shape kShapes[] = {
 std::string usageOf(const Shape& shape) {
     std::string text = std::string("expected '") + shape.usage + "'";
     if (shape.points > 0)
-        text += ", a point being X Y (pixels), Xd Yd (design units) or @name";
+        text += ", a point being X Y (pixels), Xd Yd (design units), @name or ~DX DY (a step)";
     return text;
 }
 
@@ -87,6 +87,8 @@ bool parsePoint(const std::vector<std::string>& words, size_t& at, ScriptPoint& 
     }
     if (at + 1 >= words.size())
         return false;
+    // "~DX DY": a step from the finger's last point rather than a place.
+    bool offset = first[0] == '~';
     const std::string& second = words[at + 1];
     bool design = endsWithDesignMark(first);
     if (design != endsWithDesignMark(second)) {
@@ -96,13 +98,19 @@ bool parsePoint(const std::vector<std::string>& words, size_t& at, ScriptPoint& 
     double xy[2] = {};
     for (int i = 0; i < 2; ++i) {
         const std::string& word = words[at + static_cast<size_t>(i)];
-        if (!parseNumber(design ? word.substr(0, word.size() - 1) : word, xy[i])) {
+        std::string number = i == 0 && offset ? word.substr(1) : word;
+        if (design)
+            number.pop_back();
+        if (!parseNumber(number, xy[i])) {
             reason = "not a number: '" + word + "'";
             return false;
         }
     }
     Point p(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
-    point = design ? ScriptPoint::design(p) : ScriptPoint::pixels(p);
+    if (offset)
+        point = design ? ScriptPoint::designOffset(p) : ScriptPoint::pixelOffset(p);
+    else
+        point = design ? ScriptPoint::design(p) : ScriptPoint::pixels(p);
     at += 2;
     return true;
 }
@@ -121,11 +129,12 @@ std::string formatNumber(float value) {
 }
 
 std::string formatPoint(const ScriptPoint& p) {
+    const char* mark = p.offset ? "~" : "";
     switch (p.unit) {
         case ScriptPoint::Unit::Pixels:
-            return formatNumber(p.value.x) + " " + formatNumber(p.value.y);
+            return mark + formatNumber(p.value.x) + " " + formatNumber(p.value.y);
         case ScriptPoint::Unit::Design:
-            return formatNumber(p.value.x) + "d " + formatNumber(p.value.y) + "d";
+            return mark + formatNumber(p.value.x) + "d " + formatNumber(p.value.y) + "d";
         case ScriptPoint::Unit::Node:
             return "@" + p.node;
     }
@@ -140,6 +149,18 @@ bool isValidScreenshotName(const std::string& name) {
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                   c == '.' || c == '-' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool isValidBotName(const std::string& name) {
+    if (name.empty() || name.size() > 40)
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_';
         if (!ok)
             return false;
     }
@@ -173,6 +194,28 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::st
             return std::nullopt;
         }
         command.kind = ScriptCommand::Kind::Screenshot;
+        command.name = words[1];
+        return command;
+    }
+    if (verb == "bot") {
+        if (words.size() != 3) {
+            reason = "expected 'bot NAME SECONDS'";
+            return std::nullopt;
+        }
+        if (!isValidBotName(words[1])) {
+            reason = "bot name may hold only letters, digits, '-' and '_'";
+            return std::nullopt;
+        }
+        if (!parseNumber(words[2], command.seconds)) {
+            reason = "not a number: '" + words[2] + "'";
+            return std::nullopt;
+        }
+        // A bot with no time could never play; a limit past a day is a typo.
+        if (command.seconds <= 0.0 || command.seconds > kMaxSeconds) {
+            reason = "a bot's seconds must lie above 0 and up to 86400";
+            return std::nullopt;
+        }
+        command.kind = ScriptCommand::Kind::Bot;
         command.name = words[1];
         return command;
     }
@@ -264,6 +307,8 @@ std::string formatScriptCommand(const ScriptCommand& command) {
             return "screenshot " + command.name;
         case ScriptCommand::Kind::Quit:
             return "quit";
+        case ScriptCommand::Kind::Bot:
+            return "bot " + command.name + " " + formatNumber(command.seconds);
     }
     return "";
 }
