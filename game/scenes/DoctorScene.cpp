@@ -134,10 +134,7 @@ void DoctorScene::loadNodes() {
     eye2Done = false;
     treatmentCount = 0;
 
-    engine::Sprite* room = picture("doctor/hospital_bg_ipad.jpg");
-    engine::Size bgSize = bgLayer->getContentSize();
-    room->setPosition(bgSize.width / 2.0f, bgSize.height / 2.0f);
-    addChildToBgLayer(room);
+    addBackground("doctor/hospital_bg_ipad.jpg");
 
     const std::string kind = std::to_string(gameData.child.value());
     patient = addPicture("doctor/hospital_child_" + kind + ".png", "patient", patientPosition);
@@ -165,8 +162,7 @@ void DoctorScene::loadNodes() {
 }
 
 void DoctorScene::loadTools() {
-    nextButton->setVisible(false);
-    nextButton->setTouchEnabled(false);
+    showNextButton(false);
 
     toolList = ListViewET::create();
     toolList->setName("toolList");
@@ -351,10 +347,8 @@ void DoctorScene::cure(engine::Ref* sender, void* data) {
     else if (sender == bandAid)
         cureBandAid(data);
 
-    if (treatmentCount >= kTreatmentsToWin) {
-        nextButton->setVisible(true);
-        nextButton->setTouchEnabled(true);
-    }
+    if (treatmentCount >= kTreatmentsToWin)
+        showNextButton(true);
 }
 
 void DoctorScene::cureIceBag() {

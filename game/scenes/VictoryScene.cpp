@@ -1,14 +1,160 @@
 #include "scenes/VictoryScene.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/GameGlobals.h"
+#include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "jni/ZuAds.h"
+#include "jni/utils/ZuSystemFunction.h"
+#include "sound/MySoundUtil.h"
+#include "utils/ScreenPlacement.h"
+#include "utils/Utils.h"
+
+using engine::Point;
+
+namespace {
+
+constexpr Point kCameraAt{250.0f, 706.0f};
+constexpr int kCameraZ = 90;
+constexpr Point kChildAt{200.0f, 298.0f};
+constexpr Point kModelAt{843.0f, 339.0f};
+constexpr Point kClothesAt{843.0f, 338.0f};
+constexpr int kFireworkTag = 2;
+
+constexpr const char* kSavedMessage = "Your image was saved to your Camera Roll!";
+constexpr const char* kNoAccessMessage =
+    "This app does not have access to your photos.You can enable access in Privacy Setting.";
+constexpr const char* kNotSavedMessage =
+    "Your image was unable to be saved. Please check your device storage and try again.";
+
+Point scaled(Point p) {
+    return p * contentSizeScaleRate();
+}
+
+// A picture of the souvenir; an empty sprite when it cannot be loaded, so
+// the rest of the picture still shows.
+engine::Sprite* picture(const std::string& name) {
+    engine::Sprite* sprite = Utils::getUISprite(name.c_str());
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+// The picture of one choice: "share_car_3.png" for `prefix` "share_car_", 3.
+engine::Sprite* choicePicture(const char* prefix, int number) {
+    return picture(std::string("finish_page/") + prefix + std::to_string(number) + ".png");
+}
+
+}  // namespace
 
 VictoryScene* VictoryScene::create() {
-    return createScene(new VictoryScene());
+    VictoryScene* scene = createScene(new VictoryScene());
+    // The second call replaces the first timer's interval.
+    scene->schedule(&VictoryScene::playFire, 0.5f);
+    scene->schedule(&VictoryScene::playFire, 0.3f);
+    return scene;
 }
 
 void VictoryScene::loadNodes() {
-    nextButton->setVisible(false);
-    nextButton->setEnabled(false);
+    if (!closeAds)
+        ads->requestInterstitialAds(1);
+    cameraEnabled = true;
+    showNextButton(false);
+
+    cameraButton = engine::ui::Button::create(Utils::getUIFilePath("buttons/camera.png"), "", "",
+                                              engine::ui::TextureResType::Local);
+    cameraButton->setName("cameraButton");
+    cameraButton->setPosition(ccpUI(kCameraAt.x, kCameraAt.y, PaddingLeft, PaddingTop));
+    cameraButton->addTouchEventListener(this, &VictoryScene::onCameraClick);
+    addChildToUILayer(cameraButton);
+    cameraButton->setLocalZOrder(kCameraZ);
+
+    addBackground("finish_page/share_bg_ipad.jpg");
+
+    // In this order: the outfit is drawn over the model.
+    engine::Sprite* car = choicePicture("share_car_", gameData.car + 1);
+    engine::Size content = contentLayer->getContentSize();
+    car->setPosition(content.width / 2.0f, content.height / 2.0f);
+    addChildToContentLayer(car);
+    engine::Sprite* child = choicePicture("share_child_", gameData.child);
+    child->setPosition(scaled(kChildAt));
+    addChildToContentLayer(child);
+    engine::Sprite* model = picture("finish_page/share_model.png");
+    model->setPosition(scaled(kModelAt));
+    addChildToContentLayer(model);
+    engine::Sprite* clothes = choicePicture("share_clothes_", gameData.clothes);
+    clothes->setPosition(scaled(kClothesAt));
+    addChildToContentLayer(clothes);
+
+    MySoundUtil::getInstance()->playSound("Sounds/20.Hurrah.mp3");
+}
+
+void VictoryScene::onCameraClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type == engine::ui::TouchEventType::Ended && cameraEnabled)
+        screenshot();
+}
+
+void VictoryScene::screenshot() {
+    cameraEnabled = false;
+    engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::RenderTexture> photo = engine::RenderTexture::create(
+        static_cast<int>(window.width), static_cast<int>(window.height));
+    if (photo) {
+        // The UI layer stays out: no buttons, no fireworks in the photo.
+        photo->draw({bgLayer, contentLayer});
+    }
+
+    // The time may be negative once it wraps; 64 bits take its size safely.
+    char fileName[32];
+    std::snprintf(fileName, sizeof fileName, "%lld.jpg",
+                  std::llabs(static_cast<long long>(Utils::getCurrentTime())));
+    std::string fullPath = engine::FileUtils::getInstance()->getWritablePath() + fileName;
+    if (photo)
+        photo->saveToFile(fileName, false);
+    if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        renderer->flush();
+
+    ZuSystemFunction().saveImage(
+        fullPath, this, static_cast<SystemFunctionCallback>(&VictoryScene::sysfunCallback));
+    ZuSystemFunction().saveToAlumn(photo ? photo->newImage() : nullptr);
+}
+
+void VictoryScene::sysfunCallback(void* success, void* error) {
+    const char* message = kSavedMessage;
+    if (!success) {
+        const char* reason = static_cast<const char*>(error);
+        bool denied = reason && (std::strcmp(reason, "Data unavailable") == 0 ||
+                                 std::strcmp(reason, "User denied access") == 0);
+        message = denied ? kNoAccessMessage : kNotSavedMessage;
+    }
+    ZuSystemFunction().createDialog(message, "OK");
+    cameraEnabled = true;
+}
+
+void VictoryScene::playFire(float /*dt*/) {
+    engine::Size content = contentLayer->getContentSize();
+    long width = static_cast<long>(content.width);
+    long height = static_cast<long>(content.height);
+    if (width <= 0 || height <= 0)
+        return;
+    int x = static_cast<int>(static_cast<float>(Utils::lrand48() % width) + blankArea_width);
+    int y = static_cast<int>(static_cast<float>(Utils::lrand48() % height) + blankArea_height);
+    engine::ParticleSystem* firework =
+        engine::ParticleSystem::create(Utils::getUIFilePath("fire.plist"));
+    if (!firework)
+        return;
+    firework->setAutoRemoveOnFinish(true);
+    firework->setPosition(scaled(Point(static_cast<float>(x), static_cast<float>(y))));
+    firework->setTag(kFireworkTag);
+    uiLayer->addChild(firework);
 }
 
 void VictoryScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -198,6 +198,17 @@ TEST(Runner, NamesArePlacedWhenTheirCommandRuns) {
     EXPECT_NE(find(run, {"\"log\"", "button pressed, page 3"}), "");
 }
 
+TEST(Runner, StepsGoFromWhereTheFingerWasLastPut) {
+    TempDir dir;
+    Played run =
+        play(dir, "down 100 300\nmove ~0 -12\nup ~5 0\ndrag 50 50 ~30 0 0.05\n", "--size 640x400");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(find(run, {"\"move\"", "\"x\": 100", "\"y\": 288"}), "");
+    EXPECT_NE(find(run, {"\"up\"", "\"x\": 105", "\"y\": 288"}), "");
+    // A drag's end steps from its own start.
+    EXPECT_NE(find(run, {"\"up\"", "\"x\": 80", "\"y\": 50"}), "");
+}
+
 TEST(Runner, APointThatCannotBePlacedFailsTheRunThere) {
     struct Case {
         const char* script;
@@ -213,6 +224,9 @@ TEST(Runner, APointThatCannotBePlacedFailsTheRunThere) {
          "3: at t=0.117: no node named 'button' in the running scene (a transition is running): "
          "drag 10 10 @button 0.5",
          "\"t\": 0.117"},
+        {"wait 0.2\nmove ~0 5\n",
+         "2: at t=0.200: a step (~) needs a point the finger was at before: move ~0 5",
+         "\"t\": 0.200"},
     };
     for (const Case& c : cases) {
         TempDir dir;

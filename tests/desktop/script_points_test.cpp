@@ -147,6 +147,29 @@ TEST_F(ScriptPointsTest, OneScriptFitsAWiderWindow) {
     });
 }
 
+TEST_F(ScriptPointsTest, AStepGoesFromTheFingersLastPoint) {
+    RenderView* view = RenderView::create("wide", Size(1920, 1080));
+    view->setDesignResolutionSize(1920.0f / 1.40625f, 768, ResolutionPolicy::ShowAll);
+    Director::getInstance()->setRenderView(view);
+    const Point finger(100, 500);
+    const std::pair<ScriptPoint, Point> cases[] = {
+        {ScriptPoint::pixelOffset(Point(0, -12)), Point(100, 488)},
+        // Design units go up the screen, pixels down it.
+        {ScriptPoint::designOffset(Point(0, 8)), Point(100, 500 - 8 * 1.40625f)},
+        {ScriptPoint::designOffset(Point(-4, 0)), Point(100 - 4 * 1.40625f, 500)},
+    };
+    for (const auto& [point, expected] : cases) {
+        std::string error;
+        std::optional<Point> pixels = resolveScriptPoint(point, error, finger);
+        ASSERT_TRUE(pixels.has_value()) << error;
+        EXPECT_NEAR(pixels->x, expected.x, 0.01f);
+        EXPECT_NEAR(pixels->y, expected.y, 0.01f);
+    }
+    std::string error;
+    EXPECT_FALSE(resolveScriptPoint(ScriptPoint::pixelOffset(Point(1, 1)), error).has_value());
+    EXPECT_EQ(error, "a step (~) needs a point the finger was at before");
+}
+
 TEST_F(ScriptPointsTest, WithoutARunningSceneANameCannotBePlaced) {
     std::string error;
     EXPECT_FALSE(resolveScriptPoint(ScriptPoint::named("box"), error).has_value());

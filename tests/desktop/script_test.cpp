@@ -51,6 +51,11 @@ TEST(ScriptLine, GoodLinesGiveTheirCommand) {
         // Every form at either end of a drag.
         {"drag @piece_2 700d 300d 1.5", make(Kind::Drag, node("piece_2"), design(700, 300), 1.5)},
         {"drag 10 20 @hose 0", make(Kind::Drag, px(10, 20), node("hose"), 0.0)},
+        // Steps from the finger's last point, in either unit.
+        {"move ~0 -12", make(Kind::Move, ScriptPoint::pixelOffset(Point(0, -12)))},
+        {"move ~-1.5d 8d", make(Kind::Move, ScriptPoint::designOffset(Point(-1.5f, 8)))},
+        {"drag @tool ~0d 40d 0.2",
+         make(Kind::Drag, node("tool"), ScriptPoint::designOffset(Point(0, 40)), 0.2)},
         {"wait 2", make(Kind::Wait, {}, {}, 2.0)},
         {"wait 0", make(Kind::Wait, {}, {}, 0.0)},
         {"key back", make(Kind::KeyBack)},
@@ -89,7 +94,8 @@ TEST(ScriptLine, BadLinesSayWhy) {
     const Case cases[] = {
         {"jump 1 2", "unknown command 'jump'"},
         {"Tap 1 2", "unknown command 'Tap'"},
-        {"tap 1", "expected 'tap P', a point being X Y (pixels), Xd Yd (design units) or @name"},
+        {"tap 1",
+         "expected 'tap P', a point being X Y (pixels), Xd Yd (design units), @name or ~DX DY"},
         {"tap", "expected 'tap P'"},
         {"tap 1 2 3", "expected 'tap P'"},
         {"tap @a @b", "expected 'tap P'"},
@@ -107,6 +113,10 @@ TEST(ScriptLine, BadLinesSayWhy) {
         {"tap nand 2d", "not a number: 'nand'"},
         {"drag @a @b 1d", "not a number: '1d'"},
         {"tap x 2", "not a number: 'x'"},
+        {"move ~ 2", "not a number: '~'"},
+        {"move ~@tool 2", "not a number: '~@tool'"},
+        {"move ~1d 2", "both numbers of a point take the same unit"},
+        {"move 1 ~2", "not a number: '~2'"},
         {"tap 1,5 2", "not a number: '1,5'"},
         {"tap 12px 2", "not a number: '12px'"},
         {"tap nan 2", "not a number: 'nan'"},

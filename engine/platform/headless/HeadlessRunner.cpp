@@ -43,15 +43,17 @@ void HeadlessRunner::deliver(const ScriptCommand& input) {
 }
 
 void HeadlessRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
+    finger_ = pixels;
     ScriptCommand touch;
     touch.kind = kind;
     touch.point = ScriptPoint::pixels(pixels);
     deliver(touch);
 }
 
-bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels) {
+bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
+                           std::optional<Point> from) {
     std::string error;
-    if (std::optional<Point> placed = resolveScriptPoint(point, error)) {
+    if (std::optional<Point> placed = resolveScriptPoint(point, error, from)) {
         pixels = *placed;
         return true;
     }
@@ -89,7 +91,7 @@ bool HeadlessRunner::playBot(const ScriptCommand& command) {
         touches.clear();
         const bool done = bot->step(touches);
         for (const ScriptCommand& touch : touches) {
-            if (!place(command, touch.point, finger)) {
+            if (!place(command, touch.point, finger, finger_)) {
                 lift();
                 return false;
             }
@@ -141,7 +143,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             case Kind::Move:
             case Kind::Up: {
                 Point at;
-                if (!place(command, command.point, at)) {
+                if (!place(command, command.point, at, finger_)) {
                     going = false;
                     break;
                 }
@@ -155,7 +157,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
                 break;
             case Kind::Tap: {
                 Point at;
-                if (!place(command, command.point, at)) {
+                if (!place(command, command.point, at, finger_)) {
                     going = false;
                     break;
                 }
@@ -166,7 +168,8 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             }
             case Kind::Drag: {
                 Point from, to;
-                if (!place(command, command.point, from) || !place(command, command.end, to)) {
+                if (!place(command, command.point, from, finger_) ||
+                    !place(command, command.end, to, from)) {
                     going = false;
                     break;
                 }

@@ -13,8 +13,10 @@
 // at the end of the script, at "quit" or when the game ends the director.
 //
 // Design points and node names become window pixels as their command
-// starts (a drag's two ends both then). A point that cannot be placed (a
-// name missing or hidden) ends the run there as failed.
+// starts (a drag's two ends both then); a step (~) goes from where the
+// finger was last put, a drag's end from the drag's start. A point that
+// cannot be placed (a name missing or hidden, a step with no finger before
+// it) ends the run there as failed.
 //
 //   bot NAME S         each frame the bot gives its touches, then the frame
 //                      runs, until the bot says its goal is reached; not
@@ -23,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +65,10 @@ class HeadlessRunner {
     bool runFrames(long count);
     void deliver(const ScriptCommand& input);
     void deliverTouch(ScriptCommand::Kind kind, Point pixels);
-    // The point in window pixels; false (with failure_ set) when it cannot be placed.
-    bool place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels);
+    // The point in window pixels, an offset taken from `from`; false (with
+    // failure_ set) when it cannot be placed.
+    bool place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
+               std::optional<Point> from);
     bool screenshot(const std::string& name);
     // False when the run must stop: the game ended, or the bot failed.
     bool playBot(const ScriptCommand& command);
@@ -75,6 +80,8 @@ class HeadlessRunner {
     RunnerSettings settings_;
     uint64_t frames_ = 0;
     std::string failure_;
+    // Where the finger was last put, in window pixels: steps start there.
+    std::optional<Point> finger_;
 };
 
 }  // namespace engine

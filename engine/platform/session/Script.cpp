@@ -61,7 +61,7 @@ constexpr Shape kShapes[] = {
 std::string usageOf(const Shape& shape) {
     std::string text = std::string("expected '") + shape.usage + "'";
     if (shape.points > 0)
-        text += ", a point being X Y (pixels), Xd Yd (design units) or @name";
+        text += ", a point being X Y (pixels), Xd Yd (design units), @name or ~DX DY (a step)";
     return text;
 }
 
@@ -87,6 +87,8 @@ bool parsePoint(const std::vector<std::string>& words, size_t& at, ScriptPoint& 
     }
     if (at + 1 >= words.size())
         return false;
+    // "~DX DY": a step from the finger's last point rather than a place.
+    bool offset = first[0] == '~';
     const std::string& second = words[at + 1];
     bool design = endsWithDesignMark(first);
     if (design != endsWithDesignMark(second)) {
@@ -96,13 +98,19 @@ bool parsePoint(const std::vector<std::string>& words, size_t& at, ScriptPoint& 
     double xy[2] = {};
     for (int i = 0; i < 2; ++i) {
         const std::string& word = words[at + static_cast<size_t>(i)];
-        if (!parseNumber(design ? word.substr(0, word.size() - 1) : word, xy[i])) {
+        std::string number = i == 0 && offset ? word.substr(1) : word;
+        if (design)
+            number.pop_back();
+        if (!parseNumber(number, xy[i])) {
             reason = "not a number: '" + word + "'";
             return false;
         }
     }
     Point p(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
-    point = design ? ScriptPoint::design(p) : ScriptPoint::pixels(p);
+    if (offset)
+        point = design ? ScriptPoint::designOffset(p) : ScriptPoint::pixelOffset(p);
+    else
+        point = design ? ScriptPoint::design(p) : ScriptPoint::pixels(p);
     at += 2;
     return true;
 }
@@ -121,11 +129,12 @@ std::string formatNumber(float value) {
 }
 
 std::string formatPoint(const ScriptPoint& p) {
+    const char* mark = p.offset ? "~" : "";
     switch (p.unit) {
         case ScriptPoint::Unit::Pixels:
-            return formatNumber(p.value.x) + " " + formatNumber(p.value.y);
+            return mark + formatNumber(p.value.x) + " " + formatNumber(p.value.y);
         case ScriptPoint::Unit::Design:
-            return formatNumber(p.value.x) + "d " + formatNumber(p.value.y) + "d";
+            return mark + formatNumber(p.value.x) + "d " + formatNumber(p.value.y) + "d";
         case ScriptPoint::Unit::Node:
             return "@" + p.node;
     }

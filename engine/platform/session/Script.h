@@ -10,6 +10,8 @@
 //   X Y      window pixels from the top-left corner, as a real finger gives them
 //   Xd Yd    design units, the scenes' own: from the bottom-left, y up
 //   @name    the visible centre of the node of that name in the running scene
+//   ~DX DY   an offset in pixels (or ~DXd DYd in design units) from where the
+//            finger last was; a drag's end from the drag's start
 // Design points and names become pixels when the command runs (see
 // ScriptPoints.h), so one script fits every window size.
 //
@@ -33,13 +35,18 @@ struct ScriptPoint {
     enum class Unit { Pixels, Design, Node };
 
     Unit unit = Unit::Pixels;
-    Point value;       // pixels or design units
-    std::string node;  // the node's name, for Unit::Node
+    Point value;          // pixels or design units
+    std::string node;     // the node's name, for Unit::Node
+    bool offset = false;  // value is a step from the finger's last point
 
-    static ScriptPoint pixels(Point p) { return {Unit::Pixels, p, {}}; }
-    static ScriptPoint design(Point p) { return {Unit::Design, p, {}}; }
-    static ScriptPoint named(std::string name) { return {Unit::Node, Point(), std::move(name)}; }
-    bool isPixels() const { return unit == Unit::Pixels; }
+    static ScriptPoint pixels(Point p) { return {Unit::Pixels, p, {}, false}; }
+    static ScriptPoint design(Point p) { return {Unit::Design, p, {}, false}; }
+    static ScriptPoint named(std::string name) {
+        return {Unit::Node, Point(), std::move(name), false};
+    }
+    static ScriptPoint pixelOffset(Point d) { return {Unit::Pixels, d, {}, true}; }
+    static ScriptPoint designOffset(Point d) { return {Unit::Design, d, {}, true}; }
+    bool isPixels() const { return unit == Unit::Pixels && !offset; }
 
     bool operator==(const ScriptPoint& other) const = default;
 };

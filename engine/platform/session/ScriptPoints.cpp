@@ -85,17 +85,28 @@ std::optional<Rect> visibleBoxOf(const Node& node, std::string& why) {
     return shown;
 }
 
-std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& error) {
+std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& error,
+                                        std::optional<Point> from) {
     error.clear();
+    if (point.offset && !from) {
+        error = "a step (~) needs a point the finger was at before";
+        return std::nullopt;
+    }
     if (point.unit == ScriptPoint::Unit::Pixels)
-        return point.value;
+        return point.offset ? *from + point.value : point.value;
     RenderView* view = currentView();
     if (!view) {
         error = "no rendering view to place the point in";
         return std::nullopt;
     }
-    if (point.unit == ScriptPoint::Unit::Design)
-        return view->convertToFramePixels(point.value);
+    if (point.unit == ScriptPoint::Unit::Design) {
+        if (!point.offset)
+            return view->convertToFramePixels(point.value);
+        // A step in design units is the same step in pixels anywhere on screen.
+        Point step =
+            view->convertToFramePixels(point.value) - view->convertToFramePixels(Point(0.0f, 0.0f));
+        return *from + step;
+    }
 
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();

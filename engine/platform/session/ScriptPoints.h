@@ -1,6 +1,6 @@
 // Turns a script's point into window pixels against what is on screen when
 // the command runs: design units through the rendering view, a node name
-// through the running scene.
+// through the running scene, an offset from the finger's last point.
 //
 // A name stands for the one visible node of that name: it, and every
 // ancestor, is visible with an opacity above zero, and part of its box lies
@@ -23,8 +23,11 @@ namespace engine {
 class Node;
 
 // The point in window pixels, or nullopt with `error` saying why not (the
-// view or scene is missing, the name is unknown, hidden or ambiguous).
-std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& error);
+// view or scene is missing, the name is unknown, hidden or ambiguous, an
+// offset has no point to start from). An offset is taken from `from`, in
+// window pixels.
+std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& error,
+                                        std::optional<Point> from = std::nullopt);
 
 // The part of the node's box inside the window, in design units; nullopt
 // with `why` set when the node is not visible ("hidden", "hidden by its

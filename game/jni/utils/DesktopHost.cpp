@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/Log.h"
@@ -74,6 +75,16 @@ std::string picturesPath() {
         return "";
     }
     return home + "/Pictures";
+}
+
+void makeStorageFolder(const std::string& path) {
+    std::error_code error;
+    if (path.empty() || std::filesystem::is_directory(path, error))
+        return;
+    std::filesystem::create_directories(path, error);
+    if (error)
+        engine::log("desktop host: cannot make the folder %s: %s", path.c_str(),
+                    error.message().c_str());
 }
 
 void report(const std::string& what) {

@@ -1,9 +1,19 @@
 #include "jni/utils/ZuSystemFunction.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "jni/HostPlatform.h"
+#include "jni/ZuFileUtility.h"
 #include "jni/utils/DesktopHost.h"
+#include "jni/utils/PhotoFile.h"
 #include "jni/utils/SystemFunctionManager.h"
+#include "ui/Dialog.h"
+#include "utils/Utils.h"
 
 namespace {
 
@@ -13,6 +23,25 @@ SystemFunctionManager* androidHost() {
 
 std::string text(const char* value) {
     return value ? value : "";
+}
+
+constexpr const char* kAlbumFolder = "/Brasslo";
+constexpr const char* kPhotoSaved = "Your image was saved to your Camera Roll!";
+constexpr const char* kPhotoNotSaved =
+    "Your image was unable to be saved. Please check your device storage and try again.";
+constexpr int kDialogZ = 9999;
+
+// The one-button notice of the album save, unless a dialog is already up.
+void showSaveResult(bool saved) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    Dialog* dialog =
+        Dialog::create(engine::Size(650, 400),
+                       reinterpret_cast<void*>(static_cast<intptr_t>(DialogImageSaved)), 1);
+    if (!dialog || !scene)
+        return;
+    dialog->setContentText(saved ? kPhotoSaved : kPhotoNotSaved);
+    dialog->setPositiveBtnText("OK");
+    scene->addChild(dialog, kDialogZ);
 }
 
 }  // namespace
@@ -124,8 +153,20 @@ void ZuSystemFunction::dismissRateUs() {
     hostbridge::reportHostCall("dismissRateUs");
 }
 
-void ZuSystemFunction::saveImage(std::string path, engine::Ref*, SystemFunctionCallback) {
+void ZuSystemFunction::saveImage(std::string path, engine::Ref* target,
+                                 SystemFunctionCallback callback) {
     hostbridge::reportHostCall("saveImage", {path});
+    // Android's host answers nothing here; its album save tells the player.
+    if (hostbridge::runsOnAndroid() || !target || !callback)
+        return;
+    // The desktop tells the scene whether the render target's file is there,
+    // so that its camera is ready for the next photo.
+    engine::RefGuard guard(target);
+    static char notWritten[] = "The picture file was not written";
+    if (photofile::isWholePicture(path))
+        (target->*callback)(path.data(), nullptr);
+    else
+        (target->*callback)(nullptr, notWritten);
 }
 
 void ZuSystemFunction::goToPrivacy() {
@@ -156,6 +197,9 @@ void ZuSystemFunction::createDialog(std::string title, std::string message, std:
 
 void ZuSystemFunction::createDialog(std::string message, std::string button) {
     hostbridge::reportHostCall("createDialog", {message, button});
+    // Only said: the album save's own dialog has told the player already.
+    if (!hostbridge::runsOnAndroid())
+        desktophost::report("would show \"" + message + "\" [" + button + "]");
 }
 
 std::string ZuSystemFunction::getSdCardPath() {
@@ -163,6 +207,39 @@ std::string ZuSystemFunction::getSdCardPath() {
     if (auto* host = androidHost())
         return host->getSdCardPath();
     return desktophost::picturesPath();
+}
+
+void ZuSystemFunction::saveToAlumn(engine::Image* image) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%ld", static_cast<long>(Utils::getCurrentTime()));
+    std::string storage = getSdCardPath();
+    std::string album = storage + kAlbumFolder;
+    // Without a storage path the folder would land at the root of the file
+    // system, where no gallery looks: no storage, no photo.
+    if (!storage.empty()) {
+        // A new desktop user may have no pictures folder yet.
+        if (!hostbridge::runsOnAndroid())
+            desktophost::makeStorageFolder(storage);
+        ZuFileUtility::createDirectory(album.c_str());
+    }
+    std::string path = album + "/" + name + ".jpg";
+    engine::log("Android: AlumnAdapter::saveToAlumn at %s", path.c_str());
+    bool saved = false;
+    if (storage.empty()) {
+        engine::log("saveToAlumn: no storage path; the photo is not saved");
+    } else if (!image) {
+        engine::log("saveToAlumn: no photo to save");
+    } else {
+        std::string error;
+        std::string written = photofile::write(*image, path, error);
+        saved = !written.empty();
+        if (saved)
+            path = written;
+        else
+            engine::log("saveToAlumn: %s", error.c_str());
+    }
+    showSaveResult(saved);
+    refreshDCIM(path);
 }
 
 void ZuSystemFunction::refreshDCIM(std::string path) {

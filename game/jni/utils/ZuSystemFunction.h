@@ -1,14 +1,17 @@
 // The game's door to the platform: store pages, mail, alerts, the news blast,
 // the storage path and the end of the session. Scenes make a temporary
 // instance, call one operation and delete it. On Android the calls reach the
-// host's Java object; on the desktop this library answers them itself.
+// host's Java object; on the desktop this library answers them itself: the
+// pictures folder is the storage, saveImage reports whether its file was
+// written, and a dialog request only logs (the album save shows its own).
 #pragma once
 
 #include <string>
 
 namespace engine {
+class Image;
 class Ref;
-}
+}  // namespace engine
 
 // How the news blast is asked for; the host decides what each mode shows.
 enum NewsBlastMode {
@@ -46,6 +49,10 @@ class ZuSystemFunction {
     virtual void createDialog(std::string message, std::string button);
 
     std::string getSdCardPath();
+    // Writes the photo as a JPEG named by the time into the album folder
+    // under the storage path, tells the player in a one-button dialog whether
+    // it was saved, and asks the host to index the file.
+    void saveToAlumn(engine::Image* image);
     void refreshDCIM(std::string path);
     void endSession();
 };

@@ -1,0 +1,331 @@
+// The souvenir photo drawn and written for real: the victory scene of a
+// launched game on SDL's offscreen renderer, pictures of plain colours, and
+// the album folder in a private pictures folder. Every photo reported saved
+// is read back here; every failure must say so and leave no photo behind.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EmitterFile.h"
+#include "RenderTest.h"
+#include "SceneTest.h"
+#include "engine/render/Image.h"
+#include "engine/render/sdl/SdlBackend.h"
+#include "engine/render/sdl/SdlImageCodec.h"
+#include "engine/ui/Button.h"
+#include "jni/ZuFileUtility.h"
+#include "jni/utils/ZuSystemFunction.h"
+#include "scenes/VictoryScene.h"
+#include "utils/Utils.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color4B;
+using engine::testing::near;
+using engine::testing::ScopedEnv;
+
+constexpr Color4B kSky{20, 40, 160, 255};
+constexpr Color4B kCar{220, 30, 30, 255};
+constexpr Color4B kChild{30, 200, 60, 255};
+constexpr Color4B kModel{240, 220, 40, 255};
+constexpr Color4B kClothes{200, 40, 200, 255};
+constexpr Color4B kCamera{255, 255, 255, 255};
+
+constexpr const char* kSaved = "Your image was saved to your Camera Roll!";
+constexpr const char* kNotSaved =
+    "Your image was unable to be saved. Please check your device storage and try again.";
+
+// Writes with the real codec but, as a broken disk or library might, puts
+// something else on disk and says it worked.
+class LyingCodec : public engine::ImageCodec {
+  public:
+    enum class Lie { Nothing, Garbage, Failure };
+    explicit LyingCodec(Lie lie) : lie_(lie) {}
+    bool decode(const std::string& path, engine::Image& image) override {
+        return real_.decode(path, image);
+    }
+    bool encode(const engine::Image&, const std::string& path, bool, int) override {
+        if (lie_ == Lie::Garbage)
+            std::ofstream(path) << "\xff\xd8 not a picture";
+        return lie_ != Lie::Failure;
+    }
+
+  private:
+    Lie lie_;
+    engine::sdl::SdlImageCodec real_;
+};
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PhotoTest : public SceneTest {
+  public:
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        closeBackend();
+        SceneTest::TearDown();
+    }
+
+    // The game on a window of `width` x `height` pixels drawn by SDL, in the
+    // victory scene with outfit 3, vehicle 1, child 2.
+    void enter(int width = 1027, int height = 768) {
+        launch(static_cast<float>(width), static_cast<float>(height));
+        sdlRenderer = engine::sdl::SdlBackend::createOffscreenRenderer(width, height, &surface);
+        ASSERT_NE(sdlRenderer, nullptr);
+        backend = std::make_unique<engine::sdl::SdlBackend>(sdlRenderer);
+        engine::Director::getInstance()->setRenderer(&backend->getRenderer());
+        // Only the photo draws; frames need not.
+        engine::Director::getInstance()->setDrawingEnabled(false);
+        writeSolid("UI/finish_page/share_bg_ipad.jpg", 1027, 768, kSky);
+        writeSolid("UI/finish_page/share_car_1.png", 300, 160, kCar);
+        writeSolid("UI/finish_page/share_child_2.png", 120, 200, kChild);
+        writeSolid("UI/finish_page/share_model.png", 140, 300, kModel);
+        writeSolid("UI/finish_page/share_clothes_3.png", 100, 120, kClothes);
+        writeSolid("UI/buttons/camera.png", 88, 88, kCamera);
+        writeSolid("UI/dot.png", 8, 8, kCamera);
+        writeEmitter(package / "UI/fire.plist");
+        gameData.clothes = 3;
+        gameData.car = 0;
+        gameData.child = 2;
+        scene = VictoryScene::create();
+        show(scene);
+        hostCalls.clear();
+        dialogs.clear();
+    }
+    void writeSolid(const std::string& name, int w, int h, Color4B color) {
+        engine::Image* image = engine::Image::create(w, h);
+        image->fill(color);
+        fs::create_directories((fs::path(package.path()) / name).parent_path());
+        ASSERT_TRUE(image->saveToFile(package / name));
+    }
+    void closeBackend() {
+        if (!backend)
+            return;
+        engine::TextureCache::getInstance().removeAllTextures();
+        backend->shutdown();
+        backend.reset();
+        SDL_DestroyRenderer(sdlRenderer);
+        SDL_FreeSurface(surface);
+    }
+
+    fs::path album() const { return fs::path(picturesDir) / "Brasslo"; }
+    std::string expectedName() const { return std::to_string(Utils::getCurrentTime()) + ".jpg"; }
+    // Presses the camera and answers the photo's name, the time it was taken at.
+    std::string takePhoto() {
+        engine::Point camera = worldCentreOf(scene->getCameraButton());
+        down(camera);
+        frame();
+        std::string name = expectedName();
+        up(camera);
+        return name;
+    }
+    static engine::Point worldCentreOf(engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    }
+    void closeDialog() {
+        ASSERT_EQ(dialogsOnScreen().size(), 1u);
+        tap(buttonsOf(dialogsOnScreen()[0])[0]);
+        wait(0.3f);
+    }
+    int calls(const std::string& call) const {
+        return static_cast<int>(std::count(hostCalls.begin(), hostCalls.end(), call));
+    }
+    std::vector<std::string> photoDialogs() const {
+        std::vector<std::string> texts;
+        for (const DialogSeen& seen : dialogs)
+            if (seen.action == "opened" && seen.code == 104)
+                texts.push_back(seen.content);
+        return texts;
+    }
+
+    TempDir pictures;
+    const std::string picturesDir = fs::path(pictures.path()).parent_path().string();
+    ScopedEnv picturesEnv{"BRASSLO_PICTURES_DIR", picturesDir};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<engine::sdl::SdlBackend> backend;
+    VictoryScene* scene = nullptr;
+};
+
+TEST_F(PhotoTest, ThePhotoIsAWholeJpegOfThePictureWithoutButtonsOrFireworks) {
+    struct Case {
+        int width, height;
+        int photoWidth;  // the visible area in design units
+    };
+    for (Case c : {Case{1027, 768, 1027}, Case{1920, 1080, 1365}}) {
+        SCOPED_TRACE(c.width);
+        enter(c.width, c.height);
+        wait(1.0f);  // fireworks are up
+        std::string name = takePhoto();
+        fs::path photo = album() / name;
+        ASSERT_TRUE(fs::exists(photo)) << photo;
+        EXPECT_EQ(filesIn(album()), std::vector<std::string>{name}) << "no temporary left";
+
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        ASSERT_TRUE(engine::Image::getCodec()->decode(photo.string(), *image));
+        ASSERT_EQ(image->getWidth(), c.photoWidth);
+        ASSERT_EQ(image->getHeight(), 768);
+        // Design point (x, y up) to the photo's pixel; the content sits centred.
+        float margin = (static_cast<float>(c.photoWidth) - 1027.0f) / 2.0f;
+        auto at = [&](float x, float y) {
+            return image->getPixel(static_cast<int>(margin + x), static_cast<int>(767 - y));
+        };
+        EXPECT_TRUE(near(at(20, 20), kSky, 12));
+        EXPECT_TRUE(near(at(513, 384), kCar, 12));
+        EXPECT_TRUE(near(at(200, 298), kChild, 12));
+        EXPECT_TRUE(near(at(843, 200), kModel, 12)) << "the model below its outfit";
+        EXPECT_TRUE(near(at(843, 338), kClothes, 12)) << "the outfit over the model";
+        EXPECT_TRUE(near(at(250 - margin, 706), kSky, 12)) << "no camera button";
+        EXPECT_TRUE(near(at(58 - margin, 706), kSky, 12)) << "no home button";
+
+        EXPECT_EQ(photoDialogs(), std::vector<std::string>{kSaved});
+        EXPECT_EQ(calls("refreshDCIM(" + photo.string() + ")"), 1);
+        EXPECT_EQ(calls("createDialog(" + std::string(kSaved) + ", OK)"), 1);
+        EXPECT_TRUE(scene->isCameraEnabled());
+
+        // Another photo in the same visit.
+        closeDialog();
+        wait(0.5f);
+        std::string second = takePhoto();
+        EXPECT_TRUE(fs::exists(album() / second));
+        EXPECT_EQ(filesIn(album()).size(), 2u);
+        closeDialog();
+
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        closeBackend();
+        fs::remove_all(album());
+    }
+}
+
+TEST_F(PhotoTest, AnEarlierPhotoOfTheSameNameIsKept) {
+    enter();
+    fs::create_directories(album());
+    std::string name = std::to_string(Utils::getCurrentTime());
+    std::ofstream(album() / (name + ".jpg")) << "the earlier photo";
+    scene->screenshot();
+    EXPECT_EQ(filesIn(album()), (std::vector<std::string>{name + "-2.jpg", name + ".jpg"}));
+    std::ifstream earlier(album() / (name + ".jpg"));
+    std::string text((std::istreambuf_iterator<char>(earlier)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "the earlier photo");
+    EXPECT_EQ(calls("refreshDCIM(" + (album() / (name + "-2.jpg")).string() + ")"), 1);
+}
+
+TEST_F(PhotoTest, EveryFailureSaysSoStillRefreshesAndLeavesNoPhoto) {
+    struct Case {
+        const char* what;
+        std::function<void(PhotoTest&)> arrange;
+    };
+    const Case cases[] = {
+        {"the storage path is a file",
+         [](PhotoTest& t) {
+             std::ofstream(fs::path(t.picturesDir) / "file") << "x";
+             setenv("BRASSLO_PICTURES_DIR", (fs::path(t.picturesDir) / "file").c_str(), 1);
+         }},
+        {"the album folder is a file", [](PhotoTest& t) { std::ofstream(t.album()) << "x"; }},
+        {"the writer fails",
+         [](PhotoTest&) {
+             engine::Image::setCodec(std::make_shared<LyingCodec>(LyingCodec::Lie::Failure));
+         }},
+        {"the writer writes nothing but says it did",
+         [](PhotoTest&) {
+             engine::Image::setCodec(std::make_shared<LyingCodec>(LyingCodec::Lie::Nothing));
+         }},
+        {"the writer writes a broken file but says it did",
+         [](PhotoTest&) {
+             engine::Image::setCodec(std::make_shared<LyingCodec>(LyingCodec::Lie::Garbage));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("BRASSLO_PICTURES_DIR", picturesDir.c_str(), 1);
+        enter();
+        c.arrange(*this);
+        std::string storage = ZuSystemFunction().getSdCardPath();
+        hostCalls.clear();
+        std::string name = takePhoto();
+        EXPECT_EQ(photoDialogs(), std::vector<std::string>{kNotSaved});
+        EXPECT_EQ(calls("refreshDCIM(" + storage + "/Brasslo/" + name + ")"), 1);
+        if (fs::is_directory(album())) {
+            EXPECT_TRUE(filesIn(album()).empty()) << "nothing, not even a temporary file";
+        }
+        closeDialog();
+
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        closeBackend();
+        std::error_code ec;
+        fs::remove_all(album(), ec);
+        fs::remove(fs::path(picturesDir) / "file", ec);
+    }
+}
+
+TEST_F(PhotoTest, AResultNeverStacksOnAnotherDialog) {
+    enter();
+    backKey();
+    ASSERT_EQ(dialogsOnScreen().size(), 1u);
+    std::string name = expectedName();
+    scene->screenshot();
+    EXPECT_EQ(dialogsOnScreen().size(), 1u);
+    EXPECT_TRUE(photoDialogs().empty());
+    EXPECT_TRUE(fs::exists(album() / name)) << "the photo is saved all the same";
+    EXPECT_EQ(calls("refreshDCIM(" + (album() / name).string() + ")"), 1);
+
+    // Nor on one that is closing: NO pressed, the question still on its way out.
+    tap(buttonsOf(dialogsOnScreen()[0])[1]);
+    wait(0.1f);
+    ASSERT_EQ(dialogsOnScreen().size(), 1u);
+    scene->screenshot();
+    wait(0.3f);
+    EXPECT_TRUE(dialogsOnScreen().empty());
+    EXPECT_TRUE(photoDialogs().empty());
+}
+
+TEST_F(PhotoTest, WithoutAStoragePathNothingIsWrittenAnywhere) {
+    enter();
+    engine::Application::setTargetPlatformOverride(engine::Platform::Android);
+    ASSERT_EQ(ZuFileUtility::getStoragePath(), "") << "an unregistered host has no storage";
+    EXPECT_FALSE(ZuFileUtility::createDirectory(""));
+    bool rootAlbumBefore = fs::exists("/Brasslo");
+    std::string name = expectedName();
+    engine::RefPtr<engine::Image> image = engine::Image::create(64, 48);
+    image->fill(kCar);
+    ZuSystemFunction().saveToAlumn(image.get());
+    EXPECT_EQ(photoDialogs(), std::vector<std::string>{kNotSaved});
+    EXPECT_EQ(calls("refreshDCIM(/Brasslo/" + name + ")"), 1);
+    if (!rootAlbumBefore) {
+        EXPECT_FALSE(fs::exists("/Brasslo")) << "nothing made at the root of the file system";
+    }
+}
+
+TEST_F(PhotoTest, ANewUsersMissingPicturesFolderIsMade) {
+    enter();
+    fs::path fresh = fs::path(picturesDir) / "home" / "Pictures";
+    setenv("BRASSLO_PICTURES_DIR", fresh.c_str(), 1);
+    std::string name = takePhoto();
+    EXPECT_TRUE(fs::exists(fresh / "Brasslo" / name));
+    EXPECT_EQ(photoDialogs(), std::vector<std::string>{kSaved});
+}
+
+}  // namespace
+}  // namespace game::testing
