@@ -351,10 +351,12 @@ void Floor::draw() {
 namespace {
 
 struct Result {
+    double updateMs = -1.0;
     double engineMs = -1.0;
     double floorMs = -1.0;
     double loadsInFrames = 0.0;
     bool fromMedian = false;
+    bool updateFromMedian = false;
 };
 // Keyed by "scene WxH", in the order they ran.
 std::vector<std::pair<std::string, Result>> results;
@@ -370,6 +372,26 @@ Result& resultFor(const std::string& key) {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The frames without drawing: what the game's own work costs.
+void updateFrames(benchmark::State& state, const FrameScene& scene, int w, int h) {
+    FrameSession* session = FrameSession::get(w, h);
+    if (!session) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
+    scene.enter(*session);
+    session->markTime();
+    for (auto _ : state) {
+        if (session->getTimeSinceMark() >= scene.window - 1e-6) {
+            state.PauseTiming();
+            scene.enter(*session);
+            session->markTime();
+            state.ResumeTiming();
+        }
+        session->frame(false);
+    }
 }
 
 // Each iteration is one frame of the game, timed whole (update and drawing),
@@ -422,18 +444,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             if (run.error_occurred || (!median && run.run_type != Run::RT_Iteration) ||
                 run.iterations == 0)
                 continue;
-            // frame/<scene>/<W>x<H>
+            // frame/<scene>/<W>x<H>/<update|frame>
             std::string name = run.run_name.function_name;
-            if (name.compare(0, 6, "frame/") != 0)
+            size_t last = name.rfind('/');
+            if (last == std::string::npos || name.compare(0, 6, "frame/") != 0)
                 continue;
-            std::string key = name.substr(6);
+            std::string key = name.substr(6, last - 6);
             std::replace(key.begin(), key.end(), '/', ' ');
             Result& result = resultFor(key);
+            double ms =
+                run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (name.compare(last + 1, std::string::npos, "update") == 0) {
+                if (result.updateFromMedian && !median)
+                    continue;
+                result.updateFromMedian = median;
+                result.updateMs = ms;
+                continue;
+            }
             if (result.fromMedian && !median)
                 continue;
             result.fromMedian = median;
-            result.engineMs =
-                run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            result.engineMs = ms;
             auto counter = [&](const char* counterName) {
                 auto it = run.counters.find(counterName);
                 return it == run.counters.end() ? -1.0 : it->second.value;
@@ -447,10 +478,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 void printSummary() {
     if (results.empty())
         return;
-    std::printf("\n%-26s %12s %12s %8s %14s\n", "frame (update + drawing)", "engine ms", "floor ms",
+    std::printf("\n%-26s %12s %12s %12s %8s %14s\n", "frame", "update us", "engine ms", "floor ms",
                 "ratio", "of 16.7 ms");
     for (const auto& [key, r] : results) {
-        std::printf("%-26s %12.3f %12.3f", key.c_str(), r.engineMs, r.floorMs);
+        std::printf("%-26s %12.1f %12.3f %12.3f", key.c_str(), r.updateMs * 1000.0, r.engineMs,
+                    r.floorMs);
         if (r.engineMs > 0.0 && r.floorMs > 0.0) {
             double ratio = r.engineMs / r.floorMs;
             std::printf(" %8.2f %13.0f%%  %s", ratio, 100.0 * r.engineMs / kFrameBudgetMs,
@@ -468,9 +500,11 @@ void registerFrameBenchmarks(const std::vector<FrameScene>& scenes) {
     // Size first: one game runs at a time, and each size starts its own.
     for (auto [w, h] : kSizes) {
         for (const FrameScene& scene : scenes) {
-            std::string name =
-                "frame/" + scene.name + "/" + std::to_string(w) + "x" + std::to_string(h);
-            benchmark::RegisterBenchmark(name.c_str(), frames, scene, w, h)
+            std::string base =
+                "frame/" + scene.name + "/" + std::to_string(w) + "x" + std::to_string(h) + "/";
+            benchmark::RegisterBenchmark((base + "update").c_str(), updateFrames, scene, w, h)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((base + "frame").c_str(), frames, scene, w, h)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
