@@ -350,8 +350,10 @@ void Floor::draw() {
 namespace {
 
 struct Result {
+    double updateMs = -1.0;
     double engineMs = -1.0;
     double floorMs = -1.0;
+    bool updateFromMedian = false;
     bool engineFromMedian = false;
     bool floorFromMedian = false;
     size_t loadsInFrames = 0;
@@ -373,6 +375,24 @@ void enterIfDone(FrameSession& session, const FrameScene& scene, bool first) {
     if (first || session.getTimeSinceMark() >= scene.window - 1e-6) {
         scene.enter(session);
         session.markTime();
+    }
+}
+
+// The frames without drawing: what the game's own work costs.
+void updateFrames(benchmark::State& state, const FrameScene& scene, int w, int h) {
+    FrameSession* session = FrameSession::get(w, h);
+    if (!session) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
+    enterIfDone(*session, scene, true);
+    for (auto _ : state) {
+        if (session->getTimeSinceMark() >= scene.window - 1e-6) {
+            state.PauseTiming();
+            enterIfDone(*session, scene, false);
+            state.ResumeTiming();
+        }
+        session->frame(false);
     }
 }
 
@@ -432,7 +452,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                 run.iterations == 0)
                 continue;
             std::string name = run.benchmark_name();
-            // frame/<scene>/<W>x<H>/<engine|floor>
+            // frame/<scene>/<W>x<H>/<update|engine|floor>
             size_t last = name.rfind('/');
             if (last == std::string::npos || name.compare(0, 6, "frame/") != 0)
                 continue;
@@ -446,12 +466,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                                              : run.time_unit == benchmark::kMicrosecond ? 1e-3
                                                                                         : 1e-6);
             Result& result = resultFor(key);
-            bool engine = name.compare(last + 1, std::string::npos, "engine") == 0;
-            bool& fromMedian = engine ? result.engineFromMedian : result.floorFromMedian;
+            std::string part = name.substr(last + 1);
+            bool& fromMedian = part == "update"   ? result.updateFromMedian
+                               : part == "engine" ? result.engineFromMedian
+                                                  : result.floorFromMedian;
             if (fromMedian && !median)
                 continue;
             fromMedian = median;
-            (engine ? result.engineMs : result.floorMs) = ms;
+            (part == "update"   ? result.updateMs
+             : part == "engine" ? result.engineMs
+                                : result.floorMs) = ms;
         }
     }
 };
@@ -459,10 +483,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 void printSummary() {
     if (results.empty())
         return;
-    std::printf("\n%-26s %12s %12s %8s %14s\n", "frame (update + drawing)", "engine ms", "floor ms",
+    std::printf("\n%-26s %12s %12s %12s %8s %14s\n", "frame", "update us", "engine ms", "floor ms",
                 "ratio", "of 16.7 ms");
     for (const auto& [key, r] : results) {
-        std::printf("%-26s %12.3f %12.3f", key.c_str(), r.engineMs, r.floorMs);
+        std::printf("%-26s %12.1f %12.3f %12.3f", key.c_str(), r.updateMs * 1000.0, r.engineMs,
+                    r.floorMs);
         if (r.engineMs > 0.0 && r.floorMs > 0.0) {
             double ratio = r.engineMs / r.floorMs;
             std::printf(" %8.2f %13.0f%%  %s", ratio, 100.0 * r.engineMs / kFrameBudgetMs,
@@ -484,6 +509,8 @@ void registerFrameBenchmarks(const std::vector<FrameScene>& scenes) {
         for (const FrameScene& scene : scenes) {
             std::string base =
                 "frame/" + scene.name + "/" + std::to_string(w) + "x" + std::to_string(h) + "/";
+            benchmark::RegisterBenchmark((base + "update").c_str(), updateFrames, scene, w, h)
+                ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((base + "engine").c_str(), engineFrames, scene, w, h)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((base + "floor").c_str(), floorFrames, scene, w, h)

@@ -3,9 +3,10 @@
 //     build/release/bench/frame_bench
 //
 // prints Google Benchmark's lines and then one summary line per scene and
-// size: the engine's frame (update and drawing), the floor's (the same
-// pictures straight through SDL, the best way), their ratio and the share of
-// the 16.7 ms a frame has at 60 frames a second.
+// size: the game's update alone, the engine's frame (update and drawing),
+// the floor's (the same pictures straight through SDL, the best way), the
+// ratio of the last two and the share of the 16.7 ms a frame has at 60
+// frames a second.
 //
 // A scene joins the table below with a name, a way to reach the moment to
 // measure, how long to measure from there and its floor: the pictures it
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "FrameBench.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -52,6 +55,95 @@ void crashFloor(engine::Scene* scene, Floor& floor) {
     }
 }
 
+// Every picture and particle the scene shows, in drawing order; pictures
+// without a transparent pixel go without blending.
+void everything(engine::Node* node, Floor& floor) {
+    if (!node || !node->isVisible() || node->getOpacity() == 0)
+        return;
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        everything(children[i], floor);
+    if (auto* system = dynamic_cast<engine::ParticleSystem*>(node)) {
+        floor.particles(system);
+    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture()) {
+        floor.sprite(sprite, sprite->getTexture()->isOpaque());
+    }
+    for (; i < children.size(); ++i)
+        everything(children[i], floor);
+}
+
+void wholeScene(engine::Scene* scene, Floor& floor) {
+    everything(scene, floor);
+}
+
+// The action scenes are measured with a finger on them, as they are played.
+engine::EventDispatcher* touches() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+constexpr int kFinger = 1;
+
+engine::Node* named(engine::Node* node, const std::string& name) {
+    if (!node || node->getName() == name)
+        return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = named(child, name))
+            return found;
+    return nullptr;
+}
+
+engine::Point centreOf(engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+}
+
+// The driving game 3.3 s after the hint: two props on the road with the
+// trees and a stop board, the lamps flickering, the car being steered.
+void enterDrive(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, engine::Point());
+    session.startScene("DriveScene");
+    session.tap("hintButton");
+    session.run(3.3);
+    touches()->dispatchTouchBegan(kFinger, engine::Point(500, 300));
+    touches()->dispatchTouchMoved(kFinger, engine::Point(540, 300));
+}
+
+// The room with its three fires, the hose held on one of them, spraying.
+void enterFire(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, engine::Point());
+    session.startScene("FireScene");
+    session.run(3.2);
+    engine::Scene* scene = session.getScene();
+    engine::Node* hose = named(scene, "hose");
+    if (!hose)
+        return;
+    engine::Node* fire = named(scene, "fire_hose");
+    engine::Point grip(60, 60);
+    touches()->dispatchTouchBegan(kFinger, grip);
+    engine::Node* area = named(hose, "sprayArea");
+    engine::Point to =
+        fire && area ? grip + (centreOf(fire) - centreOf(area)) : grip + engine::Point(300, 200);
+    touches()->dispatchTouchMoved(kFinger, to);
+    session.run(0.6);
+}
+
+// The rescue net as the first person falls, the net held under them, the
+// firemen's animation playing under the finger, six fires on the building.
+void enterDrop(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, engine::Point());
+    session.startScene("DropScene");
+    session.tap("building");
+    session.run(2.5 + 1.3 + 0.1);
+    engine::Scene* scene = session.getScene();
+    engine::Node* person = named(scene, "person");
+    engine::Node* net = named(scene, "net");
+    touches()->dispatchTouchBegan(kFinger, engine::Point(500, 200));
+    if (person && net)
+        touches()->dispatchTouchMoved(
+            kFinger, engine::Point(500 + centreOf(person).x - centreOf(net).x, 200));
+}
+
 const std::vector<FrameScene> kScenes = {
     {"home", [](FrameSession& session) { session.startScene("HomeScene"); }, 0.5, homeFloor},
     // The twelve frames from 1.0 s after the play press (the crash) to 1.2 s.
@@ -62,6 +154,9 @@ const std::vector<FrameScene> kScenes = {
          session.run(1.0 - 1.0 / 60.0);
      },
      0.2, crashFloor},
+    {"drive", enterDrive, 1.0, wholeScene},
+    {"fire", enterFire, 1.0, wholeScene},
+    {"drop", enterDrop, 0.5, wholeScene},
 };
 
 }  // namespace
