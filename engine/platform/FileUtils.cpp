@@ -157,7 +157,15 @@ void FileUtils::destroyInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& path) {
-    resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+    // Held absolute, so a path found through it is final: a loader handed a
+    // found path looks it up again and must find the same file, not the
+    // root prefixed twice.
+    std::error_code ec;
+    fs::path root = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
+    if (ec)
+        resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+    else
+        resourceRoot_ = withTrailingSlash(root.lexically_normal().string());
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

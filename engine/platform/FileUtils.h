@@ -33,7 +33,7 @@ class FileUtils {
     static void destroyInstance();
 
     // The folder relative search paths are taken from. Empty means the
-    // process's working directory.
+    // process's working directory; a relative one is taken from it now.
     void setResourceRoot(const std::string& path);
     const std::string& getResourceRoot() const { return resourceRoot_; }
 

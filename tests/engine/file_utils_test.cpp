@@ -17,6 +17,8 @@
 namespace engine::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 class FileUtilsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,6 +75,22 @@ TEST_F(FileUtilsTest, SearchPathsResolveAgainstTheResourceRoot) {
     // A later change of root moves the relative paths with it.
     files->setResourceRoot("/pkg");
     EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"/pkg/assets/", "/opt/pack/"}));
+}
+
+TEST_F(FileUtilsTest, ARelativeRootFindsAFoundPathAgain) {
+    // A loader handed a path the look-up found (a particle file read by the
+    // emitter cache) looks it up once more.
+    writeFile(dir / "package/UI/smoke.plist", "x");
+    std::error_code ec;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    files->setResourceRoot("package");
+    std::string found = files->fullPathForFilename("UI/smoke.plist");
+    fs::current_path(before, ec);
+    EXPECT_EQ(found, dir / "package/UI/smoke.plist");
+    LogCapture log;
+    EXPECT_EQ(files->fullPathForFilename(found), found);
+    EXPECT_EQ(log.count("file not found"), 0);
 }
 
 TEST_F(FileUtilsTest, AbsoluteNamesAreCheckedAsTheyAre) {
