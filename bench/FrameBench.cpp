@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -353,10 +354,9 @@ struct Result {
     double updateMs = -1.0;
     double engineMs = -1.0;
     double floorMs = -1.0;
+    double loadsInFrames = 0.0;
+    bool fromMedian = false;
     bool updateFromMedian = false;
-    bool engineFromMedian = false;
-    bool floorFromMedian = false;
-    size_t loadsInFrames = 0;
 };
 // Keyed by "scene WxH", in the order they ran.
 std::vector<std::pair<std::string, Result>> results;
@@ -370,12 +370,8 @@ Result& resultFor(const std::string& key) {
     return results.back().second;
 }
 
-// Enters the scene again once its window of frames has been played.
-void enterIfDone(FrameSession& session, const FrameScene& scene, bool first) {
-    if (first || session.getTimeSinceMark() >= scene.window - 1e-6) {
-        scene.enter(session);
-        session.markTime();
-    }
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The frames without drawing: what the game's own work costs.
@@ -385,62 +381,59 @@ void updateFrames(benchmark::State& state, const FrameScene& scene, int w, int h
         state.SkipWithError("the game does not start");
         return;
     }
-    enterIfDone(*session, scene, true);
+    scene.enter(*session);
+    session->markTime();
     for (auto _ : state) {
         if (session->getTimeSinceMark() >= scene.window - 1e-6) {
             state.PauseTiming();
-            enterIfDone(*session, scene, false);
+            scene.enter(*session);
+            session->markTime();
             state.ResumeTiming();
         }
         session->frame(false);
     }
 }
 
-void engineFrames(benchmark::State& state, const FrameScene& scene, int w, int h) {
-    FrameSession* session = FrameSession::get(w, h);
-    if (!session) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
-    enterIfDone(*session, scene, true);
-    size_t loads = 0;
-    for (auto _ : state) {
-        if (session->getTimeSinceMark() >= scene.window - 1e-6) {
-            state.PauseTiming();
-            enterIfDone(*session, scene, false);
-            state.ResumeTiming();
-        }
-        size_t before = engine::TextureCache::getInstance().getLoadCount();
-        session->frame(true);
-        loads += engine::TextureCache::getInstance().getLoadCount() - before;
-    }
-    // A scene loads its pictures while it is built, never in a measured frame.
-    state.counters["pictures_loaded"] = static_cast<double>(loads);
-    if (loads > 0)
-        resultFor(scene.name + " " + std::to_string(w) + "x" + std::to_string(h)).loadsInFrames =
-            loads;
-}
-
-void floorFrames(benchmark::State& state, const FrameScene& scene, int w, int h) {
+// Each iteration is one frame of the game, timed whole (update and drawing),
+// and right after it the floor drawing the scene as that frame left it, so
+// both are measured side by side under the same load. The benchmark's time
+// is the engine's; the floor's is the counter floor_ms.
+void frames(benchmark::State& state, const FrameScene& scene, int w, int h) {
     FrameSession* session = FrameSession::get(w, h);
     if (!session) {
         state.SkipWithError("the game does not start");
         return;
     }
     Floor floor(session->getSdlRenderer());
-    enterIfDone(*session, scene, true);
+    scene.enter(*session);
+    session->markTime();
+    double floorSeconds = 0.0;
+    size_t loads = 0;
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
     for (auto _ : state) {
-        state.PauseTiming();
-        enterIfDone(*session, scene, false);
-        session->frame(false);
+        if (session->getTimeSinceMark() >= scene.window - 1e-6) {
+            scene.enter(*session);
+            session->markTime();
+        }
+        size_t loadsBefore = cache.getLoadCount();
+        auto start = std::chrono::steady_clock::now();
+        session->frame(true);
+        state.SetIterationTime(secondsSince(start));
+        loads += cache.getLoadCount() - loadsBefore;
+
         floor.reset();
         scene.floor(session->getScene(), floor);
-        state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
         floor.draw();
+        floorSeconds += secondsSince(start);
     }
+    state.counters["floor_ms"] =
+        benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    // A scene loads its pictures while it is built, never in a measured frame.
+    state.counters["pictures_loaded"] = static_cast<double>(loads);
 }
 
-// Keeps the console output and notes each run's time per frame.
+// Keeps the console output and notes each scene's times per frame.
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -451,31 +444,33 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             if (run.error_occurred || (!median && run.run_type != Run::RT_Iteration) ||
                 run.iterations == 0)
                 continue;
-            std::string name = run.benchmark_name();
-            // frame/<scene>/<W>x<H>/<update|engine|floor>
+            // frame/<scene>/<W>x<H>/<update|frame>
+            std::string name = run.run_name.function_name;
             size_t last = name.rfind('/');
             if (last == std::string::npos || name.compare(0, 6, "frame/") != 0)
                 continue;
-            if (median)
-                name = run.run_name.str();
-            last = name.rfind('/');
             std::string key = name.substr(6, last - 6);
             std::replace(key.begin(), key.end(), '/', ' ');
-            double ms =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond   ? 1.0
-                                             : run.time_unit == benchmark::kMicrosecond ? 1e-3
-                                                                                        : 1e-6);
             Result& result = resultFor(key);
-            std::string part = name.substr(last + 1);
-            bool& fromMedian = part == "update"   ? result.updateFromMedian
-                               : part == "engine" ? result.engineFromMedian
-                                                  : result.floorFromMedian;
-            if (fromMedian && !median)
+            double ms =
+                run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (name.compare(last + 1, std::string::npos, "update") == 0) {
+                if (result.updateFromMedian && !median)
+                    continue;
+                result.updateFromMedian = median;
+                result.updateMs = ms;
                 continue;
-            fromMedian = median;
-            (part == "update"   ? result.updateMs
-             : part == "engine" ? result.engineMs
-                                : result.floorMs) = ms;
+            }
+            if (result.fromMedian && !median)
+                continue;
+            result.fromMedian = median;
+            result.engineMs = ms;
+            auto counter = [&](const char* counterName) {
+                auto it = run.counters.find(counterName);
+                return it == run.counters.end() ? -1.0 : it->second.value;
+            };
+            result.floorMs = counter("floor_ms");
+            result.loadsInFrames = counter("pictures_loaded");
         }
     }
 };
@@ -492,12 +487,10 @@ void printSummary() {
             double ratio = r.engineMs / r.floorMs;
             std::printf(" %8.2f %13.0f%%  %s", ratio, 100.0 * r.engineMs / kFrameBudgetMs,
                         ratio <= kTargetRatio ? "within 1.3x" : "OVER 1.3x");
-            if (r.loadsInFrames > 0)
-                std::printf(", %zu pictures loaded in measured frames", r.loadsInFrames);
-            std::printf("\n");
-        } else {
-            std::printf("\n");
         }
+        if (r.loadsInFrames > 0.0)
+            std::printf(", %.0f pictures loaded in measured frames", r.loadsInFrames);
+        std::printf("\n");
     }
 }
 
@@ -511,9 +504,8 @@ void registerFrameBenchmarks(const std::vector<FrameScene>& scenes) {
                 "frame/" + scene.name + "/" + std::to_string(w) + "x" + std::to_string(h) + "/";
             benchmark::RegisterBenchmark((base + "update").c_str(), updateFrames, scene, w, h)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((base + "engine").c_str(), engineFrames, scene, w, h)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((base + "floor").c_str(), floorFrames, scene, w, h)
+            benchmark::RegisterBenchmark((base + "frame").c_str(), frames, scene, w, h)
+                ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
     }

@@ -3,10 +3,10 @@
 // the same pictures on the same screen by direct SDL calls.
 //
 // A scene of the table (frame_bench.cpp) says how to reach its moment, how
-// many seconds of frames from there to time, and how its floor draws it. The
-// engine's side times whole frames (update and drawing); the floor's side
-// times only its SDL calls, prepared from the scene as it stands after the
-// same frame's update.
+// many seconds of frames from there to time, and how its floor draws it.
+// Every measured frame is timed whole (update and drawing), and right after
+// it the floor's SDL calls alone, prepared (untimed) from the scene as that
+// frame left it: both side by side, under the same load.
 #pragma once
 
 #include <SDL.h>

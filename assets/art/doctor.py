@@ -475,6 +475,21 @@ def _mini_face(kind, cx, cy, scale, extra=""):
     return C.head(pen, kind) + C.mouth_closed(pen, kind) + extra
 
 
+def _reading_face(cx, cy, hot):
+    """A face for the thermometer's reading that is neither child's (both
+    children see the same tooltip): flushed and frowning while hot, smiling
+    once well."""
+    body = circle(cx, cy, 42, P.SKIN)
+    cheeks = "#ff8f8f" if hot else "#ffb3b3"
+    for dx in (-22, 22):
+        body += ellipse(cx + dx, cy + 12, 9, 6, cheeks, sw=0)
+        body += circle(cx + dx * 0.6, cy - 6, 4.5, "#3b2a22", sw=0)
+    mouth = f"M{cx - 14},{cy + 24} Q{cx},{cy + 14} {cx + 14},{cy + 24}" if hot else \
+        f"M{cx - 14},{cy + 18} Q{cx},{cy + 30} {cx + 14},{cy + 18}"
+    body += f'<path d="{mouth}" fill="none" stroke="{OUT}" stroke-width="4" stroke-linecap="round"/>'
+    return body
+
+
 def tooltip(name):
     if name == "ice_bag":
         pen = C.Pen(150, 140, 0.42)
@@ -496,7 +511,7 @@ def tooltip(name):
         inner += _arrow(110, 90, 140, 112)
     elif name in ("thermometer_1", "thermometer_2"):
         hot = name.endswith("2")
-        inner = _mini_face(2 if hot else 1, 150, 120, 0.4)
+        inner = _reading_face(150, 120, hot)
         level = 96 if hot else 54
         col = P.MEDICAL_RED if hot else P.UI_GREEN
         inner += rect(40, 60, 36, 130, "#ffffff", rx=18)

@@ -19,6 +19,7 @@
 #include "sound/MySoundUtil.h"
 #include "sprites/DragSprite.h"
 #include "ui/ListViewET.h"
+#include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
@@ -114,14 +115,9 @@ DoctorScene* DoctorScene::create() {
     return createScene(new DoctorScene());
 }
 
-engine::Sprite* DoctorScene::picture(const char* name) {
-    engine::Sprite* sprite = Utils::getUISprite(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
 engine::Sprite* DoctorScene::addPicture(const std::string& file, const char* name, Point at,
                                         int z) {
-    engine::Sprite* sprite = picture(file.c_str());
+    engine::Sprite* sprite = uiSpriteOrEmpty(file.c_str());
     sprite->setName(name);
     sprite->setPosition(scaled(at));
     sprite->setLocalZOrder(z);
@@ -136,10 +132,10 @@ void DoctorScene::loadNodes() {
 
     addBackground("doctor/hospital_bg_ipad.jpg");
 
-    const std::string kind = std::to_string(gameData.child.value());
-    patient = addPicture("doctor/hospital_child_" + kind + ".png", "patient", patientPosition);
+    patient = addPicture(numberedName("doctor/hospital_child_%d.png", gameData.child), "patient",
+                         patientPosition);
 
-    engine::Sprite* table = picture("doctor/tool_sub_table_ipad.jpg");
+    engine::Sprite* table = uiSpriteOrEmpty("doctor/tool_sub_table_ipad.jpg");
     table->setPosition(ccpUI(0, kTableY, PaddingCenterX, PaddingBottom));
     // As wide as the screen, whatever its shape.
     table->setScaleX(1.0f / viewScaleX() * contentScale);
@@ -151,7 +147,7 @@ void DoctorScene::loadNodes() {
     bruised = addPicture("doctor/bruised.png", "bruised", bruisedPosition);
     bruise = addPicture("doctor/bruise.png", "bruise", bruisePosition, kOverInjuriesZ);
     scar = addPicture("doctor/scar.png", "scar", scarPosition, kOverInjuriesZ);
-    mouth = addPicture("doctor/hospital_child_" + kind + "_mouth.png", "mouth",
+    mouth = addPicture(numberedName("doctor/hospital_child_%d_mouth.png", gameData.child), "mouth",
                        mouthPositions[childIndex()]);
     mouth->setVisible(false);
     xrayTool = addPicture("doctor/x_ray_tool.png", "xrayTool", xrayToolPosition);
@@ -201,7 +197,7 @@ void DoctorScene::loadTools() {
         if (slot.tool == &DoctorScene::capsule) {
             // The strip shows the capsule's box; the capsule itself appears
             // only while it is held.
-            engine::Sprite* box = picture("doctor/capsule_1.png");
+            engine::Sprite* box = uiSpriteOrEmpty("doctor/capsule_1.png");
             box->setName("capsuleBox");
             box->setPosition(home);
             item->addChild(box);
@@ -416,7 +412,7 @@ void DoctorScene::cureBandage() {
     ++treatmentCount;
     bandage->setVisible(false);
     bandage->setFix(true);
-    engine::Sprite* applied = picture("doctor/bandage.png");
+    engine::Sprite* applied = uiSpriteOrEmpty("doctor/bandage.png");
     applied->setPosition(getBandagePosition());
     addChildToContentLayer(applied);
 }
@@ -425,7 +421,7 @@ void DoctorScene::cureThermometer() {
     thermometer->setVisible(false);
     thermometer->setPosition(thermometer->getOriPosition());
     thermometer->setFix(true);
-    engine::Sprite* reading = picture("doctor/thermometer.png");
+    engine::Sprite* reading = uiSpriteOrEmpty("doctor/thermometer.png");
     reading->setPosition(getThermometerPosition());
     reading->setLocalZOrder(kOverInjuriesZ);
     addChildToContentLayer(reading);
@@ -455,10 +451,10 @@ void DoctorScene::cureEyewash(void* data) {
 void DoctorScene::treatEye(float x, engine::Sprite* eye) {
     beginTreatment("Sounds/eyewash.mp3", eyewash);
     eyewash->setVisible(false);
-    engine::Sprite* bottle = picture("doctor/eyewash_1.png");
+    engine::Sprite* bottle = uiSpriteOrEmpty("doctor/eyewash_1.png");
     bottle->setPosition(scaled(Point(x, kEyeDropY)));
     addChildToContentLayer(bottle);
-    engine::Sprite* drop = picture("doctor/eyewash_3.png");
+    engine::Sprite* drop = uiSpriteOrEmpty("doctor/eyewash_3.png");
     drop->setPosition(scaled(Point(x, kEyeDropY)));
     addChildToContentLayer(drop);
     drop->runAction(
@@ -476,7 +472,7 @@ void DoctorScene::cureXray() {
     beginTreatment("Sounds/x-ray.mp3", xray);
     xray->setPosition(scaled(kXrayParkedAt));
     xray->setVisible(false);
-    engine::Sprite* film = picture("doctor/x_ray2_tool.png");
+    engine::Sprite* film = uiSpriteOrEmpty("doctor/x_ray2_tool.png");
     film->setPosition(scaled(xrayToolPosition));
     addChildToContentLayer(film);
     film->runAction(
@@ -494,7 +490,7 @@ void DoctorScene::cureXray() {
 void DoctorScene::curePliers() {
     beginTreatment("Sounds/pliers.mp3", pliers);
     pliers->setVisible(false);
-    engine::Sprite* pulling = picture("doctor/pliers.png");
+    engine::Sprite* pulling = uiSpriteOrEmpty("doctor/pliers.png");
     pulling->setPosition(scaled(pliersPosition));
     auto* pull = engine::MoveBy::create(0.1f, Point(10.0f, 0.0f));
     pulling->runAction(engine::Sequence::create(
@@ -516,7 +512,7 @@ void DoctorScene::cureBandAid(void* data) {
 void DoctorScene::treatSpot(Point at, engine::Sprite* injury) {
     beginTreatment("Sounds/bandage.mp3", bandAid);
     bandAid->setVisible(false);
-    engine::Sprite* applied = picture("doctor/band-aid.png");
+    engine::Sprite* applied = uiSpriteOrEmpty("doctor/band-aid.png");
     applied->setLocalZOrder(kBandAidZ);
     applied->setPosition(scaled(at));
     addChildToContentLayer(applied);

@@ -88,8 +88,6 @@ class DoctorScene : public ExtensionScene {
     void placeInStrip(DragSprite* tool, engine::Point atLeftEnd);
     // Puts a tool at home and shows it.
     static void bringHome(DragSprite* tool);
-    // A picture; an empty one when it cannot be loaded, so the scene plays on.
-    static engine::Sprite* picture(const char* name);
     // A named picture at a design point of the content layer.
     engine::Sprite* addPicture(const std::string& file, const char* name, engine::Point at,
                                int z = 0);

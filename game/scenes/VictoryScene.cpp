@@ -17,6 +17,7 @@
 #include "jni/ZuAds.h"
 #include "jni/utils/ZuSystemFunction.h"
 #include "sound/MySoundUtil.h"
+#include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
@@ -39,18 +40,6 @@ constexpr const char* kNotSavedMessage =
 
 Point scaled(Point p) {
     return p * contentSizeScaleRate();
-}
-
-// A picture of the souvenir; an empty sprite when it cannot be loaded, so
-// the rest of the picture still shows.
-engine::Sprite* picture(const std::string& name) {
-    engine::Sprite* sprite = Utils::getUISprite(name.c_str());
-    return sprite ? sprite : engine::Sprite::create();
-}
-
-// The picture of one choice: "share_car_3.png" for `prefix` "share_car_", 3.
-engine::Sprite* choicePicture(const char* prefix, int number) {
-    return picture(std::string("finish_page/") + prefix + std::to_string(number) + ".png");
 }
 
 }  // namespace
@@ -80,19 +69,17 @@ void VictoryScene::loadNodes() {
     addBackground("finish_page/share_bg_ipad.jpg");
 
     // In this order: the outfit is drawn over the model.
-    engine::Sprite* car = choicePicture("share_car_", gameData.car + 1);
+    auto addPart = [this](const std::string& picture, Point at) {
+        engine::Sprite* part = uiSpriteOrEmpty(picture.c_str());
+        part->setPosition(at);
+        addChildToContentLayer(part);
+    };
     engine::Size content = contentLayer->getContentSize();
-    car->setPosition(content.width / 2.0f, content.height / 2.0f);
-    addChildToContentLayer(car);
-    engine::Sprite* child = choicePicture("share_child_", gameData.child);
-    child->setPosition(scaled(kChildAt));
-    addChildToContentLayer(child);
-    engine::Sprite* model = picture("finish_page/share_model.png");
-    model->setPosition(scaled(kModelAt));
-    addChildToContentLayer(model);
-    engine::Sprite* clothes = choicePicture("share_clothes_", gameData.clothes);
-    clothes->setPosition(scaled(kClothesAt));
-    addChildToContentLayer(clothes);
+    addPart(numberedName("finish_page/share_car_%d.png", gameData.car + 1),
+            Point(content.width / 2.0f, content.height / 2.0f));
+    addPart(numberedName("finish_page/share_child_%d.png", gameData.child), scaled(kChildAt));
+    addPart("finish_page/share_model.png", scaled(kModelAt));
+    addPart(numberedName("finish_page/share_clothes_%d.png", gameData.clothes), scaled(kClothesAt));
 
     MySoundUtil::getInstance()->playSound("Sounds/20.Hurrah.mp3");
 }

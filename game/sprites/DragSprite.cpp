@@ -6,17 +6,13 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/RenderView.h"
 
 namespace {
 
-// The step of the latest move in the view's own points (window pixels), where
-// a finger's jitter has a size that does not depend on the screen.
+// The step of the latest move in the view's own points, where a finger's
+// jitter has a size that does not depend on the design scale.
 engine::Point stepInViewPoints(const engine::Touch* touch) {
-    engine::Point step = touch->getDelta();
-    const engine::RenderView* view = engine::Director::getInstance()->getRenderView();
-    if (view)
-        step = engine::Point(step.x * view->getScaleX(), step.y * view->getScaleY());
+    engine::Point step = touch->getLocationInView() - touch->getPreviousLocationInView();
     return engine::Point(std::fabs(step.x), std::fabs(step.y));
 }
 
@@ -24,12 +20,12 @@ engine::Point stepInViewPoints(const engine::Touch* touch) {
 
 DragSprite* DragSprite::create(const std::string& fileName) {
     auto* sprite = new DragSprite();
-    // A missing picture has been logged by the texture cache; the tool still
-    // works, unseen, so the scene around it plays on.
-    if (!sprite->initWithFile(fileName))
-        sprite->init();
-    sprite->initSprite();
-    return engine::autoreleased(sprite);
+    // A missing picture leaves a tool of size zero that still works, so the
+    // scene around it plays on.
+    bool made = sprite->initWithFileOrEmpty(fileName);
+    if (made)
+        sprite->initSprite();
+    return engine::autoreleased(sprite, made);
 }
 
 void DragSprite::initSprite() {

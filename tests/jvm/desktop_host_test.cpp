@@ -114,6 +114,9 @@ TEST_F(DesktopHostTest, HostRequestsBecomeOneLogLineEachAndReachNoAndroidHost) {
          [&] { functions.showNewsBlast(NewsBlastModeLaunch); }},
         {"desktop host: would add /p/1.jpg to the media index",
          [&] { functions.refreshDCIM("/p/1.jpg"); }},
+        // The album save's own dialog has told the player already.
+        {"desktop host: would show \"Saved!\" [OK]",
+         [&] { functions.createDialog("Saved!", "OK"); }},
     };
     for (const auto& [line, call] : table) {
         log.clear();

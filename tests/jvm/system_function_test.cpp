@@ -2,11 +2,17 @@
 // Android route, the host's registration and its failures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "JvmFixture.h"
+#include "TempDir.h"
+#include "app/GameManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/render/Image.h"
 #include "jni/Zu_JNI_Helper.h"
 #include "jni/utils/SystemFunctionManager.h"
 #include "jni/utils/ZuSystemFunction.h"
@@ -206,6 +212,34 @@ TEST_F(SystemFunctionTest, AnswersComeBackFromTheHost) {
                                             "isTabletAvailable()", "densityScale()"}));
     }
     EXPECT_TRUE(log.take().empty());
+    env()->DeleteLocalRef(object);
+}
+
+TEST_F(SystemFunctionTest, TheAlbumSaveUsesTheHostsStorageAndAsksItToIndexTheFile) {
+    startActivity();
+    jobject object = registerHost(host);
+    engine::testing::TempDir storage;
+    std::string root = std::filesystem::path(storage.path()).parent_path().string();
+    setStaticString(host, "sdCardPath", root.c_str());
+    takeHostCalls();
+    engine::setLogToStderr(false);
+    {
+        // No image writer in this program: the save fails, which must not
+        // keep the host from indexing the path.
+        engine::RefPtr<engine::Image> photo = engine::Image::create(8, 8);
+        ZuSystemFunction().saveToAlumn(photo.get());
+    }
+    engine::setLogToStderr(true);
+    std::vector<std::string> calls = takeHostCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "getSdCardPath()");
+    std::string album = root + "/Brasslo/";
+    EXPECT_EQ(calls[1].rfind("refreshDCIM(" + album, 0), 0u) << calls[1];
+    EXPECT_TRUE(std::filesystem::is_directory(album));
+    EXPECT_TRUE(std::filesystem::is_empty(album));
+    GameManager::destroyInstance();
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
     env()->DeleteLocalRef(object);
 }
 

@@ -3,7 +3,9 @@
 //
 // Quads without skew go through SDL's copy calls (rotation and flips
 // decomposed from the transform), which the software renderer draws far more
-// cheaply than triangles; only skewed quads become geometry. That holds for
+// cheaply than triangles; only skewed quads become geometry, and turned or
+// mirrored ones larger than the target (the software renderer would turn
+// them on scratch surfaces of their own size). That holds for
 // particle batches too: render_bench measures one geometry call for a batch
 // of turned, tinted pictures at nearly twice the cost of one turned copy
 // each, so a batch is drawn as copies (SDL itself batches copies on a GPU).
@@ -105,6 +107,9 @@ class SdlRenderer : public Renderer {
         int firstVertex, vertexCount, firstIndex, indexCount;
     };
 
+    // Reads the current target's size into targetPixels_ (a new frame, a new
+    // target), so that each draw need not ask SDL.
+    void refreshTargetPixels();
     // The rectangle drawing may reach now: the target, within the clip. False
     // when nothing can be drawn.
     bool visibleArea(SDL_Rect& area, bool& clipped) const;
@@ -124,6 +129,7 @@ class SdlRenderer : public Renderer {
     SDL_Color drawColor_{0, 0, 0, 0};
     bool drawColorKnown_ = false;
 
+    SDL_Rect targetPixels_{0, 0, 0, 0};
     std::vector<Command> pending_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
