@@ -12,13 +12,17 @@
 // draw (their picture is the game's own work). Start-up and shut-down are not
 // timed (start_bench measures the start). Each iteration is one whole play,
 // checked to have reached the victory scene with its two photos saved; the
-// summary prints the simulated seconds per wall second against the target.
+// summary prints the simulated seconds per wall second against the target,
+// and the slowest frames (of all plays; none is drawn).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +39,7 @@
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/session/Script.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +97,100 @@ struct Totals {
 };
 Totals totals;
 
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// The slowest frames of the plays, without drawing: a frame past the budget
+// here has stalled on the game's own work (decoding a picture it did not
+// load with its scene, most often). A scene change is a frame of its own
+// kind: it builds the next scene.
+struct SlowFrames {
+    struct Worst {
+        double ms = 0.0;
+        std::string scene;
+        double at = 0.0;  // simulated seconds into the play
+    };
+    Worst playing;            // frames within a scene
+    Worst changing;           // the frames that build and show the next scene
+    uint64_t overBudget = 0;  // of the frames within a scene
+    std::map<std::string, uint64_t> overBudgetIn;
+};
+SlowFrames slow;
+
+// Times the game's frames from one call of a first per-frame call-back to the
+// next: all of a frame (the runner, its bots and input, the game's update),
+// none of the drawing, which the play skips.
+class FrameTimer : public engine::Ref {
+  public:
+    FrameTimer() {
+        sink_ =
+            engine::addReportSink([this](const std::string& event, const engine::ReportFields&) {
+                if (event == "scene")
+                    sceneReported_ = true;
+            });
+        engine::Director::getInstance()->getScheduler()->scheduleUpdate(
+            [this](float) { tick(); }, this, std::numeric_limits<int>::min(), false);
+    }
+    ~FrameTimer() override {
+        engine::removeReportSink(sink_);
+        // The last frame can no longer be told from a scene change.
+        record(pendingChange_);
+    }
+    // Before the director goes.
+    void detach() { engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+
+  private:
+    void tick() {
+        auto now = std::chrono::steady_clock::now();
+        engine::Director* director = engine::Director::getInstance();
+        uint64_t frame = director->getTotalFrames();
+        // The scene reported in a frame was built in it or in the one before
+        // (by input between frames).
+        bool change = sceneReported_;
+        sceneReported_ = false;
+        record(pendingChange_ || change);
+        pending_ = -1.0;
+        // A paused game skips this call-back: that gap is no frame.
+        if (started_ && frame == lastFrame_ + 1) {
+            pending_ = std::chrono::duration<double, std::milli>(now - last_).count();
+            pendingAt_ = static_cast<double>(frame) * director->getAnimationInterval();
+            pendingChange_ = change;
+            // Named now: the scene may be gone by the time it is recorded.
+            double least = std::min({kFrameBudgetMs, slow.playing.ms, slow.changing.ms});
+            engine::Scene* scene = director->getRunningScene();
+            pendingScene_.clear();
+            if (pending_ > least && scene)
+                pendingScene_ = engine::getClassName(typeid(*scene));
+        }
+        started_ = true;
+        last_ = now;
+        lastFrame_ = frame;
+    }
+
+    void record(bool change) {
+        if (pending_ < 0.0)
+            return;
+        SlowFrames::Worst& worst = change ? slow.changing : slow.playing;
+        if (!change && pending_ > kFrameBudgetMs) {
+            ++slow.overBudget;
+            ++slow.overBudgetIn[pendingScene_];
+        }
+        if (pending_ > worst.ms)
+            worst = SlowFrames::Worst{pending_, pendingScene_, pendingAt_};
+    }
+
+    int sink_ = 0;
+    bool sceneReported_ = false;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point last_;
+    uint64_t lastFrame_ = 0;
+    // The last frame timed, decided once the next shows whether it led
+    // into a scene change.
+    double pending_ = -1.0;
+    std::string pendingScene_;
+    double pendingAt_ = 0.0;
+    bool pendingChange_ = false;
+};
+
 void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
     engine::setLogToStderr(false);
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -124,12 +223,15 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
         runnerSettings.scriptName = scriptPath;
         runnerSettings.bots = brasslo::createBot;
         engine::HeadlessRunner runner(host, runnerSettings);
+        auto* timer = new FrameTimer();
 
         auto start = std::chrono::steady_clock::now();
         int code = runner.run(*script);
         double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(wall);
+        timer->detach();
+        timer->release();
 
         engine::Scene* last = engine::Director::getInstance()->getRunningScene();
         std::string lastName = last ? engine::getClassName(typeid(*last)) : "";
@@ -177,6 +279,19 @@ int main(int argc, char** argv) {
             static_cast<unsigned long long>(totals.frames / totals.plays),
             totals.wallSeconds / totals.plays, totals.plays, rate,
             rate >= kTarget ? "target met: at least" : "TARGET MISSED: under", kTarget);
+        std::printf(
+            "slowest frame within a scene: %.1f ms (%s, %.1f s in); %llu frames over "
+            "%.1f ms",
+            slow.playing.ms, slow.playing.scene.c_str(), slow.playing.at,
+            static_cast<unsigned long long>(slow.overBudget), kFrameBudgetMs);
+        const char* separator = ": ";
+        for (const auto& [scene, count] : slow.overBudgetIn) {
+            std::printf("%s%s %llu", separator, scene.c_str(),
+                        static_cast<unsigned long long>(count));
+            separator = ", ";
+        }
+        std::printf("\nslowest scene change: %.1f ms (to %s, %.1f s in)\n", slow.changing.ms,
+                    slow.changing.scene.c_str(), slow.changing.at);
     }
     benchmark::Shutdown();
     return totals.plays > 0 && !reporter.anyFailed() ? 0 : 1;
