@@ -367,6 +367,14 @@ void Floor::quad(Op op, float tx, float ty, float ax, float ay, float bx, float 
     if (!SDL_IntersectRect(&touched, &area, &touched))
         return;
 
+    // What SDL draws within the clip (an upright copy is cut to it instead).
+    auto queueClipped = [&](Op& clippedOp) {
+        clippedOp.bounds = touched;
+        clippedOp.clipped = clip != nullptr;
+        if (clip)
+            clippedOp.clip = *clip;
+        ops_.push_back(clippedOp);
+    };
     if (std::fabs(ax * bx + ay * by) > kSkewTolerance * w * h) {
         // Skewed: the one shape copies cannot draw.
         op.kind = Op::Kind::Geometry;
@@ -383,11 +391,7 @@ void Floor::quad(Op op, float tx, float ty, float ax, float ay, float bx, float 
         SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         for (int i = 0; i < 4; ++i)
             vertices_.push_back(SDL_Vertex{corners[i], op.color, uv[i]});
-        op.bounds = touched;
-        op.clipped = clip != nullptr;
-        if (clip)
-            op.clip = *clip;
-        ops_.push_back(op);
+        queueClipped(op);
         return;
     }
 
@@ -436,11 +440,7 @@ void Floor::quad(Op op, float tx, float ty, float ax, float ay, float bx, float 
             op.angle = angle;
             op.flip = static_cast<SDL_RendererFlip>(flip);
         }
-        op.bounds = touched;
-        op.clipped = clip != nullptr;
-        if (clip)
-            op.clip = *clip;
-        ops_.push_back(op);
+        queueClipped(op);
         return;
     }
 
