@@ -19,6 +19,7 @@
 #include "engine/base/Report.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/sdl/WindowLoop.h"
@@ -123,6 +124,13 @@ int play(const brasslo::CommandLine& options) {
         trace.subscribe();
     }
 
+    // A package named on the command line must be there: a typo would
+    // otherwise play a game without pictures or sounds.
+    if (!options.package.empty() && !isDirectory(options.package)) {
+        std::fprintf(stderr, "brasslo: the package folder %s does not exist\n",
+                     options.package.c_str());
+        return 1;
+    }
     FileUtils* files = FileUtils::getInstance();
     files->setResourceRoot(findPackage(options.package));
     TempWritable temp;
@@ -165,6 +173,10 @@ int play(const brasslo::CommandLine& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.offscreen = options.headless;
+    // The loops end the run on SIGTERM and SIGINT themselves; SDL's own
+    // handlers would turn them into a quit event the runner never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    installStopSignals();
     SdlHost host;
     if (!host.init(settings))
         return 1;
@@ -185,6 +197,13 @@ int play(const brasslo::CommandLine& options) {
     }
     // The trace sees the shut-down's log lines too.
     host.shutdown();
+    // A trace with holes (a full disk) is not a record of the run.
+    if (trace.hasFailed()) {
+        std::fprintf(stderr, "brasslo: the trace %s could not be written whole\n",
+                     options.trace.c_str());
+        if (code == 0)
+            code = 1;
+    }
     return code;
 }
 

@@ -2,10 +2,16 @@
 // the trace tells what happened, screenshots land on the disk.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../engine/TempDir.h"
@@ -23,6 +29,15 @@ struct Played {
     std::vector<std::string> trace;
 };
 
+// The whole lines of a trace.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> found;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        found.push_back(text.substr(start, end - start));
+    return found;
+}
+
 // Runs the program headless on `script` in `dir`, with `extra` arguments.
 Played play(const TempDir& dir, const std::string& script, const std::string& extra = "") {
     writeFile(dir / "script.txt", script);
@@ -39,10 +54,7 @@ Played play(const TempDir& dir, const std::string& script, const std::string& ex
         run.output.append(buffer, n);
     int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::string text = readFile(dir / "trace.jsonl");
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        run.trace.push_back(text.substr(start, end - start));
+    run.trace = lines(readFile(dir / "trace.jsonl"));
     return run;
 }
 
@@ -300,6 +312,114 @@ TEST(Runner, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(find(run, {"\"screenshot\"", "\"ok\": false"}), "");
     // The run still played to its end.
     EXPECT_NE(find(run, {"\"t\": 0.100", "\"end\""}), "");
+}
+
+TEST(Runner, AScreenshotReplacesALinkInItsPlaceAndLeavesItsTargetAlone) {
+    TempDir dir;
+    writeFile(dir / "outside.txt", "not the game's");
+    std::filesystem::create_directories(dir / "shots");
+    std::filesystem::create_symlink(dir / "outside.txt", dir / "shots/x.png");
+    Played run = play(dir, "screenshot x\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "shots/x.png")));
+    EXPECT_NE(pngSize(dir / "shots/x.png").first, 0u);
+    EXPECT_EQ(readFile(dir / "outside.txt"), "not the game's");
+}
+
+TEST(Runner, ATraceThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    // A device that is always full, as a disk can be (the later --trace counts).
+    Played run = play(dir, "wait 0.1\n", "--trace /dev/full");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;
+}
+
+TEST(Runner, APackageFolderThatDoesNotExistIsAnErrorAtStartUp) {
+    TempDir dir;
+    Played run = play(dir, "wait 0.1\n", "--package '" + dir / "no-such-package" + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("the package folder " + dir / "no-such-package" + " does not exist"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(run.trace.empty()) << "nothing ran";
+}
+
+// Starts the program with `args`, its output thrown away; the process id.
+pid_t start(const std::vector<std::string>& args) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        // A window without a display; the offscreen driver's GL stack leaks
+        // at exit, which the sanitizer build would report as ours.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(BRASSLO_PROGRAM));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(BRASSLO_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Waits up to `seconds` for `done`; false when it never came.
+template <typename Done>
+bool waitFor(double seconds, Done done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+TEST(Runner, StopSignalsEndTheRunPromptlyWithTheTraceClosed) {
+    struct Case {
+        const char* label;
+        bool headless;
+        int signal;
+    };
+    const Case cases[] = {
+        {"headless, terminated", true, SIGTERM},
+        {"headless, interrupted", true, SIGINT},
+        {"window, terminated", false, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        // A day of simulated time: far longer than the test waits.
+        writeFile(dir / "script.txt", "wait 86400\n");
+        std::vector<std::string> args = {"--trace", dir / "trace.jsonl", "--writable", dir / "w"};
+        if (c.headless)
+            args.insert(args.end(), {"--headless", "--script", dir / "script.txt"});
+        pid_t child = start(args);
+        ASSERT_GT(child, 0);
+        // Running: the first scene is on the screen.
+        bool running = waitFor(30, [&] {
+            return readFile(dir / "trace.jsonl").find("\"event\": \"scene\"") != std::string::npos;
+        });
+        EXPECT_TRUE(running);
+        ::kill(child, c.signal);
+        int status = 0;
+        bool ended = waitFor(30, [&] { return ::waitpid(child, &status, WNOHANG) == child; });
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "still running after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending the run";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+        Played run;
+        run.trace = lines(readFile(dir / "trace.jsonl"));
+        EXPECT_NE(find(run, {"\"end\"", "\"reason\": \"signal\"",
+                             "\"signal\": " + std::to_string(c.signal)}),
+                  "");
+    }
 }
 
 }  // namespace

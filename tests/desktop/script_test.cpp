@@ -121,6 +121,14 @@ TEST(ScriptLine, BadLinesSayWhy) {
         {"tap 12px 2", "not a number: '12px'"},
         {"tap nan 2", "not a number: 'nan'"},
         {"wait inf", "not a number: 'inf'"},
+        // Finite as a double, but no float holds them.
+        {"tap 1e300 2", "not a number: '1e300'"},
+        {"tap 2 -1e39", "not a number: '-1e39'"},
+        {"tap 1e300d 2d", "not a number: '1e300d'"},
+        {"wait 1e300", "not a number: '1e300'"},
+        {"tap +-5 2", "not a number: '+-5'"},
+        {"wait +-5", "not a number: '+-5'"},
+        {"tap ++5 2", "not a number: '++5'"},
         {"wait -1", "between 0 and 86400"},
         {"wait 100000", "between 0 and 86400"},
         {"drag 0 0 1 1 -2", "between 0 and 86400"},
@@ -164,6 +172,44 @@ TEST(Script, TheFirstBadLineStopsTheParseAndIsNamed) {
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.commands.empty());
     EXPECT_EQ(result.error, "play.txt:3: unknown command 'tpa': tpa 3 4");
+}
+
+TEST(Script, ABadLineIsEchoedOnlyInPart) {
+    struct Case {
+        const char* label;
+        std::string line;
+        std::string reasonStart;
+    };
+    const std::string huge(100000, '7');
+    // 199 bytes, then a character of three: the cut must not split it.
+    const std::string wide = "tap " + std::string(195, 'x') + "\xE2\x82\xAC" + "tail 1";
+    const Case cases[] = {
+        {"a huge number", "tap " + huge + "x 1", "not a number: '" + huge.substr(0, 185)},
+        {"a huge command", huge, "unknown command '" + huge.substr(0, 183)},
+        {"text after a character of several bytes", wide, "not a number: 'x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptParseResult result = parseScript("wait 1\n" + c.line + "\n", "s.txt");
+        ASSERT_FALSE(result.ok());
+        // The name, the line number, then a reason and a line of 200 bytes at most each.
+        EXPECT_EQ(result.error.rfind("s.txt:2: " + c.reasonStart, 0), 0u) << result.error;
+        EXPECT_LE(result.error.size(), std::string("s.txt:2: ").size() + 2 * (200 + 3) + 2);
+        EXPECT_NE(result.error.find(": " + c.line.substr(0, 150)), std::string::npos);
+    }
+    // The cut of the wide line ends before its three-byte character.
+    ScriptParseResult result = parseScript(wide, "s.txt");
+    EXPECT_NE(result.error.find(std::string(195, 'x') + "..."), std::string::npos) << result.error;
+}
+
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+    ScriptParseResult marked = parseScript("\xEF\xBB\xBFwait 1\ntap 1 2\n", "s.txt");
+    ASSERT_TRUE(marked.ok()) << marked.error;
+    ASSERT_EQ(marked.commands.size(), 2u);
+    EXPECT_EQ(marked.commands[0].kind, Kind::Wait);
+    EXPECT_EQ(marked.commands[0].line, 1);
+    // Anywhere else it is not part of a command.
+    EXPECT_FALSE(parseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "s.txt").ok());
 }
 
 TEST(Script, AnEmptyScriptIsFine) {

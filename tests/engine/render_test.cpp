@@ -196,6 +196,40 @@ TEST_F(SpriteRenderTest, SkewFromAStretchedParentKeepsTheTrueShape) {
     EXPECT_TRUE(near(at(image, 80, 65), kBlack));
 }
 
+TEST_F(SpriteRenderTest, ATurnedOrMirroredPictureFarLargerThanTheTargetStillDraws) {
+    // 4 pixels blown up to 100000: turned or mirrored on a scratch surface of
+    // its own size it would ask for 40 GB.
+    std::string file = writeSolid("red.png", 4, 4, kRed);
+    struct Case {
+        const char* label;
+        float rotation, scaleX, scaleY;
+    };
+    const Case cases[] = {
+        {"turned", 30, 25000, 25000},
+        {"mirrored", 0, -25000, 25000},
+        {"upside down", 0, 25000, -25000},
+        {"turned and mirrored", 45, -25000, 25000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scene* scene = runScene();
+        Sprite* sprite = Sprite::create(file);
+        sprite->setPosition(100, 75);
+        sprite->setRotation(c.rotation);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        scene->addChild(sprite);
+        expectProbes(render(), {{100, 75, kRed}, {2, 2, kRed}, {197, 147, kRed}});
+    }
+    // Past any pixel coordinate an int holds: nothing to see, nothing undefined.
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::create(file);
+    sprite->setRotation(30);
+    sprite->setScale(1e30f);
+    scene->addChild(sprite);
+    render();
+}
+
 TEST_F(SpriteRenderTest, PartOfAPictureAndAnEmptySprite) {
     std::string file = quadrants();
     Scene* scene = runScene();

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/session/ScriptPoints.h"
 #include "engine/platform/session/Trace.h"
@@ -24,6 +25,9 @@ long HeadlessRunner::framesFor(double seconds) const {
 }
 
 bool HeadlessRunner::frame() {
+    // Looked at before the frame: a long wait ends at the next one.
+    if (getStopSignal() != 0)
+        return false;
     host_.runFrame(settings_.drawEveryFrame);
     ++frames_;
     return !Director::getInstance()->isEnding();
@@ -240,15 +244,22 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
         else if (!going && reason != std::string("quit"))
             reason = "director ended";
     }
+    const int stop = getStopSignal();
+    if (stop != 0)
+        reason = "signal";
     if (!failure_.empty())
         log("runner: %s", failure_.c_str());
     ReportFields fields = {{"reason", reason}};
     if (!failure_.empty())
         fields.emplace_back("error", failure_);
+    if (stop != 0)
+        fields.emplace_back("signal", stop);
     fields.emplace_back("frames", frames_);
     report("end", fields);
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");
+    if (stop != 0)
+        return exitCodeForSignal(stop);
     return screenshotsOk && failure_.empty() ? 0 : 1;
 }
 

@@ -56,7 +56,8 @@ class HeadlessRunner {
 
     // The process's exit code: 0 when the script played to its end; 1 when
     // a screenshot could not be written (the run goes on to its end) or a
-    // point could not be placed (the run stops there).
+    // point could not be placed (the run stops there); 128 + the signal when
+    // a stop signal ended it (engine/platform/StopSignal.h) before its next frame.
     int run(const std::vector<ScriptCommand>& commands);
 
     uint64_t getFramesRun() const { return frames_; }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/session/ScriptRecorder.h"
 #include "engine/platform/session/Trace.h"
@@ -17,7 +18,13 @@ int runWindowLoop(SdlHost& host, ScriptRecorder* recorder) {
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     std::vector<ScriptCommand> inputs;
     const char* reason = "window closed";
+    int code = 0;
     for (;;) {
+        if (int stop = getStopSignal()) {
+            reason = "signal";
+            code = exitCodeForSignal(stop);
+            break;
+        }
         inputs.clear();
         host.pollEvents(inputs);
         bool quit = false;
@@ -54,8 +61,11 @@ int runWindowLoop(SdlHost& host, ScriptRecorder* recorder) {
     }
     if (recorder)
         recorder->finish();
-    report("end", {{"reason", reason}});
-    return 0;
+    ReportFields fields = {{"reason", reason}};
+    if (code != 0)
+        fields.emplace_back("signal", getStopSignal());
+    report("end", fields);
+    return code;
 }
 
 }  // namespace engine

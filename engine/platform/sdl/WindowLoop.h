@@ -1,6 +1,7 @@
 // The frame loop of a real window: input, one frame, then a sleep until the
 // next frame is due (the director's animation interval), until the window
-// closes or the game ends the director.
+// closes, the game ends the director or a stop signal comes
+// (engine/platform/StopSignal.h).
 #pragma once
 
 namespace engine {
@@ -9,7 +10,7 @@ class ScriptRecorder;
 class SdlHost;
 
 // Input and the end are reported (engine/base/Report.h). `recorder` may be
-// null. Returns the process's exit code.
+// null. Returns the process's exit code: 0, or 128 + the stop signal.
 int runWindowLoop(SdlHost& host, ScriptRecorder* recorder);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -28,14 +29,34 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-// Locale-independent and strict: the whole word must be a finite number.
+// Locale-independent and strict: the whole word must be a number with at
+// most one sign that a float can hold (points are floats; a larger one has
+// no float to become).
 bool parseNumber(const std::string& word, double& value) {
     const char* first = word.data();
     const char* last = first + word.size();
-    if (first != last && *first == '+')
+    if (first != last && *first == '+') {
         ++first;
+        if (first != last && *first == '-')
+            return false;
+    }
     auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last && std::isfinite(value);
+    return ec == std::errc() && ptr == last && std::isfinite(value) &&
+           std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+// The messages echo the line: a line of megabytes, or of binary junk read
+// as a script, stays readable when only its start is shown.
+constexpr size_t kMostEchoed = 200;
+
+std::string cutForMessage(const std::string& text) {
+    if (text.size() <= kMostEchoed)
+        return text;
+    size_t end = kMostEchoed;
+    // Not inside a UTF-8 sequence: back off over its continuation bytes.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "...";
 }
 
 struct Shape {
@@ -260,7 +281,10 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::st
 
 ScriptParseResult parseScript(const std::string& text, const std::string& source) {
     ScriptParseResult result;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    bool marked = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    std::istringstream in(marked ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -270,7 +294,8 @@ ScriptParseResult parseScript(const std::string& text, const std::string& source
         if (!reason.empty()) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            result.error = source + ":" + std::to_string(number) + ": " + reason + ": " + line;
+            result.error = source + ":" + std::to_string(number) + ": " + cutForMessage(reason) +
+                           ": " + cutForMessage(line);
             result.commands.clear();
             return result;
         }

@@ -19,8 +19,9 @@
 // player would until it reaches its goal; it fails the run if it has not
 // within SECONDS (see ScriptBot.h).
 //
-// '#' starts a comment; blank lines are ignored. A whole script is parsed
-// before anything runs, so a bad line stops the run before it starts.
+// '#' starts a comment; blank lines are ignored; a UTF-8 byte-order mark at
+// the start is skipped. A whole script is parsed before anything runs, so a
+// bad line stops the run before it starts.
 #pragma once
 
 #include <optional>
@@ -79,7 +80,8 @@ struct ScriptCommand {
 
 struct ScriptParseResult {
     std::vector<ScriptCommand> commands;
-    // Empty on success, else "<source>:<line>: <reason>: <the line>".
+    // Empty on success, else "<source>:<line>: <reason>: <the line>", the
+    // reason and the line each cut to their first 200 bytes.
     std::string error;
     bool ok() const { return error.empty(); }
 };

@@ -12,6 +12,7 @@
 // own events.
 #pragma once
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ class Trace {
     // Writes to a stream the caller keeps alive (tests).
     void openStream(std::ostream* stream);
     bool isOpen() const { return out_ != nullptr; }
+    // True once a line could not be written (a full disk): later lines may be missing.
+    bool hasFailed() const { return failed_; }
 
     void setTimeSource(TimeSource source) { timeSource_ = std::move(source); }
 
@@ -65,7 +68,7 @@ class Trace {
     // same thread and must be dropped, not wait for itself.
     std::recursive_mutex mutex_;
     bool writing_ = false;
-    bool failed_ = false;
+    std::atomic<bool> failed_{false};
     int sink_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -13,13 +15,22 @@ namespace engine::sdl {
 
 namespace {
 
+// A whole pixel coordinate as an int. Far out (a node scaled or moved to the
+// ends of a float) it stops at half a billion pixels, so neither the
+// conversion nor a width taken between two of them overflows, and no target
+// is that large; not-a-number is 0.
+int toPixel(float v) {
+    constexpr float kFarOut = 5.0e8f;
+    return v == v ? static_cast<int>(std::clamp(v, -kFarOut, kFarOut)) : 0;
+}
+
 // An upright quad covers the pixels between its rounded edges. Rounding the
 // edges (not the origin and the size apart) makes quads that share an edge,
 // such as the pieces of a nine-slice frame or tiles, meet without a seam at
 // any scale.
 SDL_Rect snappedToPixels(float x, float y, float w, float h) {
-    int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
-    int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
+    int x0 = toPixel(std::round(x)), y0 = toPixel(std::round(y));
+    int x1 = toPixel(std::round(x + w)), y1 = toPixel(std::round(y + h));
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -37,7 +48,7 @@ SDL_BlendMode toSdl(BlendMode blend) {
 }
 
 int roundToInt(float v) {
-    return static_cast<int>(std::lround(v));
+    return toPixel(std::round(v));
 }
 
 bool isWhite(const Color4B& c) {
@@ -61,9 +72,47 @@ SDL_Rect boundsOf(const SDL_FPoint* points, int count) {
         minX = std::min(minX, points[i].x), maxX = std::max(maxX, points[i].x);
         minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
     }
-    int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
-    int x1 = static_cast<int>(std::ceil(maxX)) + 1, y1 = static_cast<int>(std::ceil(maxY)) + 1;
+    int x0 = toPixel(std::floor(minX)) - 1, y0 = toPixel(std::floor(minY)) - 1;
+    int x1 = toPixel(std::ceil(maxX)) + 1, y1 = toPixel(std::ceil(maxY)) + 1;
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// How far past the target a quad may reach before it is cut to the target.
+constexpr int kFarReach = 4096;
+
+// The part of the convex polygon inside `rect` (one edge at a time), its
+// texture coordinates and colours carried along.
+std::vector<SDL_Vertex> clipToRect(std::vector<SDL_Vertex> polygon, const SDL_Rect& rect) {
+    const float x0 = static_cast<float>(rect.x), y0 = static_cast<float>(rect.y);
+    const float x1 = x0 + static_cast<float>(rect.w), y1 = y0 + static_cast<float>(rect.h);
+    // Each edge as the signed distance inside it.
+    const std::function<float(const SDL_FPoint&)> edges[4] = {
+        [&](const SDL_FPoint& p) { return p.x - x0; },
+        [&](const SDL_FPoint& p) { return x1 - p.x; },
+        [&](const SDL_FPoint& p) { return p.y - y0; },
+        [&](const SDL_FPoint& p) { return y1 - p.y; }};
+    auto between = [](const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+        auto mix = [t](float u, float v) { return u + (v - u) * t; };
+        return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                          a.color,
+                          {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+    };
+    for (const auto& inside : edges) {
+        std::vector<SDL_Vertex> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const SDL_Vertex& a = polygon[i];
+            const SDL_Vertex& b = polygon[(i + 1) % polygon.size()];
+            float da = inside(a.position), db = inside(b.position);
+            if (da >= 0.0f)
+                kept.push_back(a);
+            if ((da >= 0.0f) != (db >= 0.0f))
+                kept.push_back(between(a, b, da / (da - db)));
+        }
+        polygon = std::move(kept);
+        if (polygon.empty())
+            break;
+    }
+    return polygon;
 }
 
 // The corners of the quad (0, 0, w, h) in a y-down space whose origin is the
@@ -249,10 +298,8 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     float lenY = std::sqrt(m.c * m.c + m.d * m.d);
     if (lenX == 0.0f || lenY == 0.0f)
         return;
-    float cosAxes = (m.a * m.c + m.b * m.d) / (lenX * lenY);
-    if (std::fabs(cosAxes) > kSkewTolerance) {
-        SDL_FPoint corners[4];
-        cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+    // The picture's source mapped onto its four corners, as triangles.
+    auto queueAsGeometry = [&](const SDL_FPoint(&corners)[4]) {
         const Size& texSize = texture->getPixelSize();
         float u0 = static_cast<float>(srcRect.x) / texSize.width;
         float v0 = static_cast<float>(srcRect.y) / texSize.height;
@@ -264,6 +311,12 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
         for (int i = 0; i < 4; ++i)
             vertices[i] = SDL_Vertex{corners[i], c, uv[i]};
         queueQuad(h, vertices, toSdl(blend));
+    };
+    float cosAxes = (m.a * m.c + m.b * m.d) / (lenX * lenY);
+    if (std::fabs(cosAxes) > kSkewTolerance) {
+        SDL_FPoint corners[4];
+        cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+        queueAsGeometry(corners);
         return;
     }
 
@@ -294,13 +347,24 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
         float cy = m.ty + (m.b * w + m.d * hgt) * 0.5f;
         SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
         if (angle != 0.0 || flip != SDL_FLIP_NONE) {
+            SDL_FPoint corners[4];
+            cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+            SDL_Rect reach = boundsOf(corners, 4);
+            // The software renderer turns and mirrors a copy on scratch
+            // surfaces as large as the picture drawn: one larger than the
+            // target (a sprite or particle blown up) would ask for gigabytes,
+            // so it becomes triangles, which touch only the target's pixels.
+            Size target = getTargetSize();
+            if (static_cast<float>(reach.w) > target.width ||
+                static_cast<float>(reach.h) > target.height) {
+                queueAsGeometry(corners);
+                return;
+            }
             command.kind = Command::Kind::CopyEx;
             command.dest = dst;
             command.angle = angle;
             command.flip = static_cast<SDL_RendererFlip>(flip);
-            SDL_FPoint corners[4];
-            cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
-            command.bounds = boundsOf(corners, 4);
+            command.bounds = reach;
             queue(command);
             return;
         }
@@ -360,24 +424,44 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
 
 void SdlRenderer::queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4],
                             SDL_BlendMode blend) {
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    // Far past the target a quad is cut to it first: the software renderer
+    // rasterises in fixed point that overflows for triangles some ten
+    // thousand pixels across, and leaves them out.
+    Size target = getTargetSize();
+    SDL_Rect keep{-kFarReach, -kFarReach, toPixel(target.width) + 2 * kFarReach,
+                  toPixel(target.height) + 2 * kFarReach};
+    SDL_FPoint points[4] = {vertices[0].position, vertices[1].position, vertices[2].position,
+                            vertices[3].position};
+    SDL_Rect reach = boundsOf(points, 4);
+    std::vector<SDL_Vertex> polygon(vertices, vertices + 4);
+    if (!contains(keep, reach)) {
+        SDL_Rect inside{-1, -1, toPixel(target.width) + 2, toPixel(target.height) + 2};
+        polygon = clipToRect(polygon, inside);
+        if (polygon.size() < 3) {
+            ++stats_.culled;
+            return;
+        }
+    }
     Command command{};
     command.kind = Command::Kind::Geometry;
     command.texture = texture;
     command.blend = blend;
-    SDL_FPoint points[4] = {vertices[0].position, vertices[1].position, vertices[2].position,
-                            vertices[3].position};
-    command.bounds = boundsOf(points, 4);
+    std::vector<SDL_FPoint> corners;
+    for (const SDL_Vertex& v : polygon)
+        corners.push_back(v.position);
+    command.bounds = boundsOf(corners.data(), static_cast<int>(corners.size()));
     command.firstVertex = static_cast<int>(vertices_.size());
-    command.vertexCount = 4;
+    command.vertexCount = static_cast<int>(polygon.size());
     command.firstIndex = static_cast<int>(indices_.size());
-    command.indexCount = 6;
+    command.indexCount = 3 * (command.vertexCount - 2);
     size_t before = pending_.size();
     queue(command);
     if (pending_.size() == before)
         return;
-    vertices_.insert(vertices_.end(), vertices, vertices + 4);
-    indices_.insert(indices_.end(), kIndices, kIndices + 6);
+    vertices_.insert(vertices_.end(), polygon.begin(), polygon.end());
+    // A convex polygon as a fan of triangles from its first corner.
+    for (int i = 1; i + 1 < command.vertexCount; ++i)
+        indices_.insert(indices_.end(), {0, i, i + 1});
 }
 
 void SdlRenderer::useTextureState(SdlTextureHandle* h, const SDL_Color& mod, SDL_BlendMode blend) {

@@ -3,7 +3,9 @@
 //
 // Quads without skew go through SDL's copy calls (rotation and flips
 // decomposed from the transform), which the software renderer draws far more
-// cheaply than triangles; only skewed quads become geometry. That holds for
+// cheaply than triangles; only skewed quads become geometry, and turned or
+// mirrored ones larger than the target (the software renderer would turn
+// them on scratch surfaces of their own size). That holds for
 // particle batches too: render_bench measures one geometry call for a batch
 // of turned, tinted pictures at nearly twice the cost of one turned copy
 // each, so a batch is drawn as copies (SDL itself batches copies on a GPU).
