@@ -112,6 +112,9 @@ class AudioEngine : private AudioBackend::Listener {
 
     AudioBackend& backend();
     std::string resolve(const std::string& path) const;
+    // False for a file that failed before: it is not tried again until
+    // another backend is chosen.
+    bool load(const std::string& fullPath, bool music);
     // Logs the first failure of each path only.
     void reportLoadFailure(const std::string& fullPath);
     // `path` is the name the game gave, before resolution.

@@ -157,7 +157,11 @@ void FileUtils::destroyInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& path) {
-    resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+    // Found paths are handed back to the read calls, which resolve a relative
+    // name against this root again: a relative root would be applied twice.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
+    resourceRoot_ = withTrailingSlash(ec ? path : absolute.lexically_normal().string());
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -27,11 +27,15 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
         it->second.lastUsed = ++uses_;
         return it->second.texture;
     }
+    // A broken picture asked for on every spawn must not be read and decoded
+    // again each time.
+    if (failed_.count(path))
+        return nullptr;
     Size size;
     void* handle = nullptr;
     if (path.empty() || !loader_ || !loader_->load(path, size, handle)) {
-        if (failed_.insert(path).second)
-            log("cannot load picture: %s", path.c_str());
+        failed_.insert(path);
+        log("cannot load picture: %s", path.c_str());
         return nullptr;
     }
     Texture* texture = Texture::create(path, size, handle, loader_);

@@ -32,8 +32,9 @@ class TextureCache {
 
     static TextureCache& getInstance();
 
-    // The shared texture of the file, or null when it cannot be loaded; the
-    // first failure of a path is logged ("cannot load picture: <path>").
+    // The shared texture of the file, or null when it cannot be loaded. A
+    // failure is logged ("cannot load picture: <path>") and remembered: the
+    // path is not tried again until another loader is installed.
     Texture* getTextureForFile(const std::string& path);
     // The texture if it is loaded now, without loading it.
     Texture* getTextureIfLoaded(const std::string& path) const;

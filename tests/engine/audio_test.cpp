@@ -314,8 +314,9 @@ TEST_F(AudioTest, ASinkThatStopsOtherEffectsDuringPauseAllIsSafe) {
 TEST_F(AudioTest, MissingOrUndecodableFilePlaysNothingAndLogsOnce) {
     for (const char* name : {"absent.wav", "noise.wav"}) {
         SCOPED_TRACE(name);
+        int asked = 0;
+        useBackend(std::make_unique<HeadlessAudioBackend>(fakeProbe(&asked)));
         LogCapture log("cannot load sound");
-        events.clear();
         audio().preloadEffect(name);
         EXPECT_EQ(audio().playEffect(name), 0u);
         EXPECT_EQ(audio().playEffect(name, true), 0u);
@@ -325,6 +326,7 @@ TEST_F(AudioTest, MissingOrUndecodableFilePlaysNothingAndLogsOnce) {
         EXPECT_TRUE(events.empty());
         EXPECT_TRUE(audio().getEffects().empty());
         EXPECT_EQ(log.lines, std::vector<std::string>{"cannot load sound: " + path(name)});
+        EXPECT_EQ(asked, 1) << "a file that failed is not read again";
     }
 }
 

@@ -75,6 +75,22 @@ TEST_F(FileUtilsTest, SearchPathsResolveAgainstTheResourceRoot) {
     EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"/pkg/assets/", "/opt/pack/"}));
 }
 
+// A package named relative to the working directory ("--package ../pkg"):
+// what the look-up finds must read back, and must stay found after the
+// working directory changes.
+TEST_F(FileUtilsTest, ARelativeRootIsTakenFromTheWorkingDirectoryOfTheMoment) {
+    writeFile(dir / "work/pkg/UI/fire.plist", "<plist/>");
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "work");
+    files->setResourceRoot("../work/./pkg");
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(files->getResourceRoot(), dir / "work/pkg/");
+    std::string found = files->fullPathForFilename("UI/fire.plist");
+    EXPECT_EQ(found, dir / "work/pkg/UI/fire.plist");
+    EXPECT_EQ(files->getStringFromFile(found), "<plist/>");
+}
+
 TEST_F(FileUtilsTest, AbsoluteNamesAreCheckedAsTheyAre) {
     writeFile(dir / "outside/file.txt", "x");
     writeFile(dir / "a/file.txt", "x");
