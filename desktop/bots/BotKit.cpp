@@ -13,6 +13,8 @@ namespace {
 
 // Touches keep this far inside the screen's edges.
 constexpr float kEdge = 12.0f;
+// Half a second at 60 frames a second.
+constexpr int kGlanceFrames = 30;
 
 void collect(engine::Node* node, const std::string& name, std::vector<engine::Node*>& out) {
     if (node->getName() == name)
@@ -124,6 +126,11 @@ void Finger::slideBy(engine::Point step, engine::Point regrip, Touches& touches)
 
 float clampStep(float value, float limit) {
     return std::clamp(value, -limit, limit);
+}
+
+bool Glance::seen(bool ready) {
+    frames_ = ready ? frames_ + 1 : 0;
+    return frames_ > kGlanceFrames;
 }
 
 }  // namespace bots

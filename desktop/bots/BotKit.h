@@ -65,4 +65,14 @@ class Finger {
 // `value` held within [-limit, limit].
 float clampStep(float value, float limit);
 
+// A player's moment to take in what has just appeared before touching it:
+// `ready` says whether it is there; true once it has been for a while.
+class Glance {
+  public:
+    bool seen(bool ready);
+
+  private:
+    int frames_ = 0;
+};
+
 }  // namespace bots

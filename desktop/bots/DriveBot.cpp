@@ -45,6 +45,7 @@ class DriveBot : public engine::ScriptBot {
     void countHits();
 
     Finger finger_;
+    Glance glance_;
     int level_ = 0;
     int hits_ = 0;
     // Held, so that a node's address is not taken by a new one meanwhile.
@@ -113,7 +114,7 @@ float DriveBot::steerFor(float carX) const {
 
 bool DriveBot::step(std::vector<engine::ScriptCommand>& touches) {
     engine::Node* car = visibleNode("playerCar");
-    if (!currentScene() || !car)
+    if (!glance_.seen(currentScene() && car))
         return false;
     // The hint first: a tap anywhere.
     if (engine::Node* hint = visibleNode("hintButton")) {

@@ -33,6 +33,7 @@ class DropBot : public engine::ScriptBot {
     bool handleOverlay(std::vector<engine::ScriptCommand>& touches);
 
     Finger finger_;
+    Glance glance_;
     int hintSteps_ = 0;
     int misses_ = 0;
     bool overlayUp_ = false;
@@ -57,7 +58,7 @@ bool DropBot::handleOverlay(std::vector<engine::ScriptCommand>& touches) {
 
 bool DropBot::step(std::vector<engine::ScriptCommand>& touches) {
     engine::Node* net = visibleNode("net");
-    if (!currentScene() || !net)
+    if (!glance_.seen(currentScene() && net))
         return false;
     const engine::Size screen = screenSize();
     const engine::Point grip(screen.width / 2, kFingerY);

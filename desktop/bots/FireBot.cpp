@@ -20,8 +20,10 @@ constexpr float kDragStep = 30.0f;
 constexpr float kOnTarget = 12.0f;
 constexpr int kStuckFrames = 10;
 constexpr int kWrongToolFrames = 60;
-// A pause between two fires, as a player looks for the next one.
+// A pause between two fires, as a player looks for the next one; and the
+// spray held a moment after a fire has gone out, as a player makes sure.
 constexpr int kLookFrames = 12;
+constexpr int kMakeSureFrames = 15;
 
 struct FireKind {
     const char* fire;
@@ -47,6 +49,7 @@ class FireBot : public engine::ScriptBot {
     void stopSpraying(std::vector<engine::ScriptCommand>& touches);
 
     Finger finger_;
+    Glance glance_;
     engine::RefPtr<engine::Node> fire_;
     const FireKind* kind_ = nullptr;
     bool usingWrongTool_ = false;
@@ -54,6 +57,7 @@ class FireBot : public engine::ScriptBot {
     int heldFrames_ = 0;
     int restFrames_ = 0;
     int stuckFrames_ = 0;
+    int sureFrames_ = 0;
     engine::Point lastGap_;
     int putOut_ = 0;
 };
@@ -79,7 +83,7 @@ void FireBot::stopSpraying(std::vector<engine::ScriptCommand>& touches) {
 }
 
 bool FireBot::step(std::vector<engine::ScriptCommand>& touches) {
-    if (!currentScene() || !isShowing("hose"))
+    if (!glance_.seen(currentScene() && isShowing("hose")))
         return false;
     if (isShowing("nextButton")) {
         finger_.lift(touches);
@@ -94,6 +98,9 @@ bool FireBot::step(std::vector<engine::ScriptCommand>& touches) {
 
     // Put out: it fades under another name.
     if (fire_->getName() != kind_->fire || !fire_->getParent()) {
+        if (++sureFrames_ < kMakeSureFrames)
+            return false;
+        sureFrames_ = 0;
         ++putOut_;
         stopSpraying(touches);
         return false;
