@@ -55,6 +55,15 @@ Texture* TextureCache::getTextureIfLoaded(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second.texture;
 }
 
+size_t TextureCache::getMemoryInUse() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : textures_) {
+        if (inUse(entry.texture))
+            bytes += entry.bytes;
+    }
+    return bytes;
+}
+
 void TextureCache::setMemoryBudget(size_t bytes) {
     budget_ = bytes;
     trimToBudget();

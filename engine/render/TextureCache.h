@@ -44,6 +44,9 @@ class TextureCache {
 
     // Bytes of every cached picture, in use or not.
     size_t getMemoryUsed() const { return memoryUsed_; }
+    // Bytes of the cached pictures something beside the cache holds (the
+    // running scene, this frame's pool); the rest is what the budget bounds.
+    size_t getMemoryInUse() const;
     void setMemoryBudget(size_t bytes);
     size_t getMemoryBudget() const { return budget_; }
     // Frees unused pictures, least recently used first, until the cache is
