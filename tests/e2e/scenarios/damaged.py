@@ -130,7 +130,10 @@ def damaged_package(runner):
             check_played_to_the_end(trace, f"damage seed {seed}")
         except CheckFailed as failure:
             raise CheckFailed(f"{failure}\n(damage: {damaged}; trace: {trace.path})")
+        # Kept only when it failed: a passing run's misses are its damage's,
+        # and a left trace full of them would read as a game missing files.
         shutil.rmtree(copy)
+        os.remove(trace.path)
 
 
 def without_rights():
