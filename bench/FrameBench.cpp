@@ -404,42 +404,44 @@ void Floor::quad(Op op, float tx, float ty, float ax, float ay, float bx, float 
     }
     if (std::fabs(angle) < kAngleTolerance)
         angle = 0.0;
-    if (angle != 0.0 || flip != SDL_FLIP_NONE || op.kind == Op::Kind::Fill) {
-        float cx = tx + (ax + bx) / 2.0f, cy = ty + (ay + by) / 2.0f;
-        op.dest = SDL_FRect{cx - w / 2.0f, cy - h / 2.0f, w, h};
-        if (op.kind == Op::Kind::Fill && angle == 0.0 && flip == SDL_FLIP_NONE) {
-            // An upright fill is cut to what shows, as any rectangle is.
-            SDL_FRect cut{static_cast<float>(area.x), static_cast<float>(area.y),
-                          static_cast<float>(area.w), static_cast<float>(area.h)};
-            SDL_FRect inside;
-            if (!SDL_IntersectFRect(&op.dest, &cut, &inside))
-                return;
-            op.dest = inside;
-            op.covers = op.color.a == 255 && opaque;
-            op.blend = op.covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-            op.bounds = touched;
-            if (op.covers) {
-                // Only the whole pixels it fills hide what lies beneath.
-                int x0 = static_cast<int>(std::ceil(inside.x));
-                int y0 = static_cast<int>(std::ceil(inside.y));
-                int x1 = static_cast<int>(std::floor(inside.x + inside.w));
-                int y1 = static_cast<int>(std::floor(inside.y + inside.h));
-                op.bounds = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            }
-            ops_.push_back(op);
-            return;
-        }
-        if (op.kind == Op::Kind::Fill) {
-            // A turned fill: geometry without a picture.
+    if (op.kind == Op::Kind::Fill) {
+        // A mirrored rectangle is the same rectangle.
+        if (angle != 0.0) {
             op.kind = Op::Kind::Geometry;
             op.firstVertex = static_cast<int>(vertices_.size());
             for (int i = 0; i < 4; ++i)
                 vertices_.push_back(SDL_Vertex{corners[i], op.color, SDL_FPoint{0, 0}});
-        } else {
-            op.kind = Op::Kind::CopyEx;
-            op.angle = angle;
-            op.flip = static_cast<SDL_RendererFlip>(flip);
+            queueClipped(op);
+            return;
         }
+        // Upright: cut to what shows, as any rectangle is.
+        float x0 = std::min(tx, tx + ax), x1 = std::max(tx, tx + ax);
+        float y0 = std::min(ty, ty + by), y1 = std::max(ty, ty + by);
+        SDL_FRect whole{x0, y0, x1 - x0, y1 - y0};
+        SDL_FRect cut{static_cast<float>(area.x), static_cast<float>(area.y),
+                      static_cast<float>(area.w), static_cast<float>(area.h)};
+        if (!SDL_IntersectFRect(&whole, &cut, &op.dest))
+            return;
+        op.covers = op.color.a == 255 && opaque;
+        op.blend = op.covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        op.bounds = touched;
+        if (op.covers) {
+            // Only the whole pixels it fills hide what lies beneath.
+            int px0 = static_cast<int>(std::ceil(op.dest.x));
+            int py0 = static_cast<int>(std::ceil(op.dest.y));
+            int px1 = static_cast<int>(std::floor(op.dest.x + op.dest.w));
+            int py1 = static_cast<int>(std::floor(op.dest.y + op.dest.h));
+            op.bounds = SDL_Rect{px0, py0, std::max(0, px1 - px0), std::max(0, py1 - py0)};
+        }
+        ops_.push_back(op);
+        return;
+    }
+    if (angle != 0.0 || flip != SDL_FLIP_NONE) {
+        float cx = tx + (ax + bx) / 2.0f, cy = ty + (ay + by) / 2.0f;
+        op.kind = Op::Kind::CopyEx;
+        op.dest = SDL_FRect{cx - w / 2.0f, cy - h / 2.0f, w, h};
+        op.angle = angle;
+        op.flip = static_cast<SDL_RendererFlip>(flip);
         queueClipped(op);
         return;
     }

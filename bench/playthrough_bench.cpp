@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "CheckedReporter.h"
@@ -143,6 +144,10 @@ class FrameTimer : public engine::Ref {
         auto now = std::chrono::steady_clock::now();
         engine::Director* director = engine::Director::getInstance();
         uint64_t frame = director->getTotalFrames();
+        engine::Scene* scene = director->getRunningScene();
+        // Types outlive their scenes: the names are made only for the few
+        // frames recorded.
+        const std::type_info* type = scene ? &typeid(*scene) : nullptr;
         // The scene reported in a frame was built in it or in the one before
         // (by input between frames).
         bool change = sceneReported_;
@@ -154,16 +159,17 @@ class FrameTimer : public engine::Ref {
             pending_ = std::chrono::duration<double, std::milli>(now - last_).count();
             pendingAt_ = static_cast<double>(frame) * director->getAnimationInterval();
             pendingChange_ = change;
-            // Named now: the scene may be gone by the time it is recorded.
-            double least = std::min({kFrameBudgetMs, slow.playing.ms, slow.changing.ms});
-            engine::Scene* scene = director->getRunningScene();
-            pendingScene_.clear();
-            if (pending_ > least && scene)
-                pendingScene_ = engine::getClassName(typeid(*scene));
+            pendingFrom_ = lastType_;
+            pendingIn_ = type;
         }
         started_ = true;
         last_ = now;
         lastFrame_ = frame;
+        lastType_ = type;
+    }
+
+    static std::string nameOf(const std::type_info* type) {
+        return type ? engine::getClassName(*type) : "no scene";
     }
 
     void record(bool change) {
@@ -172,10 +178,13 @@ class FrameTimer : public engine::Ref {
         SlowFrames::Worst& worst = change ? slow.changing : slow.playing;
         if (!change && pending_ > kFrameBudgetMs) {
             ++slow.overBudget;
-            ++slow.overBudgetIn[pendingScene_];
+            ++slow.overBudgetIn[nameOf(pendingIn_)];
         }
+        // A change is named by the scene it leaves: its build may come before
+        // the next scene (or the slide to it) runs.
         if (pending_ > worst.ms)
-            worst = SlowFrames::Worst{pending_, pendingScene_, pendingAt_};
+            worst =
+                SlowFrames::Worst{pending_, nameOf(change ? pendingFrom_ : pendingIn_), pendingAt_};
     }
 
     int sink_ = 0;
@@ -183,12 +192,14 @@ class FrameTimer : public engine::Ref {
     bool started_ = false;
     std::chrono::steady_clock::time_point last_;
     uint64_t lastFrame_ = 0;
+    const std::type_info* lastType_ = nullptr;
     // The last frame timed, decided once the next shows whether it led
     // into a scene change.
     double pending_ = -1.0;
-    std::string pendingScene_;
     double pendingAt_ = 0.0;
     bool pendingChange_ = false;
+    const std::type_info* pendingFrom_ = nullptr;
+    const std::type_info* pendingIn_ = nullptr;
 };
 
 void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
@@ -290,7 +301,7 @@ int main(int argc, char** argv) {
                         static_cast<unsigned long long>(count));
             separator = ", ";
         }
-        std::printf("\nslowest scene change: %.1f ms (to %s, %.1f s in)\n", slow.changing.ms,
+        std::printf("\nslowest scene change: %.1f ms (leaving %s, %.1f s in)\n", slow.changing.ms,
                     slow.changing.scene.c_str(), slow.changing.at);
     }
     benchmark::Shutdown();
