@@ -160,11 +160,15 @@ void FileUtils::destroyInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& path) {
-    // Found paths are handed back to the read calls, which resolve a relative
-    // name against this root again: a relative root would be applied twice.
+    // Held absolute, so a path found through it is final: a loader handed a
+    // found path looks it up again and must find the same file, not the
+    // root prefixed twice.
     std::error_code ec;
-    fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
-    resourceRoot_ = withTrailingSlash(ec ? path : absolute.lexically_normal().string());
+    fs::path root = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
+    if (ec)
+        resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+    else
+        resourceRoot_ = withTrailingSlash(root.lexically_normal().string());
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

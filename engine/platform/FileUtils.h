@@ -34,8 +34,8 @@ class FileUtils {
     // Forgets every setting (tests, shut-down). The next getInstance() starts afresh.
     static void destroyInstance();
 
-    // The folder relative search paths are taken from, made absolute against
-    // the working directory of the moment. Empty means the working directory.
+    // The folder relative search paths are taken from. Empty means the
+    // process's working directory; a relative one is taken from it now.
     void setResourceRoot(const std::string& path);
     const std::string& getResourceRoot() const { return resourceRoot_; }
 

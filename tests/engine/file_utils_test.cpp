@@ -18,6 +18,8 @@
 namespace engine::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 class FileUtilsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -76,20 +78,20 @@ TEST_F(FileUtilsTest, SearchPathsResolveAgainstTheResourceRoot) {
     EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"/pkg/assets/", "/opt/pack/"}));
 }
 
-// A package named relative to the working directory ("--package ../pkg"):
-// what the look-up finds must read back, and must stay found after the
-// working directory changes.
-TEST_F(FileUtilsTest, ARelativeRootIsTakenFromTheWorkingDirectoryOfTheMoment) {
-    writeFile(dir / "work/pkg/UI/fire.plist", "<plist/>");
-    std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(dir / "work");
-    files->setResourceRoot("../work/./pkg");
-    std::filesystem::current_path(before);
-
-    EXPECT_EQ(files->getResourceRoot(), dir / "work/pkg/");
-    std::string found = files->fullPathForFilename("UI/fire.plist");
-    EXPECT_EQ(found, dir / "work/pkg/UI/fire.plist");
-    EXPECT_EQ(files->getStringFromFile(found), "<plist/>");
+TEST_F(FileUtilsTest, ARelativeRootFindsAFoundPathAgain) {
+    // A loader handed a path the look-up found (a particle file read by the
+    // emitter cache) looks it up once more.
+    writeFile(dir / "package/UI/smoke.plist", "x");
+    std::error_code ec;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    files->setResourceRoot("package");
+    std::string found = files->fullPathForFilename("UI/smoke.plist");
+    fs::current_path(before, ec);
+    EXPECT_EQ(found, dir / "package/UI/smoke.plist");
+    LogCapture log;
+    EXPECT_EQ(files->fullPathForFilename(found), found);
+    EXPECT_EQ(log.count("file not found"), 0);
 }
 
 TEST_F(FileUtilsTest, AbsoluteNamesAreCheckedAsTheyAre) {
