@@ -78,6 +78,8 @@ void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     end();
     // Another backend may well play what this one could not.
     failedPaths_.clear();
+    failedLoads_[0].clear();
+    failedLoads_[1].clear();
     backend_ = std::move(backend);
     if (backend_)
         backend_->setListener(this);
@@ -107,10 +109,12 @@ std::string AudioEngine::resolve(const std::string& path) const {
 bool AudioEngine::load(const std::string& fullPath, bool music) {
     // A broken sound played on every touch must not be read and decoded
     // again each time.
-    if (failedPaths_.count(fullPath))
+    std::set<std::string>& failed = failedLoads_[music ? 1 : 0];
+    if (failed.count(fullPath))
         return false;
     if (music ? backend().loadMusic(fullPath) : backend().loadEffect(fullPath))
         return true;
+    failed.insert(fullPath);
     reportLoadFailure(fullPath);
     return false;
 }
