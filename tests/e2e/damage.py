@@ -1,12 +1,12 @@
-"""Damaged copies of the asset package, made from a seed: pictures, sounds
-and particle files removed, emptied, cut short, overwritten with noise,
-garbled behind an intact header, or, for pictures, claiming a size no
+"""Damaged copies of the asset package, made from a seed: pictures, sounds,
+particle files and the font removed, emptied, cut short, overwritten with
+noise, garbled behind an intact header, or, for pictures, claiming a size no
 device could hold, and for particle files, holding numbers out of all range.
 
     damage(package, copy, seed, count) -> {package path: kind}
 
-The same seed gives the same damage. Fonts are left alone, and so are the
-pictures the playthrough cannot do without (VITAL): a button or a tool
+The same seed gives the same damage. The pictures the playthrough cannot
+do without are left alone (VITAL): a button or a tool
 without its picture has no size, so no finger, script or bot can press it,
 and the game cannot be played past it by anyone. Every other file may go.
 
@@ -46,9 +46,17 @@ VITAL_PATTERNS = {
         "an injury, which a tool is brought onto",
 }
 
+# Files the playthrough can lose one of, not all: the photo notice's OK
+# button takes its size from its picture, or without it from its text.
+VITAL_TOGETHER = {
+    ("UI/dialog/dialog_btn_pos.png", "fonts/SWZ721KR.TTF"):
+        "the dialogs' left button, sized by its picture or else by its text",
+}
+
 PICTURE = (".png", ".jpg")
 SOUND = (".mp3",)
 PARTICLES = (".plist",)
+FONT = (".ttf", ".TTF")
 
 # A file damaged so never loads, and the game reads it: it must say so once.
 NEVER_LOADS = {"removed", "empty", "noise", "oversized"}
@@ -58,6 +66,7 @@ KINDS = {
     PICTURE: ("removed", "empty", "truncated", "noise", "garbled", "oversized"),
     SOUND: ("removed", "empty", "truncated", "noise", "garbled"),
     PARTICLES: ("removed", "empty", "truncated", "noise", "wild"),
+    FONT: ("removed", "empty", "truncated", "noise", "garbled"),
 }
 
 
@@ -71,13 +80,13 @@ def vital_reason(path):
 
 
 def candidates(package):
-    """The package's pictures, sounds and particle files that may be
+    """The package's pictures, sounds, particle files and fonts that may be
     damaged, in a fixed order."""
     found = []
     for root, _, files in os.walk(package):
         for name in files:
             path = os.path.relpath(os.path.join(root, name), package).replace(os.sep, "/")
-            if path.endswith(PICTURE + SOUND + PARTICLES) and vital_reason(path) is None:
+            if path.endswith(PICTURE + SOUND + PARTICLES + FONT) and vital_reason(path) is None:
                 found.append(path)
     return sorted(found)
 
@@ -86,7 +95,7 @@ def kinds_for(path):
     for suffixes, kinds in KINDS.items():
         if path.endswith(suffixes):
             return kinds
-    raise ValueError(f"{path}: not a picture, sound or particle file")
+    raise ValueError(f"{path}: not a picture, sound, particle file or font")
 
 
 def oversized_png():
@@ -125,7 +134,12 @@ def damage(package, copy, seed, count):
     shutil.rmtree(copy, ignore_errors=True)
     shutil.copytree(package, copy)
     rng = random.Random(seed)
-    chosen = rng.sample(candidates(copy), count)
+    pool = candidates(copy)
+    chosen = rng.sample(pool, count)
+    for group in VITAL_TOGETHER:
+        if all(path in chosen for path in group):
+            chosen.remove(group[-1])
+            chosen.append(rng.choice([p for p in pool if p not in chosen and p != group[-1]]))
     done = {}
     for path in sorted(chosen):
         kind = rng.choice(kinds_for(path))

@@ -27,13 +27,13 @@ from trace_check import CheckFailed, expect
 
 SIZE = SIZES[0]
 # Each damages this many of the package's files; together they damage files
-# the game reads in every way damage.py knows, pictures, sounds and particle
-# files alike.
-SEEDS = (6, 7, 9, 34)
+# the game reads in every way damage.py knows, pictures, sounds, particle
+# files and the font alike.
+SEEDS = (27, 65, 96, 164, 171, 172)
 COUNT = 14
 # This one is drawn, every frame, in a small window: what loads of a damaged
-# file (a cut picture, an emitter of wild numbers) is drawn as well.
-DRAWN_SEED, DRAWN_SIZE = 34, "400x300"
+# file (a cut picture or font, an emitter of wild numbers) is drawn as well.
+DRAWN_SEED, DRAWN_SIZE = 171, "400x300"
 # A settings file that is no XML at all.
 GARBAGE_SETTINGS = b"\x00\xffsound=off; this is not a settings file \x89PNG\r\n"
 NOT_SAVED = ("Your image was unable to be saved. Please check your device storage and try "
