@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """Damaged copies of the asset package, made from a seed: pictures, sounds,
 particle files and the font removed, emptied, cut short, overwritten with
 noise, garbled behind an intact header, or, for pictures, claiming a size no
