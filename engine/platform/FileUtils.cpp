@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 
@@ -90,6 +91,8 @@ int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError
         // Reads from a regular file never block; the flag only matters for
         // what was refused above.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (hasReportSinks())
+            report("file", {{"path", path}, {"bytes", static_cast<int64_t>(info.st_size)}});
         return fd;
     }
     ::close(fd);

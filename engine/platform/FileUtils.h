@@ -15,7 +15,9 @@
 //
 // Reading opens regular files only, and only up to a size limit: a FIFO, a
 // device or a directory put where a file should be is refused instead of
-// hanging the game or reading forever.
+// hanging the game or reading forever. Every file opened for reading is
+// reported (engine/base/Report.h) as "file" with its `path` and `bytes`, so a
+// trace shows what a run read.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportCapture.h"
 #include "TempDir.h"
 #include "engine/platform/FileUtils.h"
 
@@ -142,6 +143,24 @@ TEST_F(FileUtilsTest, ReadsFilesByteForByte) {
     LogCapture log;
     EXPECT_EQ(files->getStringFromFile("empty.txt"), "");
     EXPECT_TRUE(log.lines().empty()) << "an empty file is not a failure";
+}
+
+// What a run read shows in its trace: each file opened, once per opening;
+// nothing for a file that was refused or not there.
+TEST_F(FileUtilsTest, EveryFileOpenedForReadingIsReported) {
+    writeFile(dir / "data/a.txt", "four");
+    writeFile(dir / "data/b.ogg", "sound");
+    std::filesystem::create_directories(dir / "data/folder.txt");
+    files->setSearchPaths({"data"});
+    ReportCapture reports({"file"});
+    files->getStringFromFile("a.txt");
+    files->getStringFromFile("missing.txt");
+    files->getStringFromFile(dir / "data/folder.txt");
+    std::FILE* sound = files->openRegularFile(dir / "data/b.ogg");
+    ASSERT_NE(sound, nullptr);
+    std::fclose(sound);
+    EXPECT_EQ(reports.lines(),
+              (std::vector<std::string>{dir / "data/a.txt 4", dir / "data/b.ogg 5"}));
 }
 
 TEST_F(FileUtilsTest, AnUnreadableFileGivesNothingAndOneLogLine) {

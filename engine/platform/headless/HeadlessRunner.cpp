@@ -7,6 +7,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessMemory.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/platform/StopSignal.h"
@@ -265,6 +266,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
     if (stop != 0)
         fields.emplace_back("signal", stop);
     fields.emplace_back("frames", frames_);
+    fields.emplace_back("peakResident", getProcessMemory().peakResident);
     report("end", fields);
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");

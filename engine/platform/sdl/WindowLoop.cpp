@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/ProcessMemory.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/platform/StopSignal.h"
@@ -86,6 +87,7 @@ int WindowLoop::run() {
     if (stop != 0)
         fields.emplace_back("signal", stop);
     fields.emplace_back("frames", frames_);
+    fields.emplace_back("peakResident", getProcessMemory().peakResident);
     report("end", fields);
     return stop != 0 ? exitCodeForSignal(stop) : 0;
 }
