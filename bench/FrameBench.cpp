@@ -906,13 +906,23 @@ void printSummary() {
 
 }  // namespace
 
-void registerFrameBenchmarks(const std::vector<FrameScene>& scenes) {
+namespace {
+
+// The update alone costs microseconds against the milliseconds of reaching
+// its moment again: timed until a minimum time, it would reach the moment
+// tens of thousands of times. It is timed over this many passes of the
+// moment instead (one with --quick).
+constexpr int kUpdatePasses = 20;
+
+void registerFrameBenchmarks(const std::vector<FrameScene>& scenes, bool quick) {
     // Size first: one game runs at a time, and each size starts its own.
     for (auto [w, h] : kSizes) {
         for (const FrameScene& scene : scenes) {
             std::string base =
                 "frame/" + scene.name + "/" + std::to_string(w) + "x" + std::to_string(h) + "/";
+            long perPass = std::max(1L, std::lround(scene.window * 60.0));
             benchmark::RegisterBenchmark((base + "update").c_str(), updateFrames, scene, w, h)
+                ->Iterations(perPass * (quick ? 1 : kUpdatePasses))
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((base + "frame").c_str(), frames, scene, w, h)
                 ->UseManualTime()
@@ -921,19 +931,30 @@ void registerFrameBenchmarks(const std::vector<FrameScene>& scenes) {
     }
 }
 
-int runFrameBenchmarks(int argc, char** argv) {
+}  // namespace
+
+int runFrameBenchmarks(const std::vector<FrameScene>& scenes, int argc, char** argv) {
     // Ours first: the benchmark library refuses flags it does not know.
-    int kept = 1;
+    std::vector<char*> args = {argv[0]};
+    bool quick = false;
+    static char quickTime[] = "--benchmark_min_time=0.001";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg.rfind("--shots=", 0) == 0)
             shotsFolder = arg.substr(8);
+        else if (arg == "--quick")
+            quick = true;
         else
-            argv[kept++] = argv[i];
+            args.push_back(argv[i]);
     }
-    argc = kept;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // A quick run proves the program still runs; its figures mean nothing.
+    if (quick)
+        args.push_back(quickTime);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    registerFrameBenchmarks(scenes, quick);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -178,9 +178,10 @@ engine::Sprite* findSprite(engine::Node* root, const std::string& suffix);
 // The first particle system under `root`, or null.
 engine::ParticleSystem* findParticles(engine::Node* root);
 
-// Registers an engine and a floor benchmark for every scene at every size;
-// main() prints the summary of what ran.
-void registerFrameBenchmarks(const std::vector<FrameScene>& scenes);
-int runFrameBenchmarks(int argc, char** argv);
+// Runs an update and a frame benchmark (with its floor) for every scene at
+// every size and prints the summary of what ran. Besides the benchmark
+// library's flags: --quick (each once, to prove the program runs) and
+// --shots=DIR (each moment's frame and its floor's as PNGs).
+int runFrameBenchmarks(const std::vector<FrameScene>& scenes, int argc, char** argv);
 
 }  // namespace bench

@@ -269,6 +269,5 @@ const std::vector<FrameScene> kScenes = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::registerFrameBenchmarks(kScenes);
-    return bench::runFrameBenchmarks(argc, argv);
+    return bench::runFrameBenchmarks(kScenes, argc, argv);
 }

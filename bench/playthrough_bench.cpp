@@ -95,6 +95,7 @@ struct Totals {
     double wallSeconds = 0.0;
     uint64_t frames = 0;
     int plays = 0;
+    std::vector<double> playSeconds;  // wall seconds of each play
 };
 Totals totals;
 
@@ -261,6 +262,7 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
         totals.frames += runner.getFramesRun();
         totals.simulatedSeconds += static_cast<double>(runner.getFramesRun()) * interval;
         totals.wallSeconds += wall;
+        totals.playSeconds.push_back(wall);
         ++totals.plays;
     }
     engine::setLogToStderr(true);
@@ -282,13 +284,17 @@ int main(int argc, char** argv) {
     bench::CheckedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (totals.plays > 0) {
-        double rate = totals.simulatedSeconds / totals.wallSeconds;
+        // The median play: another program's burst of work slows a few.
+        std::vector<double>& plays = totals.playSeconds;
+        std::sort(plays.begin(), plays.end());
+        double wall = plays[plays.size() / 2];
+        double simulated = totals.simulatedSeconds / totals.plays;
+        double rate = simulated / wall;
         std::printf(
-            "\nwhole game at %dx%d: %.1f simulated s (%llu frames) in %.3f wall s a play "
-            "(%d plays): %.0f simulated s per wall s, %s %.0f\n",
-            kWidth, kHeight, totals.simulatedSeconds / totals.plays,
-            static_cast<unsigned long long>(totals.frames / totals.plays),
-            totals.wallSeconds / totals.plays, totals.plays, rate,
+            "\nwhole game at %dx%d: %.1f simulated s (%llu frames) in %.3f wall s, the median "
+            "of %d plays: %.0f simulated s per wall s, %s %.0f\n",
+            kWidth, kHeight, simulated,
+            static_cast<unsigned long long>(totals.frames / totals.plays), wall, totals.plays, rate,
             rate >= kTarget ? "target met: at least" : "TARGET MISSED: under", kTarget);
         std::printf(
             "slowest frame within a scene: %.1f ms (%s, %.1f s in); %llu frames over "
