@@ -24,13 +24,22 @@ from trace_check import CheckFailed, TraceEvents, expect
 COMPARED = ("scene", "sound", "gameData")
 
 
+def fresh_folder(runner, name):
+    """An empty writable folder: the game's saved settings (the sound switch)
+    are part of where a game starts, so both halves start from none."""
+    path = os.path.join(runner.out, name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
 def play_in_window(runner, script, name, size, options):
     """Plays SCRIPT in the window at SIZE; returns its trace and recording."""
     trace_path = os.path.join(runner.out, f"{name}_window.jsonl")
     record_path = os.path.join(runner.out, f"{name}_recorded.txt")
     command = [runner.program, "--size", size, "--script", os.path.join(SCRIPTS, script),
                "--record", record_path, "--trace", trace_path, "--package", runner.package,
-               "--writable", runner.writable, *options]
+               "--writable", fresh_folder(runner, f"{name}_window_writable"), *options]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     # The sanitizer build asks for SDL's in-memory window: the X and D-Bus
     # client libraries keep allocations to the end that its leak check
@@ -81,7 +90,9 @@ def window_replay(runner):
         expect(window.one("start")["headless"] is False, f"{name}: not played in a window")
         expect(window.one("end")["reason"] == "script ended", f"{name}: {window.one('end')}")
         replay = runner.play(f"{name}_recorded.txt", size=size, name=f"{name}_replay",
-                             text=recording, options=options)
+                             text=recording,
+                             options=[*options, "--writable",
+                                      fresh_folder(runner, f"{name}_replay_writable")])
         check_same(window, replay, name)
         # Not a comparison of two empty lists.
         kinds = {e["event"] for e in compared(window)}
