@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FrameBench.h"
+#include "app/GameGlobals.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
@@ -144,8 +145,107 @@ void enterDrop(FrameSession& session) {
             kFinger, engine::Point(500 + centreOf(person).x - centreOf(net).x, 200));
 }
 
+// The record of choices the scenes after the choices read, as the chain
+// would have written it: the vehicle the other scenes are measured with,
+// outfit 4, the first child.
+void presetChoices() {
+    gameData.clothes = 4;
+    gameData.car = 0;
+    gameData.child = 1;
+}
+
+// Where the measured drags have the finger, and how far it goes each frame.
+engine::Point finger;
+engine::Point fingerStep;
+
+void fingerDown(FrameSession& session, engine::Point at, engine::Point step) {
+    finger = at;
+    fingerStep = step;
+    touches()->dispatchTouchBegan(kFinger, at);
+    session.frame(false);
+}
+
+void moveFinger(FrameSession&) {
+    finger = finger + fingerStep;
+    touches()->dispatchTouchMoved(kFinger, finger);
+}
+
+// The outfit choice with an outfit on, the strip of ten outfits dragged
+// along inside its frame's clip by a finger that started on one of them.
+void enterOutfit(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, finger);
+    presetChoices();
+    session.startScene("PersonChooseScene");
+    session.run(0.5);
+    session.tap("clothes_1");
+    session.run(0.3);
+    if (engine::Node* outfit = named(session.getScene(), "clothes_2"))
+        fingerDown(session, centreOf(outfit), engine::Point(-8, 0));
+}
+
+// The vehicle choice once the hint has turned the page: the chosen vehicle's
+// large picture growing from its place to the middle.
+void enterVehicle(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, finger);
+    presetChoices();
+    session.startScene("CarChooseScene");
+    session.run(1.4);
+    session.tap("car_2");
+}
+
+// The puzzle with its first piece picked up and carried towards the outline.
+void enterPuzzle(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, finger);
+    presetChoices();
+    session.startScene("PuzzleScene");
+    session.run(0.5);
+    engine::Node* piece = named(session.getScene(), "piece_1");
+    if (!piece)
+        return;
+    // A flat first step picks the piece up, as a finger does.
+    fingerDown(session, centreOf(piece), engine::Point(30, 0));
+    moveFinger(session);
+    session.frame(false);
+    fingerStep = engine::Point(8, 2);
+}
+
+// The doctor giving the medicine: the bottle held to the mouth tips over,
+// the water splashes, the tooltip fades.
+void enterDoctor(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, finger);
+    presetChoices();
+    session.startScene("DoctorScene");
+    session.run(1.5);
+    engine::Scene* scene = session.getScene();
+    engine::Node* medicine = named(scene, "medicine");
+    engine::Node* mouth = named(scene, "mouth");
+    if (!medicine || !mouth)
+        return;
+    // Lifted straight up out of the strip, then onto the mouth.
+    fingerDown(session, centreOf(medicine), engine::Point(0, 8));
+    moveFinger(session);
+    session.run(0.05);
+    touches()->dispatchTouchMoved(kFinger, centreOf(mouth));
+    session.run(0.05);
+    touches()->dispatchTouchEnded(kFinger, centreOf(mouth));
+    session.run(0.4);
+}
+
+// The souvenir picture under its fireworks, a new one every 0.3 s, four or
+// five burning at once.
+void enterVictory(FrameSession& session) {
+    touches()->dispatchTouchEnded(kFinger, finger);
+    presetChoices();
+    session.startScene("VictoryScene");
+    session.run(2.0);
+}
+
+void replayFloor(engine::Scene* scene, Floor& floor) {
+    floor.replay(scene);
+}
+
 const std::vector<FrameScene> kScenes = {
-    {"home", [](FrameSession& session) { session.startScene("HomeScene"); }, 0.5, homeFloor},
+    {"home", [](FrameSession& session) { session.startScene("HomeScene"); }, 0.5, homeFloor, {}},
     // The twelve frames from 1.0 s after the play press (the crash) to 1.2 s.
     {"crash",
      [](FrameSession& session) {
@@ -153,15 +253,21 @@ const std::vector<FrameScene> kScenes = {
          session.tap("playButton");
          session.run(1.0 - 1.0 / 60.0);
      },
-     0.2, crashFloor},
-    {"drive", enterDrive, 1.0, wholeScene},
-    {"fire", enterFire, 1.0, wholeScene},
-    {"drop", enterDrop, 0.5, wholeScene},
+     0.2,
+     crashFloor,
+     {}},
+    {"outfit", enterOutfit, 0.5, replayFloor, moveFinger},
+    {"vehicle", enterVehicle, 0.5, replayFloor, {}},
+    {"puzzle", enterPuzzle, 0.5, replayFloor, moveFinger},
+    {"drive", enterDrive, 1.0, wholeScene, {}},
+    {"fire", enterFire, 1.0, wholeScene, {}},
+    {"drop", enterDrop, 0.5, wholeScene, {}},
+    {"doctor", enterDoctor, 0.8, replayFloor, {}},
+    {"victory", enterVictory, 1.0, replayFloor, {}},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::registerFrameBenchmarks(kScenes);
-    return bench::runFrameBenchmarks(argc, argv);
+    return bench::runFrameBenchmarks(kScenes, argc, argv);
 }

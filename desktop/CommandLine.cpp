@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 namespace brasslo {
 
 namespace {
 
 constexpr int kMaxSide = 16384;
+// 1 TiB: far above any machine, far below what a size_t of bytes holds.
+constexpr int64_t kMaxTextureBudgetMiB = int64_t{1} << 20;
 
 template <class Int>
 bool parseInt(std::string_view text, Int& value) {
@@ -46,10 +49,12 @@ const char* usageText() {
     return "usage: brasslo [--size WxH] [--record FILE] [--trace FILE] [--lang CODE]\n"
            "               [--package DIR] [--writable DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
+           "               [--texture-budget MIB]\n"
            "       brasslo --headless [--size WxH] [--script FILE] [--trace FILE]\n"
            "               [--screenshot-dir DIR] [--draw-every-frame] [--lang CODE]\n"
            "               [--package DIR] [--writable DIR]\n"
-           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n";
+           "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
+           "               [--texture-budget MIB]\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -67,7 +72,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         {"--screenshot-dir", &CommandLine::screenshotDir},
     };
     // Parsed below rather than stored as text.
-    static const char* const parsed[] = {"--size", "--start-scene", "--game-data", "--seed"};
+    static const char* const parsed[] = {"--size", "--start-scene", "--game-data", "--seed",
+                                         "--texture-budget"};
 
     out = CommandLine();
     for (size_t i = 0; i < args.size(); ++i) {
@@ -115,6 +121,16 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
             out.seed = seed;
+            continue;
+        }
+        if (arg == "--texture-budget") {
+            int64_t mib = 0;
+            if (!parseInt(value, mib) || mib < 0 || mib > kMaxTextureBudgetMiB) {
+                error = "--texture-budget wants whole MiB from 0 to " +
+                        std::to_string(kMaxTextureBudgetMiB) + ", got '" + value + "'";
+                return false;
+            }
+            out.textureBudgetMiB = mib;
             continue;
         }
         if (arg == "--game-data") {

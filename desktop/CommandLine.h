@@ -28,6 +28,9 @@ struct CommandLine {
     // both: the run seed of the game's random draws, 0 to 2^63 - 1; when not
     // given, 0 headless (runs repeat) and a fresh one in the window.
     std::optional<int64_t> seed;
+    // both: the texture cache's budget for pictures no scene shows, in MiB;
+    // when not given, the engine's own.
+    std::optional<int64_t> textureBudgetMiB;
 };
 
 // False with `error` set ("--size wants WxH, got 'abc'") on a bad command line.

@@ -26,6 +26,7 @@
 #include "engine/platform/session/Script.h"
 #include "engine/platform/session/ScriptRecorder.h"
 #include "engine/platform/session/Trace.h"
+#include "engine/render/TextureCache.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +156,9 @@ int play(const brasslo::CommandLine& options) {
                          : options.headless ? 0
                                             : static_cast<int64_t>(std::random_device()() >> 1);
     Random::getInstance().setRunSeed(static_cast<uint64_t>(seed));
+    if (options.textureBudgetMiB)
+        TextureCache::getInstance().setMemoryBudget(static_cast<size_t>(*options.textureBudgetMiB)
+                                                    << 20);
 
     report("start", {{"width", options.width},
                      {"height", options.height},

@@ -1,13 +1,16 @@
 """The package generator on small fixture source trees: what it builds, what it
 rebuilds, what it removes, and how it reports broken sources."""
 
+import io
 import json
 import os
 import shutil
 import subprocess
+import struct
 import sys
 import tempfile
 import unittest
+import zlib
 
 from PIL import Image
 
@@ -19,6 +22,20 @@ GENERATOR = os.path.join(ASSETS, "tools", "build_package.py")
 def svg(w, h, colour="#e8412c", extra=""):
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" {extra}>'
             f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" fill="{colour}"/></svg>')
+
+
+def row_filters(png):
+    """The filter type of each row of an 8-bit RGBA or RGB PNG."""
+    width, height, _, colour = struct.unpack(">IIBB", png[16:26])
+    data, pos = b"", 8
+    while pos < len(png):
+        (length,), kind = struct.unpack(">I", png[pos:pos + 4]), png[pos + 4:pos + 8]
+        if kind == b"IDAT":
+            data += png[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    raw = zlib.decompress(data)
+    stride = 1 + width * (4 if colour == 6 else 3)
+    return [raw[row * stride] for row in range(height)]
 
 
 def module(pictures):
@@ -84,6 +101,24 @@ class Building(GeneratorTest):
             self.assertEqual((img.format, img.size, img.mode), ("JPEG", (1027, 768), "RGB"))
         with Image.open(self.fx.path("UI-fr/scene/button.png")) as img:
             self.assertEqual(img.size, (130, 96))
+
+    def test_pngs_keep_the_rendered_pixels_in_rows_cheap_to_decode(self):
+        # Stripes, a gradient and a soft edge: rows that Paeth would suit.
+        art = ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48">'
+               '<defs><linearGradient id="g" x2="1" y2="1"><stop offset="0" stop-color="#fa0"/>'
+               '<stop offset="1" stop-color="#05f" stop-opacity="0.4"/></linearGradient></defs>'
+               '<rect width="64" height="48" fill="url(#g)"/>'
+               '<circle cx="30" cy="20" r="15" fill="#e8412c" fill-opacity="0.7"/></svg>')
+        self.fx.write("art/a.py", module({"UI/a/soft.png": art}))
+        self.build_ok()
+        rendered = subprocess.run(["rsvg-convert", "--format", "png"], input=art.encode(),
+                                  capture_output=True, check=True).stdout
+        with open(self.fx.path("UI/a/soft.png"), "rb") as f:
+            built = f.read()
+        with Image.open(io.BytesIO(rendered)) as want, Image.open(io.BytesIO(built)) as got:
+            self.assertEqual((got.mode, got.size), (want.mode, want.size))
+            self.assertEqual(got.tobytes(), want.tobytes())
+        self.assertLessEqual(set(row_filters(built)), {0, 1, 2})
 
     def test_rebuilds_only_what_changed_and_removes_what_went(self):
         self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10), "UI/a/two.png": svg(20, 20)}))

@@ -8,12 +8,14 @@ import io
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
+import zlib
 import xml.etree.ElementTree as ET
 
 # Bump when the way a kind is produced changes, so old outputs get rebuilt.
-RECIPE_VERSION = {"svg": "1", "sound": "1", "bytes": "1", "copy": "1"}
+RECIPE_VERSION = {"svg": "2", "sound": "1", "bytes": "1", "copy": "1"}
 PICTURE_KINDS = {"svg"}
 JPEG_QUALITY = 90
 
@@ -120,8 +122,45 @@ def _render_svg(job, tmp):
         flat.convert("RGB").save(tmp, "JPEG", quality=JPEG_QUALITY)
     else:
         with open(tmp, "wb") as f:
-            f.write(proc.stdout)
+            f.write(cheap_to_decode(proc.stdout))
     return None
+
+
+def _png_chunk(kind, body):
+    crc = zlib.crc32(kind + body) & 0xFFFFFFFF
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
+
+
+def cheap_to_decode(png):
+    """The same pixels as a PNG whose rows are filtered only by None, Sub or Up
+    (for each row the one that leaves the smallest differences, as encoders
+    choose). The renderer's encoder also picks Paeth, which costs a decoder
+    several times as much to undo and saves almost no bytes on flat art:
+    it was a fifth of the time a scene change spends building its scene.
+    Pictures that are not plain 8-bit RGB or RGBA (interlaced, or with a
+    transparent colour) are kept as they are."""
+    import numpy as np
+    from PIL import Image
+
+    depth, colour, interlace = png[24], png[25], png[28]
+    if depth != 8 or colour not in (2, 6) or interlace != 0 or b"tRNS" in png:
+        return png
+    with Image.open(io.BytesIO(png)) as img:
+        bpp = len(img.mode)
+        width, height = img.size
+        pixels = np.asarray(img, dtype=np.uint8).reshape(height, width * bpp)
+    above = np.vstack([np.zeros((1, width * bpp), np.uint8), pixels[:-1]])
+    left = np.hstack([np.zeros((height, bpp), np.uint8), pixels[:, :-bpp]])
+    # Byte arithmetic wraps, as the format's filters do.
+    candidates = np.stack([pixels, pixels - left, pixels - above])
+    signed = candidates.astype(np.int16)
+    cost = np.minimum(signed, 256 - signed).sum(axis=2)
+    choice = cost.argmin(axis=0)
+    rows = candidates[choice, np.arange(height)]
+    raw = np.hstack([choice.astype(np.uint8)[:, None], rows]).tobytes()
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if bpp == 4 else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header)
+            + _png_chunk(b"IDAT", zlib.compress(raw)) + _png_chunk(b"IEND", b""))
 
 
 # --- other kinds ------------------------------------------------------------

@@ -11,5 +11,7 @@ std::unique_ptr<engine::ScriptBot> brasslo::createBot(const std::string& name) {
         return bots::createFireBot();
     if (name == "drop")
         return bots::createDropBot();
+    if (std::optional<uint64_t> seed = bots::monkeySeed(name))
+        return bots::createMonkeyBot(*seed);
     return nullptr;
 }

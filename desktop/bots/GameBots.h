@@ -2,7 +2,10 @@
 // may look at and do).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/platform/session/ScriptBot.h"
 
@@ -15,5 +18,11 @@ std::unique_ptr<engine::ScriptBot> createDriveBot();
 std::unique_ptr<engine::ScriptBot> createFireBot();
 // "drop": ten people caught, after one missed on purpose.
 std::unique_ptr<engine::ScriptBot> createDropBot();
+// "monkey-SEED" (MonkeyBot.cpp): random input of its own seed, for as long as
+// it is given, with the game's invariants checked after every input and frame.
+std::unique_ptr<engine::ScriptBot> createMonkeyBot(uint64_t seed);
+// The seed of a monkey's name ("monkey" alone is seed 0); nullopt for
+// another name.
+std::optional<uint64_t> monkeySeed(const std::string& name);
 
 }  // namespace bots

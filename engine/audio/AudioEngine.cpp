@@ -76,6 +76,10 @@ AudioEngine::~AudioEngine() {
 
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     end();
+    // Another backend may well play what this one could not.
+    failedPaths_.clear();
+    failedLoads_[0].clear();
+    failedLoads_[1].clear();
     backend_ = std::move(backend);
     if (backend_)
         backend_->setListener(this);
@@ -102,6 +106,19 @@ std::string AudioEngine::resolve(const std::string& path) const {
     return resolver_ ? resolver_(path) : path;
 }
 
+bool AudioEngine::load(const std::string& fullPath, bool music) {
+    // A broken sound played on every touch must not be read and decoded
+    // again each time.
+    std::set<std::string>& failed = failedLoads_[music ? 1 : 0];
+    if (failed.count(fullPath))
+        return false;
+    if (music ? backend().loadMusic(fullPath) : backend().loadEffect(fullPath))
+        return true;
+    failed.insert(fullPath);
+    reportLoadFailure(fullPath);
+    return false;
+}
+
 void AudioEngine::reportLoadFailure(const std::string& fullPath) {
     if (failedPaths_.insert(fullPath).second)
         log("cannot load sound: %s", fullPath.c_str());
@@ -122,9 +139,7 @@ unsigned AudioEngine::takeNextId() {
 // ---- background music ----
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
-    std::string fullPath = resolve(path);
-    if (!backend().loadMusic(fullPath))
-        reportLoadFailure(fullPath);
+    load(resolve(path), true);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
@@ -132,8 +147,9 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     // new one cannot be played.
     stopMusicInternal(false, AudioEventType::Stopped);
     std::string fullPath = resolve(path);
-    AudioBackend& device = backend();
-    if (!device.loadMusic(fullPath) || !device.playMusic(fullPath, loop)) {
+    if (!load(fullPath, true))
+        return;
+    if (!backend().playMusic(fullPath, loop)) {
         reportLoadFailure(fullPath);
         return;
     }
@@ -187,9 +203,7 @@ void AudioEngine::onMusicEnded() {
 // ---- effects ----
 
 void AudioEngine::preloadEffect(const std::string& path) {
-    std::string fullPath = resolve(path);
-    if (!backend().loadEffect(fullPath))
-        reportLoadFailure(fullPath);
+    load(resolve(path), false);
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
@@ -209,13 +223,10 @@ void AudioEngine::unloadEffect(const std::string& path) {
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
     std::string fullPath = resolve(path);
-    AudioBackend& device = backend();
-    if (!device.loadEffect(fullPath)) {
-        reportLoadFailure(fullPath);
+    if (!load(fullPath, false))
         return 0;
-    }
     unsigned id = takeNextId();
-    if (!device.playEffect(id, fullPath, EffectParams{loop, pitch, pan, gain}))
+    if (!backend().playEffect(id, fullPath, EffectParams{loop, pitch, pan, gain}))
         return 0;  // the backend has said why
     effects_[id] = Effect{EffectStatus{id, path, loop, AudioState::Playing}, fullPath, false};
     notify(AudioEventType::Started, effectKind(loop), path, id);

@@ -112,6 +112,10 @@ class AudioEngine : private AudioBackend::Listener {
 
     AudioBackend& backend();
     std::string resolve(const std::string& path) const;
+    // False for a file that failed before as the same kind (music or effect:
+    // a backend may read one and not the other): it is not tried again until
+    // another backend is chosen.
+    bool load(const std::string& fullPath, bool music);
     // Logs the first failure of each path only.
     void reportLoadFailure(const std::string& fullPath);
     // `path` is the name the game gave, before resolution.
@@ -129,7 +133,8 @@ class AudioEngine : private AudioBackend::Listener {
     MusicStatus music_;
     std::string musicFullPath_;
     std::map<unsigned, Effect> effects_;
-    std::set<std::string> failedPaths_;
+    std::set<std::string> failedPaths_;     // logged
+    std::set<std::string> failedLoads_[2];  // as effects, as music
     unsigned nextId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
+#include "engine/base/ProcessMemory.h"
 #include "engine/base/Report.h"
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
@@ -132,6 +133,7 @@ void Director::applyNextScene() {
     // go. Those of the new scene are held by it (or by this frame's pool).
     if (old)
         TextureCache::getInstance().trimToBudget();
+    reportMemory();
 }
 
 void Director::reportSceneChanged() {
@@ -203,6 +205,21 @@ void Director::runFrame(float dt) {
         drawScene();
     ++totalFrames_;
     AutoreleasePool::getInstance().clear();
+}
+
+void Director::reportMemory() {
+    if (!hasReportSinks())
+        return;
+    const TextureCache& cache = TextureCache::getInstance();
+    ProcessMemory process = getProcessMemory();
+    report("memory", {{"scene", runningScene_ ? getClassName(typeid(*runningScene_)) : ""},
+                      {"textures", static_cast<uint64_t>(cache.getTextureCount())},
+                      {"textureBytes", static_cast<uint64_t>(cache.getMemoryUsed())},
+                      {"textureBytesInUse", static_cast<uint64_t>(cache.getMemoryInUse())},
+                      {"textureBudget", static_cast<uint64_t>(cache.getMemoryBudget())},
+                      {"objects", Ref::getLiveCount()},
+                      {"resident", process.resident},
+                      {"peakResident", process.peakResident}});
 }
 
 AffineTransform Director::getDesignToTargetTransform() const {

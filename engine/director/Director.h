@@ -96,6 +96,10 @@ class Director {
     void applyNextScene();
     // Reports "scene" with the new running scene's class name.
     void reportSceneChanged();
+    // Reports "memory" once the old scene is gone and the cache trimmed:
+    // pictures cached, and of them in use (by the new scene, or loaded for
+    // it this frame), the engine's live objects, the process's memory.
+    void reportMemory();
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;

@@ -212,6 +212,7 @@ void EventDispatcher::dispatchTouchBegan(int touchId, const Point& worldLocation
     }
     RefPtr<Touch> touch = Touch::create(touchId, worldLocation, toView(worldLocation));
     std::vector<Entry> claimers;
+    const uint64_t cancelsBefore = cancels_;
     for (const Entry& entry : collectInOrder(EventListener::Type::TouchOneByOne)) {
         if (!isCurrent(entry) || !canReceive(entry.listener.get()))
             continue;
@@ -221,8 +222,20 @@ void EventDispatcher::dispatchTouchBegan(int touchId, const Point& worldLocation
         // One that removed itself while claiming has no claim to keep.
         if (claimed && isCurrent(entry))
             claimers.push_back(entry);
-        if ((claimed && listener->isSwallowTouches()) || event.isStopped())
+        if ((claimed && listener->isSwallowTouches()) || event.isStopped() ||
+            cancels_ != cancelsBefore)
             break;
+    }
+    if (cancels_ != cancelsBefore) {
+        // Every touch was cancelled while this one began: it goes as well.
+        for (const Entry& entry : claimers) {
+            if (!isCurrent(entry) || !canReceive(entry.listener.get()))
+                continue;
+            EventTouch cancel(EventTouch::Code::Cancelled, touch.get());
+            callTouch(static_cast<EventListenerTouchOneByOne*>(entry.listener.get()), cancel);
+        }
+        touch->markEnded();
+        return;
     }
     if (!claimers.empty())
         touches_[touchId] = TouchRecord{touch, std::move(claimers)};
@@ -240,6 +253,19 @@ void EventDispatcher::dispatchTouchEnded(int touchId, const Point& worldLocation
 
 void EventDispatcher::dispatchTouchCancelled(int touchId, const Point& worldLocation) {
     dispatchTouchFollowUp(EventTouch::Code::Cancelled, touchId, worldLocation);
+}
+
+void EventDispatcher::cancelAllTouches() {
+    ++cancels_;
+    std::vector<std::pair<int, Point>> waiting;
+    for (const auto& [id, record] : touches_) {
+        // One being handed out right now is called off by that dispatch.
+        if (std::find(dispatching_.begin(), dispatching_.end(), record.touch.get()) ==
+            dispatching_.end())
+            waiting.emplace_back(id, record.touch->getLocation());
+    }
+    for (const auto& [id, location] : waiting)
+        dispatchTouchFollowUp(EventTouch::Code::Cancelled, id, location);
 }
 
 void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
@@ -260,19 +286,23 @@ void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
 
     std::vector<Entry> kept;
     bool cutOff = false;
+    const uint64_t cancelsBefore = cancels_;
+    dispatching_.push_back(touch.get());
     for (const Entry& entry : claimers) {
         if (!isCurrent(entry))
             continue;
         auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener.get());
+        const bool calledOff = cancels_ != cancelsBefore;
         if (!canReceive(listener)) {
             // Disabled or off stage for now: the claim stays, the event is not seen.
-            if (!cutOff && !finishing)
+            if (!cutOff && !finishing && !calledOff)
                 kept.push_back(entry);
             continue;
         }
-        if (cutOff) {
-            // A claimer above swallowed: one cancel so it can stop cleanly,
-            // and the touch is no longer its own.
+        if (cutOff || calledOff) {
+            // A claimer above swallowed, or a handler cancelled every touch:
+            // one cancel so it can stop cleanly, and the touch is no longer
+            // its own.
             EventTouch cancel(EventTouch::Code::Cancelled, touch.get());
             callTouch(listener, cancel);
             continue;
@@ -283,6 +313,18 @@ void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
             kept.push_back(entry);
         if (listener->isSwallowTouches() || event.isStopped())
             cutOff = true;
+    }
+    dispatching_.pop_back();
+    if (cancels_ != cancelsBefore && !finishing) {
+        // Cancelled during this move: those that heard it hear the cancel too.
+        for (const Entry& entry : kept) {
+            auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener.get());
+            if (!isCurrent(entry) || !canReceive(listener))
+                continue;
+            EventTouch cancel(EventTouch::Code::Cancelled, touch.get());
+            callTouch(listener, cancel);
+        }
+        kept.clear();
     }
 
     // A handler may have ended or restarted this touch id meanwhile.

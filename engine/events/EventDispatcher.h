@@ -54,6 +54,15 @@ class EventDispatcher {
     void dispatchKeyPressed(KeyCode keyCode);
     void dispatchKeyReleased(KeyCode keyCode);
 
+    // Every touch in progress is cancelled: each of its claimers hears
+    // Cancelled once and nothing more of it, even with the finger still
+    // down. A modal layer taking the screen calls it, so that a press begun
+    // beneath it never lands there. Safe from inside a touch handler: of the
+    // touch under dispatch, the claimers not yet called hear the cancel in
+    // place of the event, and for a beginning or a move those already called
+    // hear it after.
+    void cancelAllTouches();
+
     // Touches claimed by at least one listener and not yet ended.
     size_t getActiveTouchCount() const { return touches_.size(); }
 
@@ -86,6 +95,10 @@ class EventDispatcher {
     std::vector<RefPtr<EventListener>> listeners_;  // in registration order
     std::map<int, TouchRecord> touches_;
     uint64_t nextRegistration_ = 1;
+    // Counts cancelAllTouches calls: a touch whose event is being handed out
+    // meanwhile is cancelled by that dispatch, for the claimers it reaches.
+    uint64_t cancels_ = 0;
+    std::vector<Touch*> dispatching_;
     bool enabled_ = true;
 };
 

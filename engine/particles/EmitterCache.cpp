@@ -12,28 +12,34 @@ EmitterCache& EmitterCache::getInstance() {
 }
 
 const EmitterConfig* EmitterCache::getConfig(const std::string& file) {
-    FileUtils* files = FileUtils::getInstance();
-    if (file.empty() || !files->isFileExist(file)) {
-        log("particle file not found: '%s'", file.c_str());
+    // An effect started every few frames from a broken file would otherwise
+    // read, parse and log it each time.
+    if (failed_.count(file))
         return nullptr;
-    }
+    auto fail = [&](const std::string& reason) -> const EmitterConfig* {
+        failed_.insert(file);
+        log("cannot load particle file: %s: %s", file.c_str(), reason.c_str());
+        return nullptr;
+    };
+    FileUtils* files = FileUtils::getInstance();
+    if (file.empty() || !files->isFileExist(file))
+        return fail("not found");
     std::string full = files->fullPathForFilename(file);
     auto it = configs_.find(full);
     if (it != configs_.end())
         return &it->second;
 
-    std::string text = files->getStringFromFile(full);
+    std::string text;
+    FileUtils::ReadError readError;
+    if (!FileUtils::readRegularFile(full, FileUtils::kMaxReadBytes, text, readError))
+        return fail(readError.reason);
     ++parses_;
     PropertyList list;
     std::string error;
-    if (!list.parse(text, error)) {
-        log("particle file %s unusable: %s", file.c_str(), error.c_str());
-        return nullptr;
-    }
-    if (!list.isNumber("maxParticles")) {
-        log("particle file %s unusable: no maxParticles, not an emitter", file.c_str());
-        return nullptr;
-    }
+    if (!list.parse(text, error))
+        return fail(error);
+    if (!list.isNumber("maxParticles"))
+        return fail("no maxParticles, not an emitter");
     EmitterConfig config;
     std::string warnings;
     config.load(list, warnings);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/particles/EmitterConfig.h"
 
@@ -16,15 +17,20 @@ class EmitterCache {
     static EmitterCache& getInstance();
 
     // The description in the file (found through FileUtils' search paths),
-    // or null when it is missing or not an emitter property list; each such
-    // failure is logged. Warnings about values in the file are logged once,
-    // with the first parse.
+    // or null when it is missing, unreadable or not an emitter property list.
+    // A failure is logged ("cannot load particle file: <name>: <reason>") and
+    // remembered, so later asks cost nothing and say nothing. Warnings about
+    // values in the file are logged once, with the first parse.
     const EmitterConfig* getConfig(const std::string& file);
 
     // How many files have been parsed so far.
     size_t getParseCount() const { return parses_; }
-    // Forgets every description (tests; a package swapped underneath).
-    void clear() { configs_.clear(); }
+    // Forgets every description and failure (tests; a package swapped
+    // underneath).
+    void clear() {
+        configs_.clear();
+        failed_.clear();
+    }
 
   private:
     EmitterCache() = default;
@@ -32,6 +38,8 @@ class EmitterCache {
     // By resolved path, so a file reached through two names is parsed once
     // and the same name in another language folder is another file.
     std::unordered_map<std::string, EmitterConfig> configs_;
+    // By the name asked for.
+    std::unordered_set<std::string> failed_;
     size_t parses_ = 0;
 };
 

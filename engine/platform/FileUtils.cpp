@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 
@@ -90,6 +91,8 @@ int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError
         // Reads from a regular file never block; the flag only matters for
         // what was refused above.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (hasReportSinks())
+            report("file", {{"path", path}, {"bytes", static_cast<int64_t>(info.st_size)}});
         return fd;
     }
     ::close(fd);
@@ -157,7 +160,15 @@ void FileUtils::destroyInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& path) {
-    resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+    // Held absolute, so a path found through it is final: a loader handed a
+    // found path looks it up again and must find the same file, not the
+    // root prefixed twice.
+    std::error_code ec;
+    fs::path root = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
+    if (ec)
+        resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+    else
+        resourceRoot_ = withTrailingSlash(root.lexically_normal().string());
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -15,7 +15,9 @@
 //
 // Reading opens regular files only, and only up to a size limit: a FIFO, a
 // device or a directory put where a file should be is refused instead of
-// hanging the game or reading forever.
+// hanging the game or reading forever. Every file opened for reading is
+// reported (engine/base/Report.h) as "file" with its `path` and `bytes`, so a
+// trace shows what a run read.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,7 @@ class FileUtils {
     static void destroyInstance();
 
     // The folder relative search paths are taken from. Empty means the
-    // process's working directory.
+    // process's working directory; a relative one is taken from it now.
     void setResourceRoot(const std::string& path);
     const std::string& getResourceRoot() const { return resourceRoot_; }
 

@@ -27,11 +27,15 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
         it->second.lastUsed = ++uses_;
         return it->second.texture;
     }
+    // A broken picture asked for on every spawn must not be read and decoded
+    // again each time.
+    if (failed_.count(path))
+        return nullptr;
     Size size;
     void* handle = nullptr;
     if (path.empty() || !loader_ || !loader_->load(path, size, handle)) {
-        if (failed_.insert(path).second)
-            log("cannot load picture: %s", path.c_str());
+        failed_.insert(path);
+        log("cannot load picture: %s", path.c_str());
         return nullptr;
     }
     Texture* texture = Texture::create(path, size, handle, loader_);
@@ -49,6 +53,15 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
 Texture* TextureCache::getTextureIfLoaded(const std::string& path) const {
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+size_t TextureCache::getMemoryInUse() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : textures_) {
+        if (inUse(entry.texture))
+            bytes += entry.bytes;
+    }
+    return bytes;
 }
 
 void TextureCache::setMemoryBudget(size_t bytes) {

@@ -32,8 +32,9 @@ class TextureCache {
 
     static TextureCache& getInstance();
 
-    // The shared texture of the file, or null when it cannot be loaded; the
-    // first failure of a path is logged ("cannot load picture: <path>").
+    // The shared texture of the file, or null when it cannot be loaded. A
+    // failure is logged ("cannot load picture: <path>") and remembered: the
+    // path is not tried again until another loader is installed.
     Texture* getTextureForFile(const std::string& path);
     // The texture if it is loaded now, without loading it.
     Texture* getTextureIfLoaded(const std::string& path) const;
@@ -43,6 +44,9 @@ class TextureCache {
 
     // Bytes of every cached picture, in use or not.
     size_t getMemoryUsed() const { return memoryUsed_; }
+    // Bytes of the cached pictures something beside the cache holds (the
+    // running scene, this frame's pool); the rest is what the budget bounds.
+    size_t getMemoryInUse() const;
     void setMemoryBudget(size_t bytes);
     size_t getMemoryBudget() const { return budget_; }
     // Frees unused pictures, least recently used first, until the cache is

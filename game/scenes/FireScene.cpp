@@ -128,6 +128,18 @@ void FireScene::loadNodes() {
         engine::DelayTime::create(kOutsideTime), engine::ScaleTo::create(kZoomTime, kZoomScale),
         engine::CallFunc::create(this, &FireScene::intoRoom)));
 
+    // The room's pictures and sprays too, so that neither the zoom into the
+    // room (a full-screen picture and the tools at once: a frame's budget
+    // and more) nor the first spray stalls a frame decoding them.
+    for (const char* picture :
+         {"room/room_bg_ipad_1.png", "room/pipe_fire_1_1.png", "room/pipe_fire_1_2.png",
+          "room/extinguisher_fire_1.png", "room/extinguisher_fire_2.png", "room/pipe.png",
+          "room/extinguisher.png", "room/putdownrect.png", "room/tooltip_pipe.png",
+          "room/tooltip_extinguisher.png"})
+        Utils::getUITexture(picture);
+    for (const char* effect : {"water.plist", "powder.plist"})
+        engine::ParticleSystem::preload(Utils::getUIFilePath(effect));
+
     loadBanner();
 }
 

@@ -41,6 +41,7 @@ void DragSprite::enableTouch() {
     };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchCancelled(); };
     touchListener = listener;
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, this);
@@ -105,6 +106,14 @@ void DragSprite::onTouchEnded(engine::Touch* touch) {
         return;
     setPosition(oriPosition);
     testBumps(touch->getLocation());
+    report(engine::ui::TouchEventType::Ended);
+}
+
+void DragSprite::onTouchCancelled() {
+    if (fix)
+        return;
+    setPosition(oriPosition);
+    // The owner puts back what it showed for the held tool, as on lifting.
     report(engine::ui::TouchEventType::Ended);
 }
 

@@ -2,7 +2,8 @@
 // about. A steep finger movement picks it up; a flat one is left to the strip
 // below, so the strip can scroll. While it is dragged it follows the finger
 // and reports the first target rectangle the finger is in; when the finger
-// lifts it jumps back home. The owner can freeze it while it animates it.
+// lifts, or its touch is cancelled, it jumps back home. The owner can freeze it while it animates
+// it.
 #pragma once
 
 #include <functional>
@@ -91,6 +92,9 @@ class DragSprite : public engine::Sprite {
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
+    // Taken away (a dialog over the screen): home as on lifting, touching no
+    // target.
+    void onTouchCancelled();
     // The first target holding the finger, reported; the rest are not tried.
     void testBumps(const engine::Point& worldLocation);
     void report(engine::ui::TouchEventType type);

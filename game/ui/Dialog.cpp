@@ -169,7 +169,11 @@ void Dialog::refreshPosition() {
 
 void Dialog::onEnter() {
     engine::LayerColor::onEnter();
+    // The dialog takes the whole screen: a press begun beneath it (a finger
+    // still on the next button) must not land once it is up.
+    engine::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     GameManager::getInstance()->setDialogShowing(true);
+    holdingPause = true;
     engine::NotificationCenter::getInstance()->postNotification("PauseNotify");
 
     engine::ReportFields opened{{"action", "opened"},
@@ -197,6 +201,18 @@ void Dialog::onExit() {
         closing = false;
         GameManager::getInstance()->setDialogClosing(false);
     }
+    // Taken off the screen unanswered (its scene replaced under it): what it
+    // held goes with it, or the next scene would stay paused for good.
+    releasePause();
+}
+
+void Dialog::releasePause() {
+    if (!holdingPause)
+        return;
+    holdingPause = false;
+    GameManager::getInstance()->setDialogShowing(false);
+    // The director resumes unless another pause is open.
+    engine::NotificationCenter::getInstance()->postNotification("ResumeNotify");
 }
 
 void Dialog::onClick(engine::Ref* sender) {
@@ -215,12 +231,11 @@ void Dialog::onClick(engine::Ref* sender) {
         engine::Spawn::create(engine::FadeOut::create(0.1f), engine::ScaleTo::create(0.1f, 0.0f)),
         engine::DelayTime::create(0.1f), close));
 
-    // No longer showing, but still closing: the next dialog waits for the answer.
-    GameManager::getInstance()->setDialogShowing(false);
+    // No longer showing, but still closing: the next dialog waits for the
+    // answer. The pause goes, so the closing runs.
     GameManager::getInstance()->setDialogClosing(true);
     closing = true;
-    // The director resumes unless another pause is open, so the closing runs.
-    engine::NotificationCenter::getInstance()->postNotification("ResumeNotify");
+    releasePause();
 }
 
 void Dialog::onBack() {

@@ -79,6 +79,8 @@ class Dialog : public engine::LayerColor {
     // Grows the item that holds `label` to at least the size of its text, so
     // a button whose picture is missing can still be pressed.
     void fitItemToLabel(engine::Label* label);
+    // Gives up the showing flag and the pause the dialog took on entering.
+    void releasePause();
 
     engine::Label* titleLabel = nullptr;
     engine::LayerColor* panel = nullptr;
@@ -91,5 +93,6 @@ class Dialog : public engine::LayerColor {
     void* userData = nullptr;
     engine::ui::Menu* menu = nullptr;
     DialogFuncType funcType = DialogNone;
-    bool closing = false;  // pressed, not yet called back
+    bool closing = false;       // pressed, not yet called back
+    bool holdingPause = false;  // on screen, showing, and not yet pressed
 };

@@ -25,6 +25,8 @@ constexpr int kUILayerZ = 90;
 constexpr int kButtonZ = 90;
 constexpr int kDialogZ = 9999;
 
+int liveScenes = 0;
+
 engine::ui::Button* makeButton(const char* name, const char* picture, engine::Point position) {
     auto* button = engine::ui::Button::create(Utils::getUIFilePath(picture));
     button->setName(name);
@@ -35,11 +37,18 @@ engine::ui::Button* makeButton(const char* name, const char* picture, engine::Po
 }  // namespace
 
 ExtensionScene::ExtensionScene() {
+    ++liveScenes;
     initScene();
     ads = std::make_unique<ZuAds>();
 }
 
-ExtensionScene::~ExtensionScene() = default;
+ExtensionScene::~ExtensionScene() {
+    --liveScenes;
+}
+
+int ExtensionScene::getLiveCount() {
+    return liveScenes;
+}
 
 void ExtensionScene::showNextButton(bool shown) {
     nextButton->setVisible(shown);

@@ -65,6 +65,11 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     engine::ui::Button* getMoregameButton() const { return moregameButton; }
     engine::ui::Button* getNextButton() const { return nextButton; }
 
+    // Scenes of the game alive now. Once a change of scene has settled it is
+    // one, the running scene: the scene it replaced has been freed, and
+    // with it its listeners, timers and loop sounds.
+    static int getLiveCount();
+
   protected:
     ExtensionScene();
     ~ExtensionScene() override;

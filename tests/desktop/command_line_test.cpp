@@ -47,6 +47,12 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(options.seed, 0);
     ASSERT_TRUE(parseCommandLine({"--headless", "--seed", "123456789012"}, options, error));
     EXPECT_EQ(options.seed, 123456789012);
+    EXPECT_FALSE(options.textureBudgetMiB);
+
+    ASSERT_TRUE(parseCommandLine({"--texture-budget", "0"}, options, error)) << error;
+    EXPECT_EQ(options.textureBudgetMiB, 0);
+    ASSERT_TRUE(parseCommandLine({"--headless", "--texture-budget", "1048576"}, options, error));
+    EXPECT_EQ(options.textureBudgetMiB, 1048576);
 }
 
 TEST(CommandLine, StartSceneAndItsRecordWorkInTheWindowAndHeadless) {
@@ -97,6 +103,10 @@ TEST(CommandLine, BadCommandLinesSayWhy) {
         {{"--seed", "12x"}, "--seed wants a whole number"},
         {{"--seed", "1.5"}, "--seed wants a whole number"},
         {{"--seed", "9223372036854775808"}, "--seed wants a whole number"},
+        {{"--texture-budget"}, "--texture-budget needs a value"},
+        {{"--texture-budget", "-1"}, "--texture-budget wants whole MiB from 0 to 1048576"},
+        {{"--texture-budget", "1048577"}, "--texture-budget wants whole MiB"},
+        {{"--texture-budget", "1.5"}, "--texture-budget wants whole MiB"},
     };
     for (const Case& c : cases) {
         CommandLine options;

@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../engine/TempDir.h"
 #include "../engine/WavFile.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/sdl/HostAudio.h"
 
 namespace {
@@ -52,6 +54,23 @@ TEST(HostAudio, TimesSoundsWithoutADeviceWhereNoneIsHeard) {
         EXPECT_FALSE(audio->findEffect(id));
         engine::AudioEngine::destroyInstance();
     }
+}
+
+TEST(HostAudio, ASoundMissingFromThePackageIsOneLineHoweverOftenPlayed) {
+    TempDir dir;
+    engine::testing::writeWav(dir / "Sounds/beep.wav", 4410);
+    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
+    LogCapture log;
+    engine::startHostAudio(true);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    EXPECT_NE(audio->playEffect("Sounds/beep.wav"), 0u) << "found in the package";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(audio->playEffect("Sounds/gone.mp3"), 0u);
+        audio->playBackgroundMusic("Sounds/gone.mp3", true);
+    }
+    engine::stopHostAudio();
+    engine::FileUtils::destroyInstance();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"cannot load sound: Sounds/gone.mp3"});
 }
 
 }  // namespace

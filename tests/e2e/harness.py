@@ -10,7 +10,8 @@ the traces (trace_check.py). Every play also checks, without being asked:
   reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py);
 - no log line says "file not found" or "cannot load" (the engine's words for
   a file that is missing or does not load) unless the play declares it with
-  expected_misses, and each declared one appears.
+  expected_misses, and each declared one appears (a play of a damaged
+  package gives its own check instead, misses=).
 
 When the scenario ends, every reference in its folder must have been
 compared, so a renamed or dropped screenshot leaves no stale picture behind.
@@ -73,12 +74,16 @@ class Runner:
         os.makedirs(self.writable)
 
     def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
-             options=(), expected_misses=()):
+             options=(), expected_misses=(), misses=None, package=None, writable=None,
+             wrapper=()):
         """Plays scripts/SCRIPT (or TEXT, written to the output folder as
         SCRIPT) at SIZE, with OPTIONS after the usual ones, and returns its
         trace. The run must succeed, or, with FAILS_WITH, fail with a message
         holding that text. EXPECTED_MISSES are fragments of the missing-file
-        log lines this run is meant to show (a scenario about a missing file)."""
+        log lines this run is meant to show (a scenario about a missing file);
+        MISSES, a function of the trace, checks them instead. PACKAGE and
+        WRITABLE replace the runner's folders; WRAPPER goes before the
+        program (a command that runs it with fewer rights)."""
         name = name or f"{os.path.splitext(script)[0]}_{size}"
         if text is None:
             script_path = os.path.join(SCRIPTS, script)
@@ -88,9 +93,10 @@ class Runner:
                 f.write(text)
         trace_path = os.path.join(self.out, name + ".jsonl")
         shots = os.path.join(self.out, "shots", name)
-        command = [self.program, "--headless", "--size", size,
+        command = [*wrapper, self.program, "--headless", "--size", size,
                    "--script", script_path, "--trace", trace_path,
-                   "--package", self.package, "--writable", self.writable,
+                   "--package", package or self.package,
+                   "--writable", writable or self.writable,
                    "--screenshot-dir", shots, *options]
         result = subprocess.run(command, capture_output=True, text=True, timeout=120)
         said = f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr[-2000:]}"
@@ -100,7 +106,10 @@ class Runner:
             raise CheckFailed(f"expected exit code 1 and {fails_with!r}; {said}")
         trace = TraceEvents(trace_path)
         self._check_screenshots(trace, size)
-        check_misses(trace, expected_misses)
+        if misses is None:
+            check_misses(trace, expected_misses)
+        else:
+            misses(trace)
         return trace
 
     def _check_screenshots(self, trace, size):

@@ -27,7 +27,7 @@ class MissingFileCheckTest(unittest.TestCase):
             ([picture], (), "files missing:\n  " + picture),
             (["file not found: fonts/x.ttf"], (), "file not found: fonts/x.ttf"),
             (["cannot load sound: Sounds/a.mp3"], (), "cannot load sound"),
-            (["particle file not found: 'UI/a.plist'"], (), "particle file not found"),
+            (["cannot load particle file: UI/a.plist: not found"], (), "cannot load particle file"),
             ([picture], ("crane_1.png",), None),
             ([picture, "cannot load font: fonts/x.ttf (size 30)"], ("crane_1.png",),
              "cannot load font"),

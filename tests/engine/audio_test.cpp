@@ -314,8 +314,9 @@ TEST_F(AudioTest, ASinkThatStopsOtherEffectsDuringPauseAllIsSafe) {
 TEST_F(AudioTest, MissingOrUndecodableFilePlaysNothingAndLogsOnce) {
     for (const char* name : {"absent.wav", "noise.wav"}) {
         SCOPED_TRACE(name);
+        int asked = 0;
+        useBackend(std::make_unique<HeadlessAudioBackend>(fakeProbe(&asked)));
         LogCapture log("cannot load sound");
-        events.clear();
         audio().preloadEffect(name);
         EXPECT_EQ(audio().playEffect(name), 0u);
         EXPECT_EQ(audio().playEffect(name, true), 0u);
@@ -325,6 +326,7 @@ TEST_F(AudioTest, MissingOrUndecodableFilePlaysNothingAndLogsOnce) {
         EXPECT_TRUE(events.empty());
         EXPECT_TRUE(audio().getEffects().empty());
         EXPECT_EQ(log.lines, std::vector<std::string>{"cannot load sound: " + path(name)});
+        EXPECT_EQ(asked, 2) << "a file that failed is read once as an effect, once as music";
     }
 }
 
@@ -684,6 +686,59 @@ TEST_F(SdlAudioTest, WithoutADeviceItSaysWhyOnceAndLoadsNothing) {
     backend->update(1.0f);
     backend->shutdown();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// A damaged package's sounds through the real decoders: each plays what it
+// holds to its end, or cannot be loaded and says so once; none stalls or
+// brings the mixer down.
+TEST_F(SdlAudioTest, DamagedMp3sPlayWhatTheyHoldOrSaySoOnce) {
+    if (std::system("command -v lame >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "lame is not installed";
+    writeWav(path("whole.wav"), 4410, 44100, 2);
+    std::string command =
+        "lame --quiet -b 128 '" + path("whole.wav") + "' '" + path("whole.mp3") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(path("whole.mp3"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    std::string noise(whole.size(), '\0');
+    uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<bool> loads;  // unset: the decoder's to say
+    };
+    const Case cases[] = {
+        {"empty.mp3", "", false},
+        {"cut.mp3", whole.substr(0, whole.size() / 3), true},
+        {"header only.mp3", whole.substr(0, 4), std::nullopt},
+        {"garbled.mp3", whole.substr(0, 64) + noise.substr(64), std::nullopt},
+        {"noise.mp3", noise, std::nullopt},
+        {"noise after an id3 tag.mp3", std::string("ID3\4\0\0\0\0\0\0", 10) + noise, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path(c.name), std::ios::binary) << c.bytes;
+        LogCapture log("cannot load sound");
+        unsigned id = audio().playEffect(c.name);
+        audio().playEffect(c.name);
+        audio().playBackgroundMusic(c.name, false);
+        EXPECT_TRUE(waitFor([&] {
+            return !audio().findEffect(id) && !audio().isBackgroundMusicPlaying();
+        })) << "a damaged sound never ended";
+        if (c.loads) {
+            EXPECT_EQ(id != 0, *c.loads);
+        }
+        if (id == 0) {
+            EXPECT_EQ(log.lines, std::vector<std::string>{"cannot load sound: " + path(c.name)});
+        } else {
+            EXPECT_TRUE(log.lines.empty());
+        }
+    }
 }
 
 TEST_F(SdlAudioTest, MissingFileLogsOnce) {

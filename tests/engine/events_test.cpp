@@ -398,6 +398,54 @@ TEST_F(TouchStateTest, ATouchIsMarkedEndedOnceNoListenerWillHearOfItAgain) {
     EXPECT_TRUE(unclaimed->isEnded());
 }
 
+TEST_F(TouchStateTest, CancellingEveryTouchCallsEachPressOffOnceWhereverItIsAsked) {
+    // A dialog opening from a handler cancels the touch that handler hears.
+    struct Case {
+        const char* name;
+        const char* cancelIn;  // the top claimer's handler that cancels, or "" for after it began
+        const char* heard;
+    } cases[] = {
+        {"between two events", "", "a.began b.began a.cancelled b.cancelled"},
+        {"in the top claimer's move", "moved", "a.began b.began a.moved b.cancelled a.cancelled"},
+        {"in the top claimer's end", "ended",
+         "a.began b.began a.moved b.moved a.ended b.cancelled"},
+        {"while the touch begins", "began", "a.began a.cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal journal;
+        Scene* scene = freshScene();
+        EventListenerTouchOneByOne* a = listenOn(addNode(scene, 1), journal, "a");
+        listenOn(addNode(scene, 0), journal, "b");
+        const std::string in = c.cancelIn;
+        bool cancelled = false;
+        auto cancelling = [&journal, &cancelled, in](const std::string& event) {
+            journal.add("a." + event);
+            if (event == in && !cancelled) {
+                cancelled = true;
+                dispatcher()->cancelAllTouches();
+            }
+        };
+        a->onTouchBegan = [cancelling](Touch*, Event*) {
+            cancelling("began");
+            return true;
+        };
+        a->onTouchMoved = [cancelling](Touch*, Event*) { cancelling("moved"); };
+        a->onTouchEnded = [cancelling](Touch*, Event*) { cancelling("ended"); };
+
+        dispatcher()->dispatchTouchBegan(1, Point(5, 5));
+        if (in.empty())
+            dispatcher()->cancelAllTouches();
+        dispatcher()->dispatchTouchMoved(1, Point(6, 5));
+        dispatcher()->dispatchTouchEnded(1, Point(6, 5));
+        EXPECT_EQ(journal.take(), c.heard);
+        EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+        // The next touch is heard as ever.
+        tap(1);
+        EXPECT_EQ(journal.take(), "a.began b.began a.ended b.ended");
+    }
+}
+
 TEST_F(TouchStateTest, FingersAreIndependentAndAReusedIdCancelsTheLostTouch) {
     Journal journal;
     Scene* scene = runScene();

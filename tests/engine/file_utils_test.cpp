@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "ReportCapture.h"
 #include "TempDir.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 class FileUtilsTest : public ::testing::Test {
   protected:
@@ -75,6 +78,22 @@ TEST_F(FileUtilsTest, SearchPathsResolveAgainstTheResourceRoot) {
     EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"/pkg/assets/", "/opt/pack/"}));
 }
 
+TEST_F(FileUtilsTest, ARelativeRootFindsAFoundPathAgain) {
+    // A loader handed a path the look-up found (a particle file read by the
+    // emitter cache) looks it up once more.
+    writeFile(dir / "package/UI/smoke.plist", "x");
+    std::error_code ec;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    files->setResourceRoot("package");
+    std::string found = files->fullPathForFilename("UI/smoke.plist");
+    fs::current_path(before, ec);
+    EXPECT_EQ(found, dir / "package/UI/smoke.plist");
+    LogCapture log;
+    EXPECT_EQ(files->fullPathForFilename(found), found);
+    EXPECT_EQ(log.count("file not found"), 0);
+}
+
 TEST_F(FileUtilsTest, AbsoluteNamesAreCheckedAsTheyAre) {
     writeFile(dir / "outside/file.txt", "x");
     writeFile(dir / "a/file.txt", "x");
@@ -124,6 +143,24 @@ TEST_F(FileUtilsTest, ReadsFilesByteForByte) {
     LogCapture log;
     EXPECT_EQ(files->getStringFromFile("empty.txt"), "");
     EXPECT_TRUE(log.lines().empty()) << "an empty file is not a failure";
+}
+
+// What a run read shows in its trace: each file opened, once per opening;
+// nothing for a file that was refused or not there.
+TEST_F(FileUtilsTest, EveryFileOpenedForReadingIsReported) {
+    writeFile(dir / "data/a.txt", "four");
+    writeFile(dir / "data/b.ogg", "sound");
+    std::filesystem::create_directories(dir / "data/folder.txt");
+    files->setSearchPaths({"data"});
+    ReportCapture reports({"file"});
+    files->getStringFromFile("a.txt");
+    files->getStringFromFile("missing.txt");
+    files->getStringFromFile(dir / "data/folder.txt");
+    std::FILE* sound = files->openRegularFile(dir / "data/b.ogg");
+    ASSERT_NE(sound, nullptr);
+    std::fclose(sound);
+    EXPECT_EQ(reports.lines(),
+              (std::vector<std::string>{dir / "data/a.txt 4", dir / "data/b.ogg 5"}));
 }
 
 TEST_F(FileUtilsTest, AnUnreadableFileGivesNothingAndOneLogLine) {

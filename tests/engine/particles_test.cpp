@@ -422,10 +422,15 @@ TEST_F(ParticlesTest, UnusableFilesGiveNoSystemAndOneLogLine) {
         if (c.contents)
             writeFile(path, c.contents);
         LogCapture log;
-        EXPECT_EQ(ParticleSystem::create(path), nullptr);
+        size_t parses = EmitterCache::getInstance().getParseCount();
+        // Asked for again and again, as fireworks are: said once, read once.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ParticleSystem::create(path), nullptr);
         ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("cannot load particle file: " + path + ": ", 0), 0u)
+            << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
-        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+        EXPECT_LE(EmitterCache::getInstance().getParseCount() - parses, 1u);
     }
     LogCapture log;
     EXPECT_EQ(ParticleSystem::create(""), nullptr);

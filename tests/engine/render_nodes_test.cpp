@@ -357,6 +357,11 @@ TEST_F(LabelTest, AMissingFontIsLoggedOnceAndShowsNothing) {
     writeFile(dir / "fonts/bad.ttf", "nothing");
     Label* c = Label::create("x", "fonts/bad.ttf", 20);
     c->setString("y");
+    // Nor in another size: the dialog asks for two.
+    Label* d = Label::create("z", "fonts/bad.ttf", 30);
+    scene->addChild(c);
+    scene->addChild(d);
+    render();
     EXPECT_EQ(logs.count("cannot load font"), 1);
 }
 

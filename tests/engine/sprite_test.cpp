@@ -25,6 +25,7 @@ namespace {
 class FakeLoader : public TextureLoader {
   public:
     bool load(const std::string& path, Size& pixelSize, void*& handle) override {
+        ++asked[path];
         auto it = sizes.find(path);
         if (it == sizes.end())
             return false;
@@ -42,6 +43,7 @@ class FakeLoader : public TextureLoader {
                                          {"f1.png", Size(20, 30)},
                                          {"f2.png", Size(40, 50)},
                                          {"f3.png", Size(60, 70)}};
+    std::map<std::string, int> asked;
     int loads = 0;
     int unloads = 0;
 };
@@ -105,6 +107,7 @@ TEST_F(SpriteTest, AMissingPictureGivesNullAndIsLoggedOnce) {
     EXPECT_EQ(pathOf(sprite), "still.png") << "a failed swap keeps the picture";
     EXPECT_EQ(std::count(logLines_.begin(), logLines_.end(), "cannot load picture: missing.png"),
               1);
+    EXPECT_EQ(loader_->asked["missing.png"], 1) << "a failed picture is not read again";
 
     TextureCache::getInstance().setLoader(nullptr);
     EXPECT_EQ(Sprite::create("f1.png"), nullptr) << "without a backend nothing loads";

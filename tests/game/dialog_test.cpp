@@ -219,6 +219,59 @@ TEST_F(DialogTest, AClosingDialogWhoseSceneGoesLeavesNoRefusalBehind) {
     EXPECT_EQ(dialogsOnScreen().size(), 1u);
 }
 
+TEST_F(DialogTest, APressBegunBeforeTheDialogDoesNotLandUnderIt) {
+    // A finger on the next button, the back key, the finger lifted: before,
+    // the scene moved on under the question and the next one stayed paused.
+    const struct {
+        const char* name;
+        bool movesFirst;
+    } cases[] = {{"lifted where it was", false}, {"slid a little first", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->nextEvents.clear();
+        engine::Point next = centre(scene->getNextButton());
+        down(next);
+        backKey();
+        ASSERT_EQ(dialogsOnScreen().size(), 1u);
+        // The press was called off when the dialog came up.
+        EXPECT_EQ(scene->nextEvents, (std::vector<int>{0, 3}));
+        if (c.movesFirst)
+            move(next + engine::Point(2, 0));
+        up(next);
+        frame();
+        EXPECT_EQ(scene->nextEvents, (std::vector<int>{0, 3}));
+        EXPECT_EQ(GameManager::getInstance()->getPauseCount(), 1);
+
+        tap(centre(buttonsOf(dialogsOnScreen()[0])[1]));
+        wait(0.25f);
+        EXPECT_EQ(GameManager::getInstance()->getPauseCount(), 0);
+        // A fresh press works as ever.
+        tap(next);
+        EXPECT_EQ(scene->nextEvents, (std::vector<int>{0, 3, 0, 2}));
+    }
+}
+
+TEST_F(DialogTest, ADialogTakenOffUnansweredGivesBackItsPause) {
+    backKey();
+    ASSERT_EQ(dialogsOnScreen().size(), 1u);
+    ASSERT_EQ(GameManager::getInstance()->getPauseCount(), 1);
+
+    // The scene is replaced under the open question.
+    FrameScene* next = FrameScene::create();
+    show(next);
+    scene = next;
+    EXPECT_EQ(GameManager::getInstance()->getPauseCount(), 0);
+    EXPECT_FALSE(GameManager::getInstance()->getDialogIsShowing());
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+
+    // The new scene plays and may ask its own question.
+    tap(centre(scene->getNextButton()));
+    EXPECT_EQ(scene->nextEvents, (std::vector<int>{0, 2}));
+    backKey();
+    EXPECT_EQ(dialogsOnScreen().size(), 1u);
+    EXPECT_EQ(GameManager::getInstance()->getPauseCount(), 1);
+}
+
 // Text of a fixed width a character, so sizes are known without a font file.
 class FixedWidthText : public engine::TextRasterizer {
   public:

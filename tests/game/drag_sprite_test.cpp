@@ -177,6 +177,24 @@ TEST_F(DragSpriteTest, ATapGoesHomeTestsItsSpotOnceAndEnds) {
     EXPECT_EQ(sprite->getPosition(), Point(50, 50));
 }
 
+TEST_F(DragSpriteTest, ACancelledDragGoesHomeWithoutTouchingItsTarget) {
+    // A dialog coming up calls off the touch in progress.
+    build();
+    Rect target(330, 270, 40, 40);
+    sprite->addBumpRect(&target);
+    press();
+    stepBy(0, 10);
+    ASSERT_TRUE(sprite->isDragging());
+    owner->bumps.clear();
+    dispatcher()->cancelAllTouches();
+    EXPECT_EQ(sprite->getPosition(), Point(50, 50));
+    EXPECT_EQ(owner->reports.back(), "ended") << "the owner puts its held look away";
+    EXPECT_TRUE(owner->bumps.empty());
+    lift();  // the finger comes up later: nothing more
+    EXPECT_EQ(owner->reports.back(), "ended");
+    EXPECT_TRUE(owner->bumps.empty());
+}
+
 TEST_F(DragSpriteTest, ATouchBesideItIsNotItsOwn) {
     build();
     int z = holder->getLocalZOrder();

@@ -8,6 +8,7 @@
 #include "ActionSceneTest.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/DropScene.h"
 #include "scenes/FireScene.h"
@@ -141,6 +142,19 @@ TEST_F(FireSceneTest, TheVehicleArrivesAtTheBurningHouseAndTheViewZoomsIn) {
     EXPECT_GT(room->getScale(), 1.0f);
     wait(0.5f);
     EXPECT_FLOAT_EQ(room->getScale(), 1.0f);
+}
+
+TEST_F(FireSceneTest, TheRoomAndItsSpraysDecodeNothingAfterTheSceneIsBuilt) {
+    FireScene* scene = start<FireScene>();
+    const size_t built = engine::TextureCache::getInstance().getLoadCount();
+    wait(3.1f);
+    for (int tool : {FireScene::kHose, FireScene::kExtinguisher}) {
+        sprayOn(scene, tool, scene->getFires().front().get());
+        wait(0.5f);
+        up(grip(scene, tool));
+        wait(0.5f);
+    }
+    EXPECT_EQ(engine::TextureCache::getInstance().getLoadCount(), built);
 }
 
 TEST_F(FireSceneTest, TheToolsHugTheLowerCornersOfAWideScreen) {

@@ -21,7 +21,7 @@ namespace {
 JavaVM* theVm = nullptr;
 JNIEnv* mainEnv = nullptr;
 std::filesystem::path liveClassDir;
-bool loopInstalled = false;
+std::optional<LoopHost> installedLoopHost;
 
 constexpr const char* loopHostFile = "com/norvamble/android_brasslo/HostLoopSound.class";
 
@@ -206,20 +206,25 @@ std::string currentJavaThreadName(JNIEnv* e) {
     return result;
 }
 
-bool installLoopHost() {
-    if (loopInstalled)
-        return true;
+bool installLoopHost(LoopHost variant) {
+    // The VM keeps the first class it found under the name for good.
+    if (installedLoopHost)
+        return *installedLoopHost == variant;
+    const char* from =
+        variant == LoopHost::Full ? BRASSLO_JVM_LOOP_CLASSES : BRASSLO_JVM_LACKING_LOOP_CLASSES;
     std::error_code error;
     std::filesystem::path target = liveClassDir / loopHostFile;
     std::filesystem::create_directories(target.parent_path(), error);
-    std::filesystem::copy_file(std::filesystem::path(BRASSLO_JVM_LOOP_CLASSES) / loopHostFile,
-                               target, std::filesystem::copy_options::overwrite_existing, error);
-    loopInstalled = !error;
-    return loopInstalled;
+    std::filesystem::copy_file(std::filesystem::path(from) / loopHostFile, target,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return false;
+    installedLoopHost = variant;
+    return true;
 }
 
 bool loopHostInstalled() {
-    return loopInstalled;
+    return installedLoopHost.has_value();
 }
 
 void PrintTo(const LogLine& line, std::ostream* out) {

@@ -40,9 +40,13 @@ void setStaticFloat(const char* classPath, const char* field, float value);
 // The Java name of the calling thread (attached threads included).
 std::string currentJavaThreadName(JNIEnv* threadEnv);
 
-// Puts the loop-sound host class on the VM's class path; until then the VM
-// cannot find it. False when that failed.
-bool installLoopHost();
+// Puts a loop-sound host class on the VM's class path; until then the VM
+// cannot find it. Full is the host as the bridge expects it; Lacking has
+// only pauseLoopSound right (preloadLoopSound in the singular, no unload,
+// play with an int flag, stop not static). One VM holds one of them for
+// good: false when another is installed, or the copy failed.
+enum class LoopHost { Full, Lacking };
+bool installLoopHost(LoopHost variant = LoopHost::Full);
 bool loopHostInstalled();
 
 struct LogLine {

@@ -17,7 +17,13 @@ SDL_RWops* openSoundFile(const std::string& path) {
 
 Mix_Chunk* loadChunk(const std::string& path) {
     SDL_RWops* stream = openSoundFile(path);
-    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (!stream)
+        return nullptr;
+    // Closed here, not by the mixer: asked to, it leaves the stream of a file
+    // too short to tell its type open. The chunk holds its decoded samples.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
+    return chunk;
 }
 
 Mix_Music* loadMusic(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessMemory.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/platform/StopSignal.h"
@@ -76,6 +77,7 @@ void HeadlessRunner::fail(const ScriptCommand& command, const std::string& error
 }
 
 bool HeadlessRunner::playBot(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
     std::unique_ptr<ScriptBot> bot = settings_.bots ? settings_.bots(command.name) : nullptr;
     if (!bot) {
         fail(command, "no bot named '" + command.name + "'");
@@ -86,21 +88,50 @@ bool HeadlessRunner::playBot(const ScriptCommand& command) {
     Point finger;
     auto lift = [&] {
         if (fingerDown)
-            deliverTouch(ScriptCommand::Kind::Up, finger);
+            deliverTouch(Kind::Up, finger);
         fingerDown = false;
     };
+    // The game is left as the fault found it: no finger is lifted after one.
+    auto faultless = [&] {
+        std::string fault = bot->findFault();
+        if (fault.empty())
+            return true;
+        report("bot", {{"name", command.name}, {"action", "failed"}, {"fault", fault}});
+        fail(command, "the bot found a fault: " + fault);
+        return false;
+    };
     const long limit = std::max(1L, framesFor(command.seconds));
-    std::vector<ScriptCommand> touches;
+    std::vector<ScriptCommand> inputs;
     for (long i = 0; i < limit; ++i) {
-        touches.clear();
-        const bool done = bot->step(touches);
-        for (const ScriptCommand& touch : touches) {
-            if (!place(command, touch.point, finger, finger_)) {
-                lift();
-                return false;
+        inputs.clear();
+        const bool done = bot->step(inputs);
+        for (const ScriptCommand& input : inputs) {
+            switch (input.kind) {
+                case Kind::Down:
+                case Kind::Move:
+                case Kind::Up:
+                    if (!place(command, input.point, finger, finger_)) {
+                        lift();
+                        return false;
+                    }
+                    deliverTouch(input.kind, finger);
+                    fingerDown = input.kind != Kind::Up;
+                    break;
+                case Kind::KeyBack:
+                case Kind::Background:
+                case Kind::Foreground:
+                    deliver(input);
+                    break;
+                default:
+                    lift();
+                    fail(command,
+                         "a bot gives only touches, the back key, background and "
+                         "foreground, not '" +
+                             formatScriptCommand(input) + "'");
+                    return false;
             }
-            deliverTouch(touch.kind, finger);
-            fingerDown = touch.kind != ScriptCommand::Kind::Up;
+            if (!faultless())
+                return false;
         }
         if (done) {
             lift();
@@ -111,8 +142,14 @@ bool HeadlessRunner::playBot(const ScriptCommand& command) {
             lift();
             return false;
         }
+        if (!faultless())
+            return false;
     }
     lift();
+    if (!bot->hasGoal()) {
+        report("bot", {{"name", command.name}, {"action", "done"}});
+        return true;
+    }
     report("bot", {{"name", command.name}, {"action", "failed"}, {"progress", bot->progress()}});
     fail(command, "the bot did not reach its goal in time: " + bot->progress());
     return false;
@@ -219,6 +256,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
     if (stop != 0)
         fields.emplace_back("signal", stop);
     fields.emplace_back("frames", frames_);
+    fields.emplace_back("peakResident", getProcessMemory().peakResident);
     report("end", fields);
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");

@@ -18,10 +18,12 @@
 // cannot be placed (a name missing or hidden, a step with no finger before
 // it) ends the run there as failed.
 //
-//   bot NAME S         each frame the bot gives its touches, then the frame
+//   bot NAME S         each frame the bot gives its input, then the frame
 //                      runs, until the bot says its goal is reached; not
 //                      reached within S seconds (or a bot of no such name)
-//                      fails the run there
+//                      fails the run there, unless the bot has no goal. A
+//                      fault the bot finds after an input or a frame fails
+//                      the run at once
 #pragma once
 
 #include <cstdint>

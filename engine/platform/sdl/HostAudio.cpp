@@ -36,9 +36,12 @@ std::unique_ptr<AudioBackend> createHostAudioBackend(bool offscreen) {
 
 void startHostAudio(bool offscreen) {
     AudioEngine* audio = AudioEngine::getInstance();
-    // The game names sounds as the package does ("Sounds/next.mp3").
+    // The game names sounds as the package does ("Sounds/next.mp3"). A
+    // missing one is the audio engine's one line to say ("cannot load
+    // sound"); the look-up must not add a "file not found" of its own.
     audio->setPathResolver([](const std::string& name) {
-        std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+        FileUtils* files = FileUtils::getInstance();
+        std::string full = files->isFileExist(name) ? files->fullPathForFilename(name) : "";
         return full.empty() ? name : full;
     });
     // A device backend made while another lives would join its device.

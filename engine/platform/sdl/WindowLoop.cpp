@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/base/ProcessMemory.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/platform/StopSignal.h"
@@ -64,6 +65,7 @@ int runWindowLoop(SdlHost& host, ScriptRecorder* recorder) {
     ReportFields fields = {{"reason", reason}};
     if (code != 0)
         fields.emplace_back("signal", getStopSignal());
+    fields.emplace_back("peakResident", getProcessMemory().peakResident);
     report("end", fields);
     return code;
 }

@@ -23,6 +23,7 @@ void SdlTextRasterizer::clear() {
         TTF_CloseFont(font);
     fonts_.clear();
     failed_.clear();
+    failedPaths_.clear();
 }
 
 TTF_Font* SdlTextRasterizer::font(const std::string& fontPath, int fontSize) {
@@ -43,7 +44,9 @@ TTF_Font* SdlTextRasterizer::font(const std::string& fontPath, int fontSize) {
     TTF_Font* opened = stream ? TTF_OpenFontRW(stream, 1, fontSize) : nullptr;
     if (!opened) {
         failed_.insert(key);
-        log("cannot load font: %s (size %d)", fontPath.c_str(), fontSize);
+        // A file no size of which loads is one thing to say, not one a size.
+        if (failedPaths_.insert(fontPath).second)
+            log("cannot load font: %s (size %d)", fontPath.c_str(), fontSize);
         return nullptr;
     }
     fonts_[key] = opened;

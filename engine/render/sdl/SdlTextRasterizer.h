@@ -31,6 +31,7 @@ class SdlTextRasterizer : public TextRasterizer {
     bool ready_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::pair<std::string, int>> failed_;
+    std::set<std::string> failedPaths_;  // logged
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""The game's memory over the whole playthrough, measured on the runner
+program as it plays: the process's peak resident memory for one chain and
+for three in a row (against the 200 MB target), the pictures each scene
+holds and what the texture cache keeps beside them, and the live engine
+objects at every return home.
+
+    bench/memory.py [--build DIR] [--size WxH]
+
+DIR is a build folder (default build/release: measure an optimised build);
+its runner and asset package are used. The play is the e2e scenario
+`memory` (tests/e2e/scenarios/memory.py): the whole game from the loading
+picture to two photos, then home through the start-over question, three
+times. Figures come from the trace's "memory" events, one at each scene
+change once the old scene is gone and the cache trimmed, and the peak from
+its "end" event. The same play with no texture budget shows what the
+scenes themselves hold.
+"""
+
+import argparse
+import os
+import platform
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+E2E = os.path.join(ROOT, "tests", "e2e")
+sys.path[:0] = [E2E, os.path.join(E2E, "scenarios")]
+
+from PIL import Image  # noqa: E402
+
+import memory  # noqa: E402
+import whole_game  # noqa: E402
+from trace_check import TraceEvents  # noqa: E402
+
+TARGET_MB = 200
+MIB = 1 << 20
+
+
+def machine():
+    model = "unknown processor"
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    total = ""
+    try:
+        with open("/proc/meminfo", encoding="utf-8") as f:
+            total = f"{int(f.readline().split()[1]) / (1 << 20):.0f} GiB"
+    except (OSError, ValueError, IndexError):
+        pass
+    return f"{model}, {os.cpu_count()} threads, {total} RAM, {platform.system()} {platform.release()}"
+
+
+def all_pictures(package):
+    total = 0
+    for root, _, files in os.walk(package):
+        for name in files:
+            if name.endswith((".png", ".jpg")):
+                with Image.open(os.path.join(root, name)) as picture:
+                    total += picture.size[0] * picture.size[1] * 4
+    return total
+
+
+def play(runner, package, size, chains, budget, folder):
+    name = f"{chains}x_{'engine' if budget is None else budget}"
+    script = os.path.join(folder, name + ".txt")
+    trace = os.path.join(folder, name + ".jsonl")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(memory.script(size, chains))
+    command = [runner, "--headless", "--size", size, "--script", script, "--trace", trace,
+               "--package", package, "--seed", str(whole_game.SEED)]
+    if budget is not None:
+        command += ["--texture-budget", str(budget)]
+    env = dict(os.environ, BRASSLO_PICTURES_DIR=os.path.join(folder, name + "_pictures"),
+               SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    result = subprocess.run(command, capture_output=True, text=True, env=env)
+    if result.returncode != 0:
+        sys.exit(f"memory.py: {' '.join(command)} exited with {result.returncode}:\n"
+                 f"{result.stderr[-2000:]}")
+    return TraceEvents(trace)
+
+
+def mb(n):
+    return f"{n / MIB:7.1f}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--size", default="1280x800")
+    args = parser.parse_args()
+    runner = os.path.join(args.build, "desktop", "brasslo")
+    package = os.path.join(args.build, "package")
+    if not os.access(runner, os.X_OK) or not os.path.isdir(package):
+        sys.exit(f"memory.py: no runner or package in {args.build}: build it first "
+                 "(cmake --preset release && cmake --build --preset release)")
+
+    with tempfile.TemporaryDirectory(prefix="brasslo-memory-") as folder:
+        once = play(runner, package, args.size, 1, None, folder)
+        thrice = play(runner, package, args.size, memory.CHAINS, None, folder)
+        bare = play(runner, package, args.size, memory.CHAINS, 0, folder)
+
+    def peak(trace):
+        return trace.one("end")["peakResident"]
+
+    print(f"machine: {machine()}")
+    print(f"build:   {os.path.relpath(args.build, ROOT)}, window {args.size}, seed "
+          f"{whole_game.SEED}\n")
+    budget = once.where("memory")[0]["textureBudget"]
+    print(f"peak resident memory (MiB), target under {TARGET_MB} MB = {TARGET_MB * 1e6 / MIB:.0f}"
+          " MiB:")
+    print(f"  one chain                       {mb(peak(once))}")
+    print(f"  {memory.CHAINS} chains in a row                {mb(peak(thrice))}")
+    print(f"  {memory.CHAINS} chains, texture budget 0        {mb(peak(bare))}")
+    verdict = "within" if peak(thrice) < TARGET_MB * 1e6 else "OVER"
+    print(f"  {verdict} the target")
+    print(f"  every picture of the package decoded, 4 bytes a pixel: {mb(all_pictures(package))}"
+          " (the most the cache can come to keep;\n  the pictures of the other languages are"
+          " never loaded)\n")
+
+    print(f"at each scene change of the first chain (MiB; texture budget {budget / MIB:.0f}):")
+    print("  scene               in use   cached   kept unused  resident")
+    for e in once.where("memory"):
+        unused = e["textureBytes"] - e["textureBytesInUse"]
+        print(f"  {e['scene']:<18} {mb(e['textureBytesInUse'])}  {mb(e['textureBytes'])}"
+              f"  {mb(unused)}      {mb(e['resident'])}")
+    print()
+
+    for label, trace in (("engine budget", thrice), ("texture budget 0", bare)):
+        homes = memory.homecomings(trace)
+        print(f"at each return home, {label}:")
+        print("  after chain  objects (pictures aside)  pictures in use  cached  resident")
+        for n, e in enumerate(homes, 1):
+            print(f"  {n:>11}  {e['objects'] - e['textures']:>24}  {mb(e['textureBytesInUse'])}"
+                  f"       {mb(e['textureBytes'])}  {mb(e['resident'])}")
+        print()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""Damaged copies of the asset package, made from a seed: pictures, sounds,
+particle files and the font removed, emptied, cut short, overwritten with
+noise, garbled behind an intact header, or, for pictures, claiming a size no
+device could hold, and for particle files, holding numbers out of all range.
+
+    damage(package, copy, seed, count) -> {package path: kind}
+
+The same seed gives the same damage. The pictures the playthrough cannot
+do without are left alone (VITAL): a button or a tool
+without its picture has no size, so no finger, script or bot can press it,
+and the game cannot be played past it by anyone. Every other file may go.
+
+    damage.py SEED COUNT PACKAGE COPY     prints what it did, one line a file
+"""
+
+import os
+import random
+import re
+import shutil
+import struct
+import sys
+import zlib
+
+# The playthrough presses these, drags them, or finds them by their size;
+# without them it stops where they are needed.
+VITAL = {
+    "UI/home/play.png": "the play button",
+    "UI/buttons/right.png": "the next button",
+    "UI/buttons/camera.png": "the camera button",
+    "UI/person_choose/kuang.jpg": "the outfit list's frame, which gives the list its size",
+    "UI/car_choose/car_1.png": "a vehicle the playthrough swipes from and chooses",
+    "UI/car_choose/car_3.png": "a vehicle the playthrough swipes from",
+    "UI/car_drive/oil_meter_2.png": "the gauge's unit, which the drive bot counts",
+    "UI/room/pipe.png": "the hose the fire bot holds",
+    "UI/room/extinguisher.png": "the extinguisher the fire bot holds",
+}
+VITAL_PATTERNS = {
+    r"UI/person_choose/clothes_\d+\.png": "an outfit, chosen by a tap on it",
+    r"UI/puzzle/1/car_1_puzzle_\d\.png": "a piece of the chosen vehicle, dragged into place",
+    r"UI/put_down_fire/firefighting_child_\d\.png":
+        "a person falling from the building: the net goes where they show, and a miss "
+        "starts the count again",
+    r"UI/doctor/(thermometer|bandage|ice_bag|medicine_1|capsule_1|eyewash_2|x_ray|pliers"
+    r"|band-aid)\.png": "a doctor's tool, picked up by its picture",
+    r"UI/doctor/(bruise|bruised|scar|stab|bloodshot_eye_\d|hospital_child_\d_mouth)\.png":
+        "an injury, which a tool is brought onto",
+}
+
+# Files the playthrough can lose one of, not all: the photo notice's OK
+# button takes its size from its picture, or without it from its text.
+VITAL_TOGETHER = {
+    ("UI/dialog/dialog_btn_pos.png", "fonts/SWZ721KR.TTF"):
+        "the dialogs' left button, sized by its picture or else by its text",
+}
+
+PICTURE = (".png", ".jpg")
+SOUND = (".mp3",)
+PARTICLES = (".plist",)
+FONT = (".ttf", ".TTF")
+
+# A file damaged so never loads, and the game reads it: it must say so once.
+NEVER_LOADS = {"removed", "empty", "noise", "oversized"}
+# Kinds a reader may still make something of (a cut JPEG shows its top, a
+# cut MP3 plays its start); if it cannot, it says so once.
+KINDS = {
+    PICTURE: ("removed", "empty", "truncated", "noise", "garbled", "oversized"),
+    SOUND: ("removed", "empty", "truncated", "noise", "garbled"),
+    PARTICLES: ("removed", "empty", "truncated", "noise", "wild"),
+    FONT: ("removed", "empty", "truncated", "noise", "garbled"),
+}
+
+
+def vital_reason(path):
+    if path in VITAL:
+        return VITAL[path]
+    for pattern, reason in VITAL_PATTERNS.items():
+        if re.fullmatch(pattern, path):
+            return reason
+    return None
+
+
+def candidates(package):
+    """The package's pictures, sounds, particle files and fonts that may be
+    damaged, in a fixed order."""
+    found = []
+    for root, _, files in os.walk(package):
+        for name in files:
+            path = os.path.relpath(os.path.join(root, name), package).replace(os.sep, "/")
+            if path.endswith(PICTURE + SOUND + PARTICLES + FONT) and vital_reason(path) is None:
+                found.append(path)
+    return sorted(found)
+
+
+def kinds_for(path):
+    for suffixes, kinds in KINDS.items():
+        if path.endswith(suffixes):
+            return kinds
+    raise ValueError(f"{path}: not a picture, sound, particle file or font")
+
+
+def oversized_png():
+    """A PNG header claiming 100000 x 100000 pixels, and nothing else."""
+    header = struct.pack(">IIBBBBB", 100000, 100000, 8, 6, 0, 0, 0)
+    chunk = b"IHDR" + header
+    return (b"\x89PNG\r\n\x1a\n" + struct.pack(">I", len(header)) + chunk
+            + struct.pack(">I", zlib.crc32(chunk)))
+
+
+WILD_NUMBERS = ("1e30", "-1e30", "3.4e38", "1e400", "-5", "0", "nan", "inf", "99999999999")
+
+
+def damaged_bytes(data, kind, rng):
+    if kind == "empty":
+        return b""
+    if kind == "truncated":
+        return data[:rng.randrange(1, max(2, len(data)))]
+    if kind == "noise":
+        return rng.randbytes(max(1, len(data)))
+    if kind == "garbled":
+        keep = min(len(data), 64)
+        return data[:keep] + rng.randbytes(max(0, len(data) - keep))
+    if kind == "oversized":
+        return oversized_png()
+    if kind == "wild":
+        text = data.decode("utf-8", "replace")
+        return re.sub(r"<(real|integer)>[^<]*",
+                      lambda m: f"<{m.group(1)}>{rng.choice(WILD_NUMBERS)}", text).encode()
+    raise ValueError(kind)
+
+
+def damage(package, copy, seed, count):
+    """Copies PACKAGE to COPY (replacing it) and damages COUNT of its files,
+    chosen and damaged by SEED; returns {package path: kind}."""
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(package, copy)
+    rng = random.Random(seed)
+    pool = candidates(copy)
+    chosen = rng.sample(pool, count)
+    for group in VITAL_TOGETHER:
+        if all(path in chosen for path in group):
+            chosen.remove(group[-1])
+            chosen.append(rng.choice([p for p in pool if p not in chosen and p != group[-1]]))
+    done = {}
+    for path in sorted(chosen):
+        kind = rng.choice(kinds_for(path))
+        target = os.path.join(copy, path)
+        with open(target, "rb") as f:
+            data = f.read()
+        os.remove(target)
+        if kind != "removed":
+            with open(target, "wb") as f:
+                f.write(damaged_bytes(data, kind, rng))
+        done[path] = kind
+    return done
+
+
+def main(argv):
+    if len(argv) != 5:
+        print(__doc__, file=sys.stderr)
+        return 2
+    seed, count, package, copy = int(argv[1]), int(argv[2]), argv[3], argv[4]
+    for path, kind in damage(package, copy, seed, count).items():
+        print(f"{kind:9} {path}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

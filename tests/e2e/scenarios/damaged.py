@@ -1,0 +1,219 @@
+"""The whole game played on damaged packages and unkind folders, from the
+loading picture to two photos, with no screenshots: it must play on to the
+end, and say once, clearly, what it could not load.
+
+damaged_package: the package intact first, to learn which files the game
+reads (the trace's "file" events); then copies damaged by damage.py, one a
+seed. Each file the damage left unloadable that the game reads is named by
+exactly one missing-file line; a file cut short or garbled may still load
+(a cut JPEG shows its top) or is named once; nothing else is missing, and
+nothing about a damaged file is said twice.
+
+damaged_folders: a settings file that is not one, a writable folder the
+game may not write, and a pictures folder (and an album folder) the photo
+cannot be written to: the game plays on, and a photo not saved says so.
+"""
+
+import os
+import re
+import shutil
+import stat
+
+import damage
+import doctor
+import whole_game
+from harness import MISSING_FILE, SIZES, scenario
+from trace_check import CheckFailed, expect
+
+SIZE = SIZES[0]
+# Each damages this many of the package's files; together they damage files
+# the game reads in every way damage.py knows, pictures, sounds, particle
+# files and the font alike.
+SEEDS = (27, 65, 96, 164, 171, 172)
+COUNT = 14
+# This one is drawn, every frame, in a small window: what loads of a damaged
+# file (a cut picture or font, an emitter of wild numbers) is drawn as well.
+DRAWN_SEED, DRAWN_SIZE = 171, "400x300"
+# A settings file that is no XML at all.
+GARBAGE_SETTINGS = b"\x00\xffsound=off; this is not a settings file \x89PNG\r\n"
+NOT_SAVED = ("Your image was unable to be saved. Please check your device storage and try "
+             "again.")
+
+
+def names(line, path):
+    """Whether LINE names the package file PATH, package paths in LINE made
+    relative first ("UI/x.png" is not "put_down_fire/UI/x.png")."""
+    return re.search(r"(^|[\s'(:])" + re.escape(path) + r"($|[\s':)])", line) is not None
+
+
+def files_read(trace):
+    """The package files the run read, as package paths."""
+    package = trace.one("start")["package"]
+    return {e["path"][len(package):] for e in trace.where("file")
+            if e["path"].startswith(package)}
+
+
+def check_damage_lines(damaged, read_intact):
+    """The missing-file check of a damaged run: DAMAGED maps package paths to
+    their damage; READ_INTACT is what the intact game reads. A damaged file
+    that is still there shows in the run's own reads; a removed one cannot,
+    so the intact game says whether it is read (a run that plays otherwise,
+    a child caught later, may read one more: then it is said once, if at all)."""
+    def check(trace):
+        read = files_read(trace)
+        package = trace.one("start")["package"]
+        lines = [e["line"].replace(package, "") for e in trace.where("log")]
+        stray = [line for line in lines if MISSING_FILE.search(line)
+                 and not any(names(line, path) for path in damaged)]
+        problems = [f"missing, though not damaged: {line}" for line in stray]
+        for path, kind in damaged.items():
+            said = [line for line in lines if names(line, path)]
+            misses = [line for line in said if MISSING_FILE.search(line)]
+            if len(said) != len(set(said)) or len(misses) > 1 or len(said) > 2:
+                problems.append(f"{path} ({kind}) said more than once: {said}")
+            elif kind == "removed":
+                if path in read_intact and len(misses) != 1:
+                    problems.append(f"{path} (removed) is read but not said missing: {said}")
+            elif path not in read:
+                if said:
+                    problems.append(f"{path} ({kind}) is never read, yet: {said}")
+            elif kind in damage.NEVER_LOADS and len(misses) != 1:
+                problems.append(f"{path} ({kind}) is read but not said unloadable: {said}")
+            elif said and not misses and kind != "wild":
+                # A reason given without the failure, or the other way round.
+                problems.append(f"{path} ({kind}) half said: {said}")
+        if problems:
+            raise CheckFailed(f"{trace.path}:\n  " + "\n  ".join(problems))
+    return check
+
+
+def check_played_to_the_end(trace, where, saved=2):
+    """The whole chain, the script to its end, and SAVED photos reported
+    saved (the rest reported not saved)."""
+    scenes = trace.scenes()
+    expect(scenes == whole_game.CHAIN, f"{where}: scenes {scenes}")
+    end = trace.one("end")
+    expect(end["reason"] == "script ended", f"{where}: the run ended so: {end}")
+    notices = [e["content"] for e in trace.where("dialog", action="opened", code=104)]
+    expect(notices == [doctor.SAVED] * saved + [NOT_SAVED] * (2 - saved),
+           f"{where}: the photo notices {notices}")
+
+
+def play_game(runner, name, pictures, text=None, size=SIZE, options=(), **play):
+    try:
+        return doctor.play_with_pictures(runner, size, pictures, script=f"{name}.txt", name=name,
+                                         text=text or whole_game.script(size),
+                                         options=["--seed", str(whole_game.SEED), *options],
+                                         **play)
+    except CheckFailed as failure:
+        raise CheckFailed(f"{name}: {failure}")
+
+
+@scenario
+def damaged_package(runner):
+    intact = play_game(runner, "intact", os.path.join(runner.out, "pictures_intact"))
+    read = files_read(intact)
+    expect(len(read) > 100, f"the intact game read only {sorted(read)}")
+    for seed in SEEDS:
+        name = f"seed_{seed}"
+        copy = os.path.join(runner.out, f"package_{name}")
+        damaged = damage.damage(runner.package, copy, seed, COUNT)
+        with open(os.path.join(runner.out, f"{name}_damage.txt"), "w", encoding="utf-8") as f:
+            f.writelines(f"{kind} {path}\n" for path, kind in damaged.items())
+        drawn = seed == DRAWN_SEED
+        trace = play_game(runner, name, os.path.join(runner.out, f"pictures_{name}"),
+                          size=DRAWN_SIZE if drawn else SIZE,
+                          options=["--draw-every-frame"] if drawn else [], package=copy,
+                          writable=os.path.join(runner.out, f"writable_{name}"),
+                          misses=check_damage_lines(damaged, read))
+        try:
+            check_played_to_the_end(trace, f"damage seed {seed}")
+        except CheckFailed as failure:
+            raise CheckFailed(f"{failure}\n(damage: {damaged}; trace: {trace.path})")
+        # Kept only when it failed: a passing run's misses are its damage's,
+        # and a left trace full of them would read as a game missing files.
+        shutil.rmtree(copy)
+        os.remove(trace.path)
+
+
+def without_rights():
+    """What runs the game so that folder permissions bind it: nothing for a
+    plain user; for root, a command that drops the rights to pass them."""
+    if os.geteuid() != 0:
+        return []
+    if not shutil.which("setpriv"):
+        raise CheckFailed("running as root, the read-only folders need setpriv (util-linux)")
+    return ["setpriv", "--inh-caps=-all",
+            "--bounding-set=-dac_override,-dac_read_search,-fowner", "--"]
+
+
+def read_only_folder(path):
+    os.makedirs(path, exist_ok=True)
+    os.chmod(path, stat.S_IRUSR | stat.S_IXUSR | stat.S_IRGRP | stat.S_IXGRP)
+
+
+def writable_again(path):
+    os.chmod(path, stat.S_IRWXU)
+
+
+def with_sound_switched(text):
+    """The game, with the sound switched off and on again at home first, so
+    that the settings are written."""
+    return text.replace("tap @playButton", "tap @soundOnButton\nwait 0.2\ntap @soundOffButton\n"
+                        "wait 0.2\ntap @playButton", 1)
+
+
+@scenario
+def damaged_folders(runner):
+    # Settings that are not a settings file: put aside, defaults used, and a
+    # good file written when the switch changes.
+    writable = os.path.join(runner.out, "writable_settings")
+    os.makedirs(writable)
+    settings = os.path.join(writable, "UserDefault.xml")
+    with open(settings, "wb") as f:
+        f.write(GARBAGE_SETTINGS)
+    trace = play_game(runner, "settings", os.path.join(runner.out, "pictures_settings"),
+                      text=with_sound_switched(whole_game.script(SIZE)), writable=writable)
+    check_played_to_the_end(trace, "corrupt settings")
+    aside = [e["line"] for e in trace.where("log") if "UserDefault.xml" in e["line"]]
+    expect(len(aside) == 1 and "moved to" in aside[0] and "using defaults" in aside[0],
+           f"corrupt settings: {aside}")
+    with open(settings + ".corrupt-1", "rb") as f:
+        expect(f.read() == GARBAGE_SETTINGS, "the corrupt settings were not kept aside whole")
+    with open(settings, encoding="utf-8") as f:
+        expect('<bool key="sound" value="true" />' in f.read(), "the switch was not saved")
+    expect(trace.where("sound", kind="music", action="started"), "corrupt settings: no music")
+
+    # A writable folder the game may not write: the settings and the photo's
+    # own file are not saved, which the game survives; the album photos are.
+    writable = os.path.join(runner.out, "writable_read_only")
+    read_only_folder(writable)
+    try:
+        trace = play_game(runner, "read_only_writable",
+                          os.path.join(runner.out, "pictures_read_only_writable"),
+                          text=with_sound_switched(whole_game.script(SIZE)), writable=writable,
+                          wrapper=without_rights())
+    finally:
+        writable_again(writable)
+    check_played_to_the_end(trace, "read-only writable folder")
+    expect(not os.listdir(writable), f"written into the read-only folder: {os.listdir(writable)}")
+    refused = [e["line"] for e in trace.where("log")
+               if e["line"].startswith("cannot write " + writable)]
+    # Two switches and two photos' own files.
+    expect(len(refused) == 4, f"read-only writable folder: {refused}")
+
+    # A pictures folder the album cannot be made in, and an album folder that
+    # cannot be written: no photo, and the player is told each time.
+    for case, locked in (("pictures", ""), ("album", "Brasslo")):
+        pictures = os.path.join(runner.out, f"pictures_{case}_read_only")
+        os.makedirs(pictures)
+        read_only_folder(os.path.join(pictures, locked))
+        try:
+            trace = play_game(runner, f"{case}_read_only", pictures, wrapper=without_rights())
+        finally:
+            writable_again(os.path.join(pictures, locked))
+        check_played_to_the_end(trace, f"read-only {case} folder", saved=0)
+        left = [os.path.join(root, f) for root, _, files in os.walk(pictures) for f in files]
+        expect(not left, f"read-only {case} folder: files written {left}")
+        refreshed = trace.where("host", name="refreshDCIM")
+        expect(len(refreshed) == 2, f"read-only {case} folder: refreshDCIM {refreshed}")
