@@ -47,7 +47,8 @@ bool parseGameData(std::string_view text, std::array<int, 3>& fields) {
 
 const char* usageText() {
     return "usage: brasslo [--size WxH] [--record FILE] [--trace FILE] [--lang CODE]\n"
-           "               [--package DIR] [--writable DIR]\n"
+           "               [--script FILE [--screenshot-dir DIR]] [--package DIR] [--writable "
+           "DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
            "               [--texture-budget MIB]\n"
            "       brasslo --headless [--size WxH] [--script FILE] [--trace FILE]\n"
@@ -154,12 +155,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
     }
     if (!out.headless) {
-        const char* runnerOnly = !out.script.empty()          ? "--script"
-                                 : !out.screenshotDir.empty() ? "--screenshot-dir"
-                                 : out.drawEveryFrame         ? "--draw-every-frame"
-                                                              : nullptr;
-        if (runnerOnly) {
-            error = std::string(runnerOnly) + " needs --headless";
+        // A window draws every frame anyway.
+        if (out.drawEveryFrame) {
+            error = "--draw-every-frame needs --headless";
             return false;
         }
     } else if (!out.record.empty()) {

@@ -2,6 +2,7 @@
 // offscreen from a script in simulated time with --headless.
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,20 @@ std::optional<std::vector<engine::ScriptCommand>> loadScript(const std::string& 
     return parsed.commands;
 }
 
+// What a replay of a window game needs besides its script: the window's
+// size, the run seed, and where the game started.
+std::string replayOptions(const brasslo::CommandLine& options, int64_t seed) {
+    std::string line = "--seed " + std::to_string(seed);
+    if (!options.start.scene.empty())
+        line += " --start-scene " + options.start.scene;
+    if (options.start.gameData) {
+        const std::array<int, 3>& data = *options.start.gameData;
+        line += " --game-data " + std::to_string(data[0]) + "," + std::to_string(data[1]) + "," +
+                std::to_string(data[2]);
+    }
+    return line;
+}
+
 int play(const brasslo::CommandLine& options) {
     using namespace engine;
 
@@ -109,9 +124,13 @@ int play(const brasslo::CommandLine& options) {
     if (!script)
         return 1;
 
-    if (options.headless)
-        Clock::getInstance().useSimulatedTime(Clock::kDefaultSimulatedStart);
-    const int64_t startMicros = Clock::getInstance().getTimeOfDayMicros();
+    // The game's time steps by the frame interval in the window too, starting
+    // from the time of day; the window's loop paces it by the real clock, so
+    // a recorded game replays headless frame for frame.
+    Clock& clock = Clock::getInstance();
+    clock.useSimulatedTime(options.headless ? Clock::kDefaultSimulatedStart
+                                            : clock.getTimeOfDayMicros());
+    const int64_t startMicros = clock.getTimeOfDayMicros();
 
     // Subscribed before anything starts, so it sees every report of the run.
     Trace trace;
@@ -170,7 +189,7 @@ int play(const brasslo::CommandLine& options) {
     if (!options.record.empty()) {
         if (!recorder.openFile(options.record))
             return 1;
-        recorder.writeHeader(options.width, options.height);
+        recorder.writeHeader(options.width, options.height, replayOptions(options, seed));
     }
 
     HostSettings settings;
@@ -188,16 +207,25 @@ int play(const brasslo::CommandLine& options) {
         return 1;
 
     int code = 0;
+    RunnerSettings runner;
+    runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
+    runner.drawEveryFrame = options.drawEveryFrame;
+    runner.scriptName = options.script;
+    runner.startMicros = startMicros;
+    runner.bots = brasslo::createBot;
     if (options.headless) {
-        RunnerSettings runner;
-        runner.screenshotDir = options.screenshotDir.empty() ? "." : options.screenshotDir;
-        runner.drawEveryFrame = options.drawEveryFrame;
-        runner.scriptName = options.script;
-        runner.startMicros = startMicros;
-        runner.bots = brasslo::createBot;
         code = HeadlessRunner(host, runner).run(*script);
     } else {
-        code = runWindowLoop(host, recorder.isOpen() ? &recorder : nullptr);
+        WindowLoop window(host, recorder.isOpen() ? &recorder : nullptr);
+        if (options.script.empty()) {
+            code = window.run();
+        } else {
+            // The script plays in the window, its input through the window's own events.
+            runner.window = &window;
+            code = HeadlessRunner(host, runner).run(*script);
+            if (recorder.isOpen())
+                recorder.finish();
+        }
     }
     // The trace sees the shut-down's log lines too.
     host.shutdown();

@@ -191,13 +191,15 @@ constexpr int kQuitDialog = DialogQuit;
 class MonkeyBot : public engine::ScriptBot {
   public:
     explicit MonkeyBot(uint64_t seed) : random_(seed) {
-        dialogSink_ = engine::addReportSink(
+        sink_ = engine::addReportSink(
             [this](const std::string& event, const engine::ReportFields& fields) {
                 if (event == "dialog")
                     noteDialog(fields);
+                else if (event == "input")
+                    noteInput(fields);
             });
     }
-    ~MonkeyBot() override { engine::removeReportSink(dialogSink_); }
+    ~MonkeyBot() override { engine::removeReportSink(sink_); }
     MonkeyBot(const MonkeyBot&) = delete;
     MonkeyBot& operator=(const MonkeyBot&) = delete;
 
@@ -206,18 +208,13 @@ class MonkeyBot : public engine::ScriptBot {
         return std::to_string(frames_) + " frames, " + std::to_string(gestures_) + " gestures";
     }
     bool hasGoal() const override { return false; }
-    std::string findFault() override {
-        // The runner asks once per input given, in order, then once for the frame.
-        bool foreground = foreground_;
-        if (!pendingStates_.empty()) {
-            foreground = pendingStates_.front();
-            pendingStates_.pop_front();
-        }
-        return watch_.check(foreground);
-    }
+    std::string findFault() override { return watch_.check(foreground_); }
 
   private:
     void noteDialog(const engine::ReportFields& fields);
+    // Where the app is, as its input reaches the game (in a window that is
+    // with the frame after the bot gave it).
+    void noteInput(const engine::ReportFields& fields);
     void plan();
     // Down at `from`, the slide, up at `to`.
     void planTouch(engine::Point from, engine::Point to, int moves, int hold);
@@ -239,13 +236,11 @@ class MonkeyBot : public engine::ScriptBot {
 
     MonkeyRandom random_;
     GameWatch watch_;
-    int dialogSink_ = 0;
+    int sink_ = 0;
     int openDialogCode_ = 0;
+    bool foreground_ = true;
     // One entry per frame to come: the input to give before it.
     std::deque<Inputs> plan_;
-    // Where the app is after each input given and not yet checked.
-    std::deque<bool> pendingStates_;
-    bool foreground_ = true;
     bool fingerDown_ = false;
     engine::Point finger_;
     uint64_t frames_ = 0;
@@ -266,6 +261,17 @@ void MonkeyBot::noteDialog(const engine::ReportFields& fields) {
             code = std::atoi(value.toText().c_str());
     }
     openDialogCode_ = action == "opened" ? code : 0;
+}
+
+void MonkeyBot::noteInput(const engine::ReportFields& fields) {
+    for (const auto& [key, value] : fields) {
+        if (key == "kind" && value.getString()) {
+            if (*value.getString() == "background")
+                foreground_ = false;
+            else if (*value.getString() == "foreground")
+                foreground_ = true;
+        }
+    }
 }
 
 engine::Point MonkeyBot::anywhere() {
@@ -494,16 +500,9 @@ void MonkeyBot::give(const engine::ScriptCommand& command, Inputs& inputs) {
         case Kind::Up:
             fingerDown_ = false;
             break;
-        case Kind::Background:
-            foreground_ = false;
-            break;
-        case Kind::Foreground:
-            foreground_ = true;
-            break;
         default:
             break;
     }
-    pendingStates_.push_back(foreground_);
     inputs.push_back(command);
 }
 

@@ -39,6 +39,14 @@ TEST(CommandLine, EveryOptionReachesItsField) {
 
     ASSERT_TRUE(parseCommandLine({"--record", "r.txt", "--size", "1x16384"}, options, error));
     EXPECT_EQ(options.record, "r.txt");
+    // A script plays in the window too, recorded as a player's input.
+    CommandLine window;
+    ASSERT_TRUE(parseCommandLine(
+        {"--script", "s.txt", "--screenshot-dir", "shots", "--record", "r.txt"}, window, error))
+        << error;
+    EXPECT_FALSE(window.headless);
+    EXPECT_EQ(window.script, "s.txt");
+    EXPECT_EQ(window.screenshotDir, "shots");
     EXPECT_EQ(options.height, 16384);
     EXPECT_TRUE(options.start.isEmpty());
     EXPECT_FALSE(options.seed);
@@ -86,8 +94,6 @@ TEST(CommandLine, BadCommandLinesSayWhy) {
         {{"--size", "16385x10"}, "--size wants WxH"},
         {{"--size", "12x10x3"}, "--size wants WxH"},
         {{"--size", "1280X800"}, "--size wants WxH"},
-        {{"--script", "s.txt"}, "--script needs --headless"},
-        {{"--screenshot-dir", "d"}, "--screenshot-dir needs --headless"},
         {{"--draw-every-frame"}, "--draw-every-frame needs --headless"},
         {{"--headless", "--record", "r"}, "--record needs a window"},
         {{"--start-scene"}, "--start-scene needs a value"},

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "../engine/TempDir.h"
 #include "engine/platform/sdl/InputTranslator.h"
+#include "engine/platform/sdl/SdlHost.h"
 
 namespace engine {
 namespace {
@@ -115,6 +118,39 @@ TEST(InputTranslator, WindowLifeAndQuit) {
     expectCommands({window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_FOCUS_LOST),
                     window(SDL_WINDOWEVENT_RESTORED), quit},
                    {{Kind::Background}, {Kind::Foreground}, {Kind::Quit}});
+}
+
+// A script played in a window puts its input into the window's own queue; it
+// must come back out of the window's translation as the very same input.
+TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
+    // SDL's in-memory window: a real window's queue, with no graphics
+    // library behind it whose allocations the leak checker would report.
+    testing::ScopedEnv video("SDL_VIDEODRIVER", std::string("dummy"));
+    SdlHost host;
+    HostSettings settings;
+    settings.width = 640;
+    settings.height = 400;
+    ASSERT_TRUE(host.init(settings));
+    // Mouse events carry whole points: 50.4 comes back as 50.
+    std::vector<ScriptCommand> given, expected;
+    for (Kind kind :
+         {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background, Kind::Foreground}) {
+        ScriptCommand input;
+        input.kind = kind;
+        ScriptCommand out = input;
+        if (kind == Kind::Down || kind == Kind::Move || kind == Kind::Up) {
+            float x = 100.0f + static_cast<float>(given.size());
+            input.point = ScriptPoint::pixels(Point(x, 50.4f));
+            out.point = ScriptPoint::pixels(Point(x, 50.0f));
+        }
+        given.push_back(input);
+        expected.push_back(out);
+    }
+    for (const ScriptCommand& input : given)
+        host.pushInput(input);
+    std::vector<ScriptCommand> back;
+    host.pollEvents(back);
+    EXPECT_EQ(back, expected);
 }
 
 }  // namespace

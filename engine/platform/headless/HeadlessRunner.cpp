@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/sdl/WindowLoop.h"
 #include "engine/platform/session/ScriptPoints.h"
 #include "engine/platform/session/Trace.h"
 
@@ -29,8 +30,10 @@ bool HeadlessRunner::frame() {
     // Looked at before the frame: a long wait ends at the next one.
     if (getStopSignal() != 0)
         return false;
-    host_.runFrame(settings_.drawEveryFrame);
     ++frames_;
+    if (settings_.window)
+        return settings_.window->step(false);
+    host_.runFrame(settings_.drawEveryFrame);
     return !Director::getInstance()->isEnding();
 }
 
@@ -43,6 +46,11 @@ bool HeadlessRunner::runFrames(long count) {
 }
 
 void HeadlessRunner::deliver(const ScriptCommand& input) {
+    if (settings_.window) {
+        // Reported by the window loop, as it hands the input on.
+        host_.pushInput(input);
+        return;
+    }
     reportInput(input);
     host_.deliver(input);
 }
@@ -243,7 +251,9 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
         if (!failure_.empty())
             reason = "script error";
         else if (!going && reason != std::string("quit"))
-            reason = "director ended";
+            reason = settings_.window && settings_.window->getEndReason()
+                         ? settings_.window->getEndReason()
+                         : "director ended";
     }
     const int stop = getStopSignal();
     if (stop != 0)

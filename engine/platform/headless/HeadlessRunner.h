@@ -1,4 +1,5 @@
-// Plays a script offscreen in simulated time, as fast as the machine allows.
+// Plays a script offscreen in simulated time, as fast as the machine allows
+// (or, given a window loop, in a window at the pace of the real clock).
 //
 // Timing: a command happens at the current simulated time; input commands
 // (down, move, up, key back, background, foreground) take no time by
@@ -37,6 +38,7 @@
 namespace engine {
 
 class SdlHost;
+class WindowLoop;
 
 struct RunnerSettings {
     std::string screenshotDir = ".";
@@ -47,6 +49,12 @@ struct RunnerSettings {
     int64_t startMicros = 0;
     // The bots `bot NAME S` may call on; none without it.
     ScriptBotFactory bots;
+    // A script played in a window: each frame is a turn of the window's loop
+    // (one frame, paced by the real clock) and each input goes into the
+    // window's event queue, so it comes back through the window's own
+    // translation, recording and trace as a player's would. Null: frames and
+    // input go straight to the host.
+    WindowLoop* window = nullptr;
 };
 
 class HeadlessRunner {

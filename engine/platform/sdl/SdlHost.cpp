@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlHost.h"
 
+#include <cmath>
+
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -184,6 +186,61 @@ void SdlHost::deliver(const ScriptCommand& input) {
     }
     // Handlers create objects too; none may outlive the frame unclaimed.
     AutoreleasePool::getInstance().clear();
+}
+
+void SdlHost::pushInput(const ScriptCommand& input) {
+    using Kind = ScriptCommand::Kind;
+    if (!window_ || !input.point.isPixels()) {
+        log("host: an input for the window's queue needs a window and a point in pixels");
+        return;
+    }
+    SDL_Event event;
+    SDL_zero(event);
+    const Uint32 window = SDL_GetWindowID(window_);
+    // Mouse events come in the window's points, whole ones.
+    const Sint32 x = static_cast<Sint32>(
+        std::lround(input.point.value.x * settings_.width / static_cast<float>(pixelWidth_)));
+    const Sint32 y = static_cast<Sint32>(
+        std::lround(input.point.value.y * settings_.height / static_cast<float>(pixelHeight_)));
+    switch (input.kind) {
+        case Kind::Down:
+        case Kind::Up:
+            event.type = input.kind == Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.windowID = window;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = input.kind == Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x;
+            event.button.y = y;
+            break;
+        case Kind::Move:
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = window;
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = x;
+            event.motion.y = y;
+            break;
+        case Kind::KeyBack:
+            event.type = SDL_KEYDOWN;
+            event.key.windowID = window;
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            event.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&event);
+            event.type = SDL_KEYUP;
+            event.key.state = SDL_RELEASED;
+            break;
+        case Kind::Background:
+        case Kind::Foreground:
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = window;
+            event.window.event = input.kind == Kind::Background ? SDL_WINDOWEVENT_MINIMIZED
+                                                                : SDL_WINDOWEVENT_RESTORED;
+            break;
+        default:
+            return;
+    }
+    SDL_PushEvent(&event);
 }
 
 void SdlHost::runFrame(bool draw) {

@@ -5,7 +5,8 @@
 // engine's one finger, back key and life-cycle calls, and draws frames.
 //
 // The frame loops themselves live with their callers: the window loop
-// (WindowLoop) paces by the real clock, the runner steps simulated time.
+// (WindowLoop) paces the frames by the real clock, the runner runs them as
+// fast as it can; both step the game by the frame interval.
 #pragma once
 
 #include <SDL.h>
@@ -58,6 +59,10 @@ class SdlHost {
     // pixels), key back, background, foreground. Other commands are not
     // input and are ignored.
     void deliver(const ScriptCommand& input);
+    // Puts the same input into the window's event queue as the event the
+    // mouse, the Escape key or the window itself would make, so that it comes
+    // back through pollEvents as a player's (window only).
+    void pushInput(const ScriptCommand& input);
 
     // One frame of the director. Without `draw` nothing is cleared, drawn or
     // shown (the runner's frames nobody looks at).

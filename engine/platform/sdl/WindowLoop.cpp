@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/base/ProcessMemory.h"
@@ -14,60 +15,85 @@
 
 namespace engine {
 
-int runWindowLoop(SdlHost& host, ScriptRecorder* recorder) {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 lastFrame = SDL_GetPerformanceCounter();
-    std::vector<ScriptCommand> inputs;
-    const char* reason = "window closed";
-    int code = 0;
-    for (;;) {
-        if (int stop = getStopSignal()) {
-            reason = "signal";
-            code = exitCodeForSignal(stop);
-            break;
-        }
-        inputs.clear();
-        host.pollEvents(inputs);
-        bool quit = false;
-        for (const ScriptCommand& input : inputs) {
-            if (input.kind == ScriptCommand::Kind::Quit) {
-                quit = true;
-                break;
-            }
-            if (recorder)
-                recorder->record(input);
-            reportInput(input);
-            host.deliver(input);
-        }
-        if (quit)
-            break;
+namespace {
+// A turn runs at most this many frames to catch up; being later than that
+// is a stall, whose time is dropped.
+constexpr long kMostFramesATurn = 4;
+}  // namespace
 
-        host.runFrame(!host.isInBackground());
-        Director* director = Director::getInstance();
-        if (director->isEnding()) {
-            reason = "director ended";
-            break;
-        }
+WindowLoop::WindowLoop(SdlHost& host, ScriptRecorder* recorder)
+    : host_(host),
+      recorder_(recorder),
+      ticksPerSecond_(static_cast<double>(SDL_GetPerformanceFrequency())),
+      nextFrame_(realSeconds()) {}
 
-        // Sleep off what is left of the frame; a late frame starts the next at once.
-        double interval = director->getAnimationInterval();
-        double elapsed =
-            static_cast<double>(SDL_GetPerformanceCounter() - lastFrame) / ticksPerSecond;
-        if (elapsed < interval)
-            SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000.0));
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (recorder)
-            recorder->addTime(static_cast<double>(now - lastFrame) / ticksPerSecond);
-        lastFrame = now;
+double WindowLoop::realSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond_;
+}
+
+bool WindowLoop::step(bool keepUp) {
+    if (endReason_)
+        return false;
+    if (getStopSignal() != 0) {
+        endReason_ = "signal";
+        return false;
     }
-    if (recorder)
-        recorder->finish();
-    ReportFields fields = {{"reason", reason}};
-    if (code != 0)
-        fields.emplace_back("signal", getStopSignal());
+    std::vector<ScriptCommand> inputs;
+    host_.pollEvents(inputs);
+    for (const ScriptCommand& input : inputs) {
+        if (input.kind == ScriptCommand::Kind::Quit) {
+            endReason_ = "window closed";
+            return false;
+        }
+        if (recorder_)
+            recorder_->record(input);
+        reportInput(input);
+        host_.deliver(input);
+    }
+
+    Director* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    double late = realSeconds() - nextFrame_;
+    long due = late > 0.0 && keepUp ? 1 + static_cast<long>(late / interval) : 1;
+    if (due > kMostFramesATurn || late > kMostFramesATurn * interval) {
+        nextFrame_ = realSeconds();
+        due = 1;
+    }
+    for (long i = 0; i < due; ++i) {
+        host_.runFrame(i == due - 1 && !host_.isInBackground());
+        ++frames_;
+        if (recorder_)
+            recorder_->addTime(interval);
+        if (director->isEnding()) {
+            endReason_ = "director ended";
+            return false;
+        }
+    }
+    nextFrame_ += static_cast<double>(due) * interval;
+
+    double wait = nextFrame_ - realSeconds();
+    if (wait > 0.0)
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    return true;
+}
+
+int WindowLoop::run() {
+    while (step()) {
+    }
+    if (recorder_)
+        recorder_->finish();
+    ReportFields fields = {{"reason", endReason_}};
+    const int stop = getStopSignal();
+    if (stop != 0)
+        fields.emplace_back("signal", stop);
+    fields.emplace_back("frames", frames_);
     fields.emplace_back("peakResident", getProcessMemory().peakResident);
     report("end", fields);
-    return code;
+    return stop != 0 ? exitCodeForSignal(stop) : 0;
+}
+
+int runWindowLoop(SdlHost& host, ScriptRecorder* recorder) {
+    return WindowLoop(host, recorder).run();
 }
 
 }  // namespace engine

@@ -34,10 +34,10 @@ void ScriptRecorder::writeLine(const std::string& line) {
     }
 }
 
-void ScriptRecorder::writeHeader(int width, int height) {
+void ScriptRecorder::writeHeader(int width, int height, const std::string& replayOptions) {
     writeLine("# recorded in a " + std::to_string(width) + "x" + std::to_string(height) +
               " window; replay with --size " + std::to_string(width) + "x" +
-              std::to_string(height));
+              std::to_string(height) + (replayOptions.empty() ? "" : " " + replayOptions));
 }
 
 void ScriptRecorder::addTime(double seconds) {

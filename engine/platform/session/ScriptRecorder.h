@@ -19,8 +19,9 @@ class ScriptRecorder {
     void openStream(std::ostream* stream);
     bool isOpen() const { return out_ != nullptr; }
 
-    // A comment line naming the window size the coordinates belong to.
-    void writeHeader(int width, int height);
+    // A comment line naming the window size the coordinates belong to, and
+    // the other options a replay takes (`replayOptions`, if any).
+    void writeHeader(int width, int height, const std::string& replayOptions = "");
     // Time that passed since the last call (one frame).
     void addTime(double seconds);
     // Writes the wait since the previous input, then the input.
