@@ -159,6 +159,26 @@ class Building(GeneratorTest):
             with Image.open(self.fx.path(rel)) as img:
                 self.assertEqual(img.size, size, rel)
 
+    def test_a_recorded_sound_wins_over_the_synthesised_one(self):
+        # A catalog whose recipe would fail: the override must not need it.
+        self.fx.write("sounds/__init__.py", "")
+        self.fx.write("sounds/catalog.py",
+                      "class Sound:\n    seconds = 1.0\n"
+                      "SOUNDS = {'Sounds/a b.mp3': Sound()}\n")
+        recorded = b"ID3\x03\x00\x00\x00\x00\x00\x00a recording"
+        path = os.path.join(self.fx.assets, "sounds", "files", "Sounds", "a b.mp3")
+        os.makedirs(os.path.dirname(path))
+        with open(path, "wb") as f:
+            f.write(recorded)
+        self.build_ok("sounds")
+        with open(self.fx.path("Sounds/a b.mp3"), "rb") as f:
+            self.assertEqual(f.read(), recorded)
+        # Only MP3s under Sounds/ can stand in for a sound.
+        self.fx.write("sounds/files/Sounds/c.wav", "RIFF")
+        code, log = self.fx.build("sounds")
+        self.assertNotEqual(code, 0, log)
+        self.assertIn("sounds/files/Sounds/c.wav", log)
+
     def test_a_copy_is_its_picture_at_a_second_path(self):
         self.fx.write("art/a.py", module({"UI/a/one.png": svg(10, 10)}))
         self.fx.write("art/b.py", "def copies():\n    return {'root/one.png': 'UI/a/one.png'}\n")

@@ -167,6 +167,23 @@ def collect_sounds(assets, result):
         result.add(Job(name, "sound", (assets, name, recipe), "sounds/catalog.py", weight=weight, part="sounds"))
 
 
+def collect_sound_overrides(assets, result):
+    """A recorded sound dropped at sounds/files/<package path> replaces the
+    synthesised one of that path, as an SVG under art/files/ does a picture."""
+    root = os.path.join(assets, "sounds", "files")
+    for file in sorted(glob.glob(os.path.join(root, "**", "*"), recursive=True)):
+        if not os.path.isfile(file) or os.path.basename(file) == "README.md":
+            continue
+        rel = os.path.relpath(file, root).replace(os.sep, "/")
+        origin = f"sounds/files/{rel}"
+        problem = check_path(rel, (".mp3",), ("Sounds",))
+        if problem:
+            result.fail(f"{origin}: {problem}", "sounds")
+            continue
+        result.outputs.pop(rel, None)
+        result.add(Job(rel, "copy", file, origin, part="sounds"))
+
+
 def collect_particles(assets, result):
     try:
         from particles import effects
@@ -209,6 +226,7 @@ def collect(assets, parts):
         collect_copies(result)
     if "sounds" in parts:
         collect_sounds(assets, result)
+        collect_sound_overrides(assets, result)
     if "particles" in parts:
         collect_particles(assets, result)
     if "font" in parts:
