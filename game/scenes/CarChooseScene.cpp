@@ -1,6 +1,5 @@
 #include "scenes/CarChooseScene.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -17,16 +16,11 @@
 #include "sound/MySoundUtil.h"
 #include "ui/MyButton.h"
 #include "ui/PageViewET.h"
+#include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
 namespace {
-
-std::string carPicture(const char* format, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, number);
-    return name;
-}
 
 // The vehicles stand on this line of the page, 275 apart.
 constexpr float kCarY = 301.0f;
@@ -74,7 +68,7 @@ void CarChooseScene::loadNodes() {
         for (int slot = 1; slot <= kCarsPerPage; ++slot) {
             int number = page * kCarsPerPage + slot;
             std::string picture =
-                Utils::getUIFilePath(carPicture("car_choose/car_%d.png", number).c_str());
+                Utils::getUIFilePath(numberedName("car_choose/car_%d.png", number).c_str());
             MyButton* button =
                 MyButton::create(picture, picture, picture, engine::ui::TextureResType::Local);
             button->setPosition(engine::Point(
@@ -141,7 +135,7 @@ void CarChooseScene::choose(engine::ui::Widget* button) {
     button->setVisible(false);
     button->setTouchEnabled(false);
     engine::Sprite* large =
-        Utils::getUISprite(carPicture("car_choose/large_car_%d.png", gameData.car + 1).c_str());
+        Utils::getUISprite(numberedName("car_choose/large_car_%d.png", gameData.car + 1).c_str());
     if (!large)
         large = engine::Sprite::create();
     large->setName("largeCar");

@@ -1,8 +1,6 @@
 #include "scenes/HomeScene.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/GameGlobals.h"
 #include "engine/actions/CompositeActions.h"
@@ -22,6 +20,7 @@
 #include "scenes/PersonChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
+#include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
@@ -34,20 +33,6 @@ constexpr float kFrameTime = 0.15f;
 constexpr const char* kAlarm = "Sounds/6.alarm-1.mp3";
 constexpr const char* kTruckEngine = "Sounds/TruckDriving1.mp3";
 constexpr const char* kSmoke = "UI/home/smoke.plist";
-
-std::string numbered(const char* format, int n) {
-    char name[128];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-// Frames 1 to 3 of a numbered picture, looked up under "UI".
-engine::Animation* threeFrames(const char* format) {
-    std::vector<std::string> files;
-    for (int n = 1; n <= 3; ++n)
-        files.push_back(Utils::getUIFilePath(numbered(format, n).c_str()));
-    return engine::Animation::createWithFiles(files, kFrameTime);
-}
 
 engine::Point centreOf(engine::Node* layer) {
     engine::Size size = layer->getContentSize();
@@ -104,7 +89,7 @@ void HomeScene::loadNodes() {
     // The cut-scene's truck frames, by their literal paths.
     for (int n = 1; n <= 3; ++n)
         engine::TextureCache::getInstance().getTextureForFile(
-            numbered("put_down_fire/crane_%d.png", n));
+            numberedName("put_down_fire/crane_%d.png", n));
     // And everything else the cut-scene shows, so that neither the press of
     // play nor the crash stalls a frame decoding pictures or reading smoke.
     for (const char* picture :
@@ -193,15 +178,19 @@ void HomeScene::fireAnim() {
 }
 
 void HomeScene::breakBarrier() {
-    if (barrier)
-        barrier->runAction(engine::Animate::create(threeFrames("put_down_fire/barrier_%d.png")));
+    if (barrier) {
+        // The barrier stays broken: its last frame is kept.
+        engine::Animation* frames = numberedFrames("put_down_fire/barrier_%d.png", 3, kFrameTime);
+        frames->setRestoreOriginalFrame(false);
+        barrier->runAction(engine::Animate::create(frames));
+    }
 }
 
 void HomeScene::crash() {
     if (crane) {
-        engine::Animation* frames = threeFrames("put_down_fire/crane_%d.png");
-        frames->setRestoreOriginalFrame(true);
-        crane->runAction(engine::Animate::create(frames));
+        // The truck shows its picture from before the crash again.
+        crane->runAction(
+            engine::Animate::create(numberedFrames("put_down_fire/crane_%d.png", 3, kFrameTime)));
         if (engine::ParticleSystem* smoke = engine::ParticleSystem::create(kSmoke)) {
             smoke->setAutoRemoveOnFinish(true);
             smoke->setPosition(craneSmokePosition);

@@ -1,6 +1,5 @@
 #include "scenes/PersonChooseScene.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/GameGlobals.h"
@@ -10,15 +9,14 @@
 #include "engine/ui/ListView.h"
 #include "scenes/CarChooseScene.h"
 #include "sound/MySoundUtil.h"
+#include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
 namespace {
 
 std::string clothesPicture(int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, "person_choose/clothes_%d.png", number);
-    return name;
+    return numberedName("person_choose/clothes_%d.png", number);
 }
 
 // The model stands at this design point, moved by half the screen's margin;

@@ -1,7 +1,6 @@
 #include "scenes/PuzzleScene.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "app/GameGlobals.h"
@@ -15,6 +14,7 @@
 #include "sound/MySoundUtil.h"
 #include "sprites/SpliceSprite.h"
 #include "ui/ListViewET.h"
+#include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
@@ -32,12 +32,6 @@ constexpr float kOutlineY = 372.0f;
 constexpr int kSmallVehicle = 4;
 constexpr int kSmallPiece = 5;
 constexpr float kSmallScale = 0.6f;
-
-std::string numbered(const char* format, int a, int b = 0, int c = 0) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, a, b, c);
-    return name;
-}
 
 // The record's vehicle, kept inside the tables: the scene may be started
 // without a choice having been made.
@@ -77,7 +71,8 @@ void PuzzleScene::loadNodes() {
         const int index = vehicle * kPiecesPerVehicle + piece - 1;
         auto* item = engine::ui::Widget::create();
         SpliceSprite* sprite = SpliceSprite::create(Utils::getUIFilePath(
-            numbered("puzzle/%d/car_%d_puzzle_%d.png", vehicle + 1, vehicle + 1, piece).c_str()));
+            numberedName("puzzle/%d/car_%d_puzzle_%d.png", vehicle + 1, vehicle + 1, piece)
+                .c_str()));
         sprite->setName("piece_" + std::to_string(piece));
         if (vehicle == kSmallVehicle && piece == kSmallPiece) {
             sprite->setScale(kSmallScale);
@@ -112,7 +107,7 @@ void PuzzleScene::loadNodes() {
     pieceList->setContentSize(engine::Size(kListWidth * k, kListHeight * k));
 
     engine::Sprite* outline =
-        Utils::getUISprite(numbered("puzzle/car_puzzle_%d.png", vehicle + 1).c_str());
+        Utils::getUISprite(numberedName("puzzle/car_puzzle_%d.png", vehicle + 1).c_str());
     if (outline) {
         outline->setName("carOutline");
         outline->setPosition(

@@ -24,6 +24,12 @@ std::string numberedName(const char* format, int a, int b) {
     return name;
 }
 
+std::string numberedName(const char* format, int a, int b, int c) {
+    char name[256];
+    std::snprintf(name, sizeof name, format, a, b, c);
+    return name;
+}
+
 namespace {
 
 template <class NameOf>

@@ -18,6 +18,8 @@ engine::Sprite* uiSpriteOrEmpty(const char* name);
 std::string numberedName(const char* format, int n);
 // For names with two numbers, such as a fire's kind and its frame.
 std::string numberedName(const char* format, int a, int b);
+// And three, such as a puzzle piece's vehicle (twice) and its number.
+std::string numberedName(const char* format, int a, int b, int c);
 
 // Frames 1 to `count` of `format` (one number: the frame), looked up under
 // "UI", `delay` seconds each. The sprite shows its earlier picture again at
