@@ -107,20 +107,13 @@ bool FrameSession::startScene(const char* name) {
     return true;
 }
 
-namespace {
-engine::Node* findNamed(engine::Node* node, const std::string& name) {
-    if (!node || node->getName() == name)
-        return node;
-    for (engine::Node* child : node->getChildren()) {
-        if (engine::Node* found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
+engine::Node* FrameSession::find(const std::string& name) const {
+    engine::Scene* scene = getScene();
+    return scene ? scene->findByName(name) : nullptr;
 }
-}  // namespace
 
 bool FrameSession::tap(const std::string& nodeName) {
-    engine::Node* node = findNamed(getScene(), nodeName);
+    engine::Node* node = find(nodeName);
     if (!node) {
         std::fprintf(stderr, "frame_bench: no node %s to tap\n", nodeName.c_str());
         return false;

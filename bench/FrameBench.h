@@ -55,6 +55,8 @@ class FrameSession {
     void markTime();
 
     engine::Scene* getScene() const;
+    // The first node of that name in the running scene, or null.
+    engine::Node* find(const std::string& name) const;
     SDL_Renderer* getSdlRenderer() const { return host_.getSdlRenderer(); }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

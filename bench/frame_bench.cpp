@@ -85,15 +85,6 @@ engine::EventDispatcher* touches() {
 }
 constexpr int kFinger = 1;
 
-engine::Node* named(engine::Node* node, const std::string& name) {
-    if (!node || node->getName() == name)
-        return node;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = named(child, name))
-            return found;
-    return nullptr;
-}
-
 engine::Point centreOf(engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
@@ -115,14 +106,13 @@ void enterFire(FrameSession& session) {
     touches()->dispatchTouchEnded(kFinger, engine::Point());
     session.startScene("FireScene");
     session.run(3.2);
-    engine::Scene* scene = session.getScene();
-    engine::Node* hose = named(scene, "hose");
+    engine::Node* hose = session.find("hose");
     if (!hose)
         return;
-    engine::Node* fire = named(scene, "fire_hose");
+    engine::Node* fire = session.find("fire_hose");
     engine::Point grip(60, 60);
     touches()->dispatchTouchBegan(kFinger, grip);
-    engine::Node* area = named(hose, "sprayArea");
+    engine::Node* area = hose->findByName("sprayArea");
     engine::Point to =
         fire && area ? grip + (centreOf(fire) - centreOf(area)) : grip + engine::Point(300, 200);
     touches()->dispatchTouchMoved(kFinger, to);
@@ -136,9 +126,8 @@ void enterDrop(FrameSession& session) {
     session.startScene("DropScene");
     session.tap("building");
     session.run(2.5 + 1.3 + 0.1);
-    engine::Scene* scene = session.getScene();
-    engine::Node* person = named(scene, "person");
-    engine::Node* net = named(scene, "net");
+    engine::Node* person = session.find("person");
+    engine::Node* net = session.find("net");
     touches()->dispatchTouchBegan(kFinger, engine::Point(500, 200));
     if (person && net)
         touches()->dispatchTouchMoved(
@@ -179,7 +168,7 @@ void enterOutfit(FrameSession& session) {
     session.run(0.5);
     session.tap("clothes_1");
     session.run(0.3);
-    if (engine::Node* outfit = named(session.getScene(), "clothes_2"))
+    if (engine::Node* outfit = session.find("clothes_2"))
         fingerDown(session, centreOf(outfit), engine::Point(-8, 0));
 }
 
@@ -199,7 +188,7 @@ void enterPuzzle(FrameSession& session) {
     presetChoices();
     session.startScene("PuzzleScene");
     session.run(0.5);
-    engine::Node* piece = named(session.getScene(), "piece_1");
+    engine::Node* piece = session.find("piece_1");
     if (!piece)
         return;
     // A flat first step picks the piece up, as a finger does.
@@ -216,9 +205,8 @@ void enterDoctor(FrameSession& session) {
     presetChoices();
     session.startScene("DoctorScene");
     session.run(1.5);
-    engine::Scene* scene = session.getScene();
-    engine::Node* medicine = named(scene, "medicine");
-    engine::Node* mouth = named(scene, "mouth");
+    engine::Node* medicine = session.find("medicine");
+    engine::Node* mouth = session.find("mouth");
     if (!medicine || !mouth)
         return;
     // Lifted straight up out of the strip, then onto the mouth.

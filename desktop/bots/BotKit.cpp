@@ -16,13 +16,6 @@ constexpr float kEdge = 12.0f;
 // Half a second at 60 frames a second.
 constexpr int kGlanceFrames = 30;
 
-void collect(engine::Node* node, const std::string& name, std::vector<engine::Node*>& out) {
-    if (node->getName() == name)
-        out.push_back(node);
-    for (engine::Node* child : node->getChildren())
-        collect(child, name, out);
-}
-
 }  // namespace
 
 engine::Scene* currentScene() {
@@ -39,7 +32,7 @@ engine::Size screenSize() {
 std::vector<engine::Node*> nodesNamed(const std::string& name) {
     std::vector<engine::Node*> found;
     if (engine::Scene* scene = currentScene())
-        collect(scene, name, found);
+        scene->collectByName(name, found);
     return found;
 }
 

@@ -236,6 +236,23 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+Node* Node::findByName(const std::string& name) {
+    if (name_ == name)
+        return this;
+    for (Node* child : children_) {
+        if (Node* found = child->findByName(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void Node::collectByName(const std::string& name, std::vector<Node*>& found) {
+    if (name_ == name)
+        found.push_back(this);
+    for (Node* child : children_)
+        child->collectByName(name, found);
+}
+
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_)
         parent_->removeChild(this, cleanup);

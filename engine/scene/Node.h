@@ -120,6 +120,11 @@ class Node : public Ref {
     size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
+    // The whole subtree, this node included, depth first: how scripts, bots
+    // and tests find what a player would press. The first of that name, or
+    // null; and every one of that name, appended to `found`.
+    Node* findByName(const std::string& name);
+    void collectByName(const std::string& name, std::vector<Node*>& found);
 
     // `cleanup` also stops the removed node's actions and timers for good.
     void removeFromParent() { removeFromParentAndCleanup(true); }

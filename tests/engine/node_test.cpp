@@ -156,6 +156,26 @@ TEST_F(NodeHierarchyTest, ANodeCannotBeAddedInsideItself) {
     EXPECT_EQ(child->getChildrenCount(), 0u);
 }
 
+TEST_F(NodeHierarchyTest, NamesAreFoundDepthFirstThroughTheWholeSubtree) {
+    Node* root = Node::create();
+    root->setName("button");
+    Node* panel = Node::create();
+    Node* deep = Node::create();
+    deep->setName("button");
+    Node* later = Node::create();
+    later->setName("button");
+    panel->addChild(deep);
+    root->addChild(panel);
+    root->addChild(later);
+
+    EXPECT_EQ(root->findByName("button"), root) << "the node itself comes first";
+    EXPECT_EQ(panel->findByName("button"), deep);
+    EXPECT_EQ(root->findByName("missing"), nullptr);
+    std::vector<Node*> found;
+    root->collectByName("button", found);
+    EXPECT_EQ(found, (std::vector<Node*>{root, deep, later}));
+}
+
 TEST_F(NodeHierarchyTest, RemoveByTagAndRemoveAllChildren) {
     Node* parent = Node::create();
     parent->addChild(Node::create(), 0, 7);

@@ -76,18 +76,12 @@ class ActionSceneTest : public SceneTest {
 
     // The first node named `name` under `root`, depth first; null if none.
     static engine::Node* find(engine::Node* root, const std::string& name) {
-        if (!root)
-            return nullptr;
-        if (root->getName() == name)
-            return root;
-        for (engine::Node* child : root->getChildren())
-            if (engine::Node* found = find(child, name))
-                return found;
-        return nullptr;
+        return root ? root->findByName(name) : nullptr;
     }
     static std::vector<engine::Node*> findAll(engine::Node* root, const std::string& name) {
         std::vector<engine::Node*> found;
-        collect(root, name, found);
+        if (root)
+            root->collectByName(name, found);
         return found;
     }
 
@@ -130,17 +124,6 @@ class ActionSceneTest : public SceneTest {
         return false;
     }
     static bool sliding() { return dynamic_cast<engine::TransitionScene*>(running()) != nullptr; }
-
-  private:
-    static void collect(engine::Node* root, const std::string& name,
-                        std::vector<engine::Node*>& found) {
-        if (!root)
-            return;
-        if (root->getName() == name)
-            found.push_back(root);
-        for (engine::Node* child : root->getChildren())
-            collect(child, name, found);
-    }
 };
 
 }  // namespace game::testing

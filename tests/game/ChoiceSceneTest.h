@@ -122,14 +122,7 @@ class ChoiceSceneTest : public SceneTest {
 
     // The first node of this name under `root` (depth first).
     static engine::Node* find(engine::Node* root, const std::string& name) {
-        if (!root)
-            return nullptr;
-        if (root->getName() == name)
-            return root;
-        for (engine::Node* child : root->getChildren())
-            if (engine::Node* found = find(child, name))
-                return found;
-        return nullptr;
+        return root ? root->findByName(name) : nullptr;
     }
     static engine::Node* find(const std::string& name) { return find(running(), name); }
     template <class T>

@@ -28,15 +28,6 @@ constexpr Point kXraySpot(624, 278);
 const char* const kDoctorSounds[] = {"ice",     "medicine", "capsule", "thermometer",
                                      "eyewash", "x-ray",    "pliers",  "bandage"};
 
-engine::Node* findNamed(engine::Node* node, const std::string& name) {
-    if (node->getName() == name)
-        return node;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 Point worldCentre(engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return node->convertToWorldSpace(Point(size.width / 2, size.height / 2));
@@ -64,7 +55,7 @@ class DoctorSceneTest : public SceneTest {
 
     // Fails the test at once when the node is not there.
     engine::Node* node(const std::string& name) {
-        engine::Node* found = findNamed(scene, name);
+        engine::Node* found = scene->findByName(name);
         if (!found)
             throw std::runtime_error("no node named " + name);
         return found;
@@ -295,7 +286,7 @@ TEST_F(DoctorSceneTest, TheIceBagRubsTheBumpAwayAndGoesHome) {
     wait(0.2f);
     EXPECT_EQ(iceBag->getPosition(), iceBag->getOriPosition());
     wait(0.6f);
-    EXPECT_EQ(findNamed(scene, "bruised"), nullptr) << "the bump is gone after 2 s";
+    EXPECT_EQ(scene->findByName("bruised"), nullptr) << "the bump is gone after 2 s";
     // Frozen for good: it cannot treat again, but its tooltip still shows.
     pickUp("iceBag");
     EXPECT_EQ(tooltips().size(), 1u);
@@ -440,7 +431,7 @@ TEST_F(DoctorSceneTest, TheBandageWaitsForTheXrayToFinish) {
     EXPECT_FALSE(scene->isXrayDone());
     wait(0.4f);
     EXPECT_TRUE(scene->isXrayDone());
-    EXPECT_EQ(findNamed(scene, "xrayTool"), nullptr);
+    EXPECT_EQ(scene->findByName("xrayTool"), nullptr);
     EXPECT_TRUE(xray->isVisible());
     EXPECT_EQ(xray->getPosition(), xray->getOriPosition());
 
@@ -483,7 +474,7 @@ TEST_F(DoctorSceneTest, TheBandAidCoversEachSpotOnceAndIsReadyAgainBetween) {
     EXPECT_FALSE(bandAid->isVisible());
     wait(1.35f);
     EXPECT_TRUE(bandAid->isVisible());
-    EXPECT_EQ(findNamed(scene, "scar"), nullptr);
+    EXPECT_EQ(scene->findByName("scar"), nullptr);
 
     // Over the treated scar's place nothing happens; it follows on.
     pickUp("bandAid");

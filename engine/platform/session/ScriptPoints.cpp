@@ -12,13 +12,6 @@ namespace engine {
 
 namespace {
 
-void collectNamed(Node* node, const std::string& name, std::vector<Node*>& out) {
-    if (node->getName() == name)
-        out.push_back(node);
-    for (Node* child : node->getChildren())
-        collectNamed(child, name, out);
-}
-
 std::string describe(const Node& node) {
     return node.getName().empty() ? std::string("an unnamed node") : "'" + node.getName() + "'";
 }
@@ -115,7 +108,7 @@ std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& e
         return std::nullopt;
     }
     std::vector<Node*> named;
-    collectNamed(scene, point.node, named);
+    scene->collectByName(point.node, named);
     if (named.empty()) {
         error = "no node named '" + point.node + "' in the running scene";
         if (director->isInTransition())
