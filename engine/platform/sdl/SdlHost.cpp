@@ -63,6 +63,14 @@ bool SdlHost::init(const HostSettings& settings) {
         log("host: cannot create a renderer: %s", SDL_GetError());
         return false;
     }
+    if (window_) {
+        // What a frame costs depends on it: a software renderer pays for
+        // every pixel it blends, a GPU hardly.
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+            log("host: drawing with the %s renderer (%s)", info.name,
+                (info.flags & SDL_RENDERER_SOFTWARE) ? "software" : "accelerated");
+    }
     if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelWidth_, &pixelHeight_) != 0) {
         pixelWidth_ = settings.width;
         pixelHeight_ = settings.height;

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/PictureLayout.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SdlTextureLoader.h"
 
@@ -142,7 +143,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
         log("SdlRenderer: no SDL renderer; nothing will be drawn");
     refreshTargetPixels();
     // A queued draw must never outlive its picture.
-    loader_->setBeforeUnload([this] { executePending(); });
+    loader_->setBeforeUnload([this](SdlTextureHandle* h) {
+        executePending();
+        forget(h);
+    });
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -159,6 +166,12 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         return;
     if (target_)
         setRenderTarget(nullptr);
+    ++frame_;
+    if (software_) {
+        executePending();
+        dropScaledCopies(false);
+        makeScaledCopies();
+    }
     // The window may have changed size since the last frame.
     refreshTargetPixels();
     clips_.clear();
@@ -292,19 +305,59 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     if (srcRect.w <= 0 || srcRect.h <= 0)
         return;
 
-    const float w = size.width, hgt = size.height;
-    PictureSpace m(t, hgt);
+    PictureSpace m(t, size.height);
     float lenX = std::sqrt(m.a * m.a + m.b * m.b);
     float lenY = std::sqrt(m.c * m.c + m.d * m.d);
     if (lenX == 0.0f || lenY == 0.0f)
         return;
+    float cosAxes = (m.a * m.c + m.b * m.d) / (lenX * lenY);
+    bool skewed = std::fabs(cosAxes) > kSkewTolerance;
+    float dw = lenX * size.width, dh = lenY * size.height;
+    if (!skewed && m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f) {
+        queueUpright(h, srcRect, snappedToPixels(m.tx, m.ty, dw, dh), color, blend);
+        return;
+    }
+    // Rotation of the x axis (clockwise on a y-down target, as SDL takes it);
+    // a y axis pointing the other way than the rotated one is a flip.
+    double angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
+    int flip = (m.a * m.d - m.b * m.c) < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (flip && std::fabs(std::fabs(angle) - 180.0) < kAngleTolerance) {
+        // Upside down and mirrored vertically is a horizontal mirror.
+        angle = 0.0;
+        flip = SDL_FLIP_HORIZONTAL;
+    }
+    if (std::fabs(angle) < kAngleTolerance)
+        angle = 0.0;
+    if (!skewed && angle == 0.0 && flip == SDL_FLIP_NONE) {
+        float cx = m.tx + (m.a * size.width + m.c * size.height) * 0.5f;
+        float cy = m.ty + (m.b * size.width + m.d * size.height) * 0.5f;
+        queueUpright(h, srcRect, snappedToPixels(cx - dw * 0.5f, cy - dh * 0.5f, dw, dh), color,
+                     blend);
+        return;
+    }
+
+    // Turned, mirrored or skewed: only the trimmed part of the source, on the
+    // part of the quad it maps to.
+    const SDL_Rect& trim = h->layout.trim;
+    SDL_Rect kept;
+    if (!SDL_IntersectRect(&srcRect, &trim, &kept))
+        return;
+    const float perU = size.width / static_cast<float>(srcRect.w);
+    const float perV = size.height / static_cast<float>(srcRect.h);
+    const float x0 = static_cast<float>(kept.x - srcRect.x) * perU;
+    const float yBottom = size.height - static_cast<float>(kept.y + kept.h - srcRect.y) * perV;
+    const float w = static_cast<float>(kept.w) * perU, hgt = static_cast<float>(kept.h) * perV;
+    AffineTransform part = t.concat(AffineTransform::translation(x0, yBottom));
+    m = PictureSpace(part, hgt);
+    srcRect = SDL_Rect{kept.x - trim.x, kept.y - trim.y, kept.w, kept.h};
+
     // The picture's source mapped onto its four corners, as triangles.
     auto queueAsGeometry = [&](const SDL_FPoint(&corners)[4]) {
-        const Size& texSize = texture->getPixelSize();
-        float u0 = static_cast<float>(srcRect.x) / texSize.width;
-        float v0 = static_cast<float>(srcRect.y) / texSize.height;
-        float u1 = static_cast<float>(srcRect.x + srcRect.w) / texSize.width;
-        float v1 = static_cast<float>(srcRect.y + srcRect.h) / texSize.height;
+        const float tw = static_cast<float>(trim.w), th = static_cast<float>(trim.h);
+        float u0 = static_cast<float>(srcRect.x) / tw;
+        float v0 = static_cast<float>(srcRect.y) / th;
+        float u1 = static_cast<float>(srcRect.x + srcRect.w) / tw;
+        float v1 = static_cast<float>(srcRect.y + srcRect.h) / th;
         SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         SDL_Color c{color.r, color.g, color.b, color.a};
         SDL_Vertex vertices[4];
@@ -312,79 +365,103 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
             vertices[i] = SDL_Vertex{corners[i], c, uv[i]};
         queueQuad(h, vertices, toSdl(blend));
     };
-    float cosAxes = (m.a * m.c + m.b * m.d) / (lenX * lenY);
-    if (std::fabs(cosAxes) > kSkewTolerance) {
-        SDL_FPoint corners[4];
-        cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+    SDL_FPoint corners[4];
+    cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+    if (skewed) {
         queueAsGeometry(corners);
         return;
     }
-
+    SDL_Rect reach = boundsOf(corners, 4);
+    // The software renderer turns and mirrors a copy on scratch surfaces as
+    // large as the picture drawn: one larger than the target (a sprite or
+    // particle blown up) would ask for gigabytes, so it becomes triangles,
+    // which touch only the target's pixels.
+    Size target = getTargetSize();
+    if (static_cast<float>(reach.w) > target.width || static_cast<float>(reach.h) > target.height) {
+        queueAsGeometry(corners);
+        return;
+    }
+    float cx = m.tx + (m.a * w + m.c * hgt) * 0.5f;
+    float cy = m.ty + (m.b * w + m.d * hgt) * 0.5f;
+    float pw = lenX * w, ph = lenY * hgt;
     Command command{};
+    command.kind = Command::Kind::CopyEx;
     command.texture = h;
+    command.transparent = h->layout.transparent;
     command.source = srcRect;
     command.color = SDL_Color{color.r, color.g, color.b, color.a};
     command.blend = toSdl(blend);
-    command.flip = SDL_FLIP_NONE;
+    command.dest = SDL_FRect{cx - pw * 0.5f, cy - ph * 0.5f, pw, ph};
+    command.angle = angle;
+    command.flip = static_cast<SDL_RendererFlip>(flip);
+    command.bounds = reach;
+    queue(command);
+}
 
-    float dw = lenX * w, dh = lenY * hgt;
-    SDL_Rect upright;
-    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f) {
-        upright = snappedToPixels(m.tx, m.ty, dw, dh);
-    } else {
-        // Rotation of the x axis (clockwise on a y-down target, as SDL takes
-        // it); a y axis pointing the other way than the rotated one is a flip.
-        double angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
-        int flip = (m.a * m.d - m.b * m.c) < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        if (flip && std::fabs(std::fabs(angle) - 180.0) < kAngleTolerance) {
-            // Upside down and mirrored vertically is a horizontal mirror.
-            angle = 0.0;
-            flip = SDL_FLIP_HORIZONTAL;
-        }
-        if (std::fabs(angle) < kAngleTolerance)
-            angle = 0.0;
-        float cx = m.tx + (m.a * w + m.c * hgt) * 0.5f;
-        float cy = m.ty + (m.b * w + m.d * hgt) * 0.5f;
-        SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
-        if (angle != 0.0 || flip != SDL_FLIP_NONE) {
-            SDL_FPoint corners[4];
-            cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
-            SDL_Rect reach = boundsOf(corners, 4);
-            // The software renderer turns and mirrors a copy on scratch
-            // surfaces as large as the picture drawn: one larger than the
-            // target (a sprite or particle blown up) would ask for gigabytes,
-            // so it becomes triangles, which touch only the target's pixels.
-            Size target = getTargetSize();
-            if (static_cast<float>(reach.w) > target.width ||
-                static_cast<float>(reach.h) > target.height) {
-                queueAsGeometry(corners);
-                return;
-            }
-            command.kind = Command::Kind::CopyEx;
-            command.dest = dst;
-            command.angle = angle;
-            command.flip = static_cast<SDL_RendererFlip>(flip);
-            command.bounds = reach;
-            queue(command);
-            return;
-        }
-        upright = snappedToPixels(dst.x, dst.y, dst.w, dst.h);
+void SdlRenderer::placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,
+                              std::vector<PlacedPiece>& out) {
+    out.clear();
+    // Every edge maps the same way wherever it is met, so pieces that share
+    // one meet on it without a seam or an overlap.
+    const double perX = static_cast<double>(w) / src.w, perY = static_cast<double>(h) / src.h;
+    auto mapX = [&](int u) { return static_cast<int>(std::floor((u - src.x) * perX + 0.5)); };
+    auto mapY = [&](int v) { return static_cast<int>(std::floor((v - src.y) * perY + 0.5)); };
+    for (const PicturePiece& piece : layout.pieces) {
+        SDL_Rect inPicture{piece.rect.x + layout.trim.x, piece.rect.y + layout.trim.y, piece.rect.w,
+                           piece.rect.h};
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&inPicture, &src, &shown))
+            continue;
+        int x0 = mapX(shown.x), x1 = mapX(shown.x + shown.w);
+        int y0 = mapY(shown.y), y1 = mapY(shown.y + shown.h);
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        out.push_back(PlacedPiece{
+            SDL_Rect{shown.x - layout.trim.x, shown.y - layout.trim.y, shown.w, shown.h},
+            SDL_Rect{x0, y0, x1 - x0, y1 - y0}, piece.opaque, piece.transparent});
     }
+}
+
+void SdlRenderer::queueUpright(SdlTextureHandle* h, const SDL_Rect& src, const SDL_Rect& upright,
+                               const Color4B& color, BlendMode blend) {
     if (upright.w <= 0 || upright.h <= 0)
         return;
-
-    command.kind = Command::Kind::Copy;
-    command.bounds = upright;
-    // A picture whose every pixel is opaque, drawn untinted at full opacity,
+    // A piece whose every pixel is opaque, drawn untinted at full opacity,
     // replaces what is under it: no blending, and it hides what came before.
-    const Size& texSize = texture->getPixelSize();
-    bool wholePixels = srcRect.x >= 0 && srcRect.y >= 0 &&
-                       srcRect.x + srcRect.w <= roundToInt(texSize.width) &&
-                       srcRect.y + srcRect.h <= roundToInt(texSize.height);
-    if (h->opaque && isWhite(color) && blend == BlendMode::Alpha && wholePixels) {
-        command.blend = SDL_BLENDMODE_NONE;
-        command.covers = true;
+    const bool plain = isWhite(color) && blend == BlendMode::Alpha;
+    const bool scaled = upright.w != src.w || upright.h != src.h;
+    if (ScaledCopy* copy = scaled ? scaledCopyFor(h, src, upright.w, upright.h) : nullptr) {
+        copy->lastUsed = frame_;
+        for (const PlacedPiece& piece : copy->pieces) {
+            SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
+                          piece.dest.h};
+            queuePiece(&copy->handle, piece.source, dest, color, blend, plain && piece.opaque,
+                       piece.transparent);
+        }
+        return;
     }
+    placePieces(h->layout, src, upright.w, upright.h, placed_);
+    for (const PlacedPiece& piece : placed_) {
+        SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
+                      piece.dest.h};
+        queuePiece(h, piece.source, dest, color, blend, plain && piece.opaque, piece.transparent);
+    }
+}
+
+void SdlRenderer::queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,
+                             const Color4B& color, BlendMode blend, bool opaque,
+                             float transparent) {
+    Command command{};
+    command.kind = Command::Kind::Copy;
+    command.texture = h;
+    command.transparent = transparent;
+    command.source = source;
+    command.color = SDL_Color{color.r, color.g, color.b, color.a};
+    command.blend = opaque ? SDL_BLENDMODE_NONE : toSdl(blend);
+    command.covers = opaque;
+    command.flip = SDL_FLIP_NONE;
+    SDL_Rect upright = dest;
+    command.bounds = upright;
 
     // Past the target's edge the software renderer scales the whole picture
     // aside and then copies the part that shows: cut the source down to
@@ -398,20 +475,20 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
             ++stats_.culled;
             return;
         }
-        double perPixelX = static_cast<double>(srcRect.w) / upright.w;
-        double perPixelY = static_cast<double>(srcRect.h) / upright.h;
+        double perPixelX = static_cast<double>(source.w) / upright.w;
+        double perPixelY = static_cast<double>(source.h) / upright.h;
         auto edge = [](int origin, int length, double at) {
             int v = origin + static_cast<int>(std::floor(at + 0.5));
             return std::clamp(v, origin, origin + length);
         };
-        int s0x = edge(srcRect.x, srcRect.w, (vx0 - x0) * perPixelX);
-        int s1x = edge(srcRect.x, srcRect.w, (vx1 - x0) * perPixelX);
-        int s0y = edge(srcRect.y, srcRect.h, (vy0 - y0) * perPixelY);
-        int s1y = edge(srcRect.y, srcRect.h, (vy1 - y0) * perPixelY);
+        int s0x = edge(source.x, source.w, (vx0 - x0) * perPixelX);
+        int s1x = edge(source.x, source.w, (vx1 - x0) * perPixelX);
+        int s0y = edge(source.y, source.h, (vy0 - y0) * perPixelY);
+        int s1y = edge(source.y, source.h, (vy1 - y0) * perPixelY);
         if (s1x <= s0x)
-            s1x = std::min(s0x + 1, srcRect.x + srcRect.w), s0x = s1x - 1;
+            s1x = std::min(s0x + 1, source.x + source.w), s0x = s1x - 1;
         if (s1y <= s0y)
-            s1y = std::min(s0y + 1, srcRect.y + srcRect.h), s0y = s1y - 1;
+            s1y = std::min(s0y + 1, source.y + source.h), s0y = s1y - 1;
         command.source = SDL_Rect{s0x, s0y, s1x - s0x, s1y - s0y};
         upright = SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0};
         command.bounds = upright;
@@ -420,6 +497,122 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     command.dest = SDL_FRect{static_cast<float>(upright.x), static_cast<float>(upright.y),
                              static_cast<float>(upright.w), static_cast<float>(upright.h)};
     queue(command);
+}
+
+ScaledCopy* SdlRenderer::scaledCopyFor(SdlTextureHandle* h, const SDL_Rect& src, int w, int hgt) {
+    if (!software_)
+        return nullptr;
+    for (auto& copy : h->scaled) {
+        if (sameRect(copy->source, src) && copy->w == w && copy->h == hgt)
+            return copy.get();
+    }
+    // A size a picture keeps from one frame to the next is worth a copy of
+    // its own, made before the next frame; one that changes every frame (a
+    // picture growing) is drawn scaled.
+    bool same = sameRect(h->lastScaledSource, src) && h->lastScaledW == w && h->lastScaledH == hgt;
+    if (same && h->lastScaledFrame + 1 == frame_ && fitsScaledCopy(w, hgt) &&
+        std::find(wanted_.begin(), wanted_.end(), h) == wanted_.end())
+        wanted_.push_back(h);
+    if (!same || h->lastScaledFrame != frame_) {
+        h->lastScaledSource = src;
+        h->lastScaledW = w;
+        h->lastScaledH = hgt;
+        h->lastScaledFrame = frame_;
+    }
+    return nullptr;
+}
+
+bool SdlRenderer::fitsScaledCopy(int w, int h) const {
+    const int64_t area = static_cast<int64_t>(targetPixels_.w) * targetPixels_.h;
+    return w <= kFarReach && h <= kFarReach && static_cast<int64_t>(w) * h <= 2 * area;
+}
+
+void SdlRenderer::dropScaledCopies() {
+    dropScaledCopies(true);
+}
+
+void SdlRenderer::dropScaledCopies(bool all) {
+    // A copy not drawn for a while goes, the oldest first while they hold
+    // more than their budget.
+    std::vector<std::pair<uint64_t, SdlTextureHandle*>> byAge;
+    for (SdlTextureHandle* h : copyOwners_) {
+        for (auto& copy : h->scaled)
+            byAge.emplace_back(copy->lastUsed, h);
+    }
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lastUsed, h] : byAge) {
+        bool stale = lastUsed + kScaledCopyFrames < frame_;
+        if (!all && !stale && scaledBytes_ <= kScaledCopyBudget)
+            break;
+        auto it = std::find_if(h->scaled.begin(), h->scaled.end(),
+                               [&](const auto& c) { return c->lastUsed == lastUsed; });
+        if (it == h->scaled.end())
+            continue;
+        const SDL_Rect& box = (*it)->handle.layout.trim;
+        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        SDL_DestroyTexture((*it)->handle.texture);
+        h->scaled.erase(it);
+    }
+    std::erase_if(copyOwners_, [](SdlTextureHandle* h) { return h->scaled.empty(); });
+}
+
+void SdlRenderer::forget(SdlTextureHandle* h) {
+    std::erase(wanted_, h);
+    if (std::find(copyOwners_.begin(), copyOwners_.end(), h) == copyOwners_.end())
+        return;
+    std::erase(copyOwners_, h);
+    for (auto& copy : h->scaled) {
+        const SDL_Rect& box = copy->handle.layout.trim;
+        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+    }
+}
+
+void SdlRenderer::makeScaledCopies() {
+    for (SdlTextureHandle* h : wanted_) {
+        const SDL_Rect src = h->lastScaledSource;
+        const int w = h->lastScaledW, hgt = h->lastScaledH;
+        placePieces(h->layout, src, w, hgt, placed_);
+        if (placed_.empty())
+            continue;
+        // The copy holds only what its pieces cover.
+        SDL_Rect box = placed_.front().dest;
+        for (const PlacedPiece& piece : placed_)
+            SDL_UnionRect(&box, &piece.dest, &box);
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+            log("SDL: cannot make a %d x %d scaled picture: %s", box.w, box.h, SDL_GetError());
+            if (texture)
+                SDL_DestroyTexture(texture);
+            continue;
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        drawColorKnown_ = false;
+        useTextureState(h, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+        auto copy = std::make_unique<ScaledCopy>();
+        copy->source = src;
+        copy->w = w;
+        copy->h = hgt;
+        copy->lastUsed = frame_;
+        for (PlacedPiece piece : placed_) {
+            SDL_Rect at{piece.dest.x - box.x, piece.dest.y - box.y, piece.dest.w, piece.dest.h};
+            SDL_RenderCopy(renderer_, h->texture, &piece.source, &at);
+            piece.source = at;
+            copy->pieces.push_back(piece);
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        copy->handle.texture = texture;
+        copy->handle.layout.trim = SDL_Rect{0, 0, box.w, box.h};
+        scaledBytes_ += static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        h->scaled.push_back(std::move(copy));
+        if (std::find(copyOwners_.begin(), copyOwners_.end(), h) == copyOwners_.end())
+            copyOwners_.push_back(h);
+    }
+    wanted_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4],
@@ -445,6 +638,7 @@ void SdlRenderer::queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertic
     Command command{};
     command.kind = Command::Kind::Geometry;
     command.texture = texture;
+    command.transparent = texture ? texture->layout.transparent : 0.0f;
     command.blend = blend;
     std::vector<SDL_FPoint> corners;
     for (const SDL_Vertex& v : polygon)
@@ -536,8 +730,31 @@ void SdlRenderer::executePending() {
     indices_.clear();
 }
 
+void SdlRenderer::countWritten(const Command& c) {
+    auto area = [](double w, double h) { return static_cast<int64_t>(std::fabs(w * h) + 0.5); };
+    // The queue cut every command's bounds to the target and its clip.
+    int64_t pixels = area(c.bounds.w, c.bounds.h);
+    if (c.kind == Command::Kind::CopyEx) {
+        pixels = std::min(pixels, area(c.dest.w, c.dest.h));
+    } else if (c.kind == Command::Kind::Geometry) {
+        // The polygon's own area (a fan from its first corner).
+        double twice = 0.0;
+        const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+        for (int i = 1; i + 1 < c.vertexCount; ++i) {
+            twice += (v[i].position.x - v[0].position.x) * (v[i + 1].position.y - v[0].position.y) -
+                     (v[i + 1].position.x - v[0].position.x) * (v[i].position.y - v[0].position.y);
+        }
+        pixels = std::min(pixels, area(twice, 0.5));
+    }
+    stats_.pixelsWritten += pixels;
+    if (c.texture)
+        stats_.transparentPixels +=
+            static_cast<int64_t>(static_cast<float>(pixels) * c.transparent);
+}
+
 void SdlRenderer::execute(const Command& c) {
     ++stats_.drawn;
+    countWritten(c);
     switch (c.kind) {
         case Command::Kind::Clear:
             setDrawColor(Color4B{c.color.r, c.color.g, c.color.b, c.color.a});
@@ -641,23 +858,17 @@ Texture* SdlRenderer::createTexture(const Image& image) {
     if (!renderer_ || image.isEmpty())
         return nullptr;
     int w = image.getWidth(), h = image.getHeight();
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!texture) {
-        log("SDL: cannot make a texture: %s", SDL_GetError());
-        return nullptr;
-    }
     std::vector<uint8_t> converted(image.getData().size());
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.getData().data(), w * 4,
                       SDL_PIXELFORMAT_ARGB8888, converted.data(), w * 4);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    bool opaque = true;
-    const std::vector<uint8_t>& rgba = image.getData();
-    for (size_t i = 3; i < rgba.size() && opaque; i += 4)
-        opaque = rgba[i] == 255;
-    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)),
-                           SdlTextureLoader::wrap(texture, opaque), loader_);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(converted.data(), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    SdlTextureHandle* handle = surface ? makePicture(renderer_, surface, "a picture") : nullptr;
+    if (surface)
+        SDL_FreeSurface(surface);
+    if (!handle)
+        return nullptr;
+    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
 }
 
 bool SdlRenderer::readPixels(const Rect& rect, Image& image) {

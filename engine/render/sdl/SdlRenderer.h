@@ -23,15 +23,16 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlTexture.h"
 
 namespace engine::sdl {
 
 class SdlTextureLoader;
-struct SdlTextureHandle;
 
 class SdlRenderer : public Renderer {
   public:
@@ -44,6 +45,11 @@ class SdlRenderer : public Renderer {
         int cropped = 0;  // upright pictures cut to the target
         int covered = 0;  // dropped under a later opaque picture
         int opaque = 0;   // pictures drawn without blending
+        // Target pixels the drawn commands wrote (blended or not), and of
+        // those the ones whose picture texel was fully transparent: work
+        // that shows nothing.
+        int64_t pixelsWritten = 0;
+        int64_t transparentPixels = 0;
     };
 
     // Does not own `renderer`; destroy every texture made through this
@@ -83,6 +89,21 @@ class SdlRenderer : public Renderer {
     const Stats& getStats() const { return stats_; }
     void resetStats() { stats_ = Stats(); }
 
+    // Frees every scaled copy of a picture (below); the backend's shut-down,
+    // before the textures outlive the renderer.
+    void dropScaledCopies();
+    // Bytes the scaled copies hold now.
+    size_t getScaledCopyBytes() const { return scaledBytes_; }
+
+    // On the software renderer a scaled picture costs several times an
+    // unscaled one, blended many times: a part of a picture drawn at the
+    // same size two frames running gets a copy at that size (made before
+    // the next frame, from the same pieces the scaled draw would make), and
+    // is drawn unscaled from then on. A copy not drawn for this many frames
+    // goes, and the oldest go while they hold more than the budget.
+    static constexpr uint64_t kScaledCopyFrames = 120;
+    static constexpr size_t kScaledCopyBudget = size_t{48} << 20;
+
   private:
     struct Clip {
         SDL_Rect rect;
@@ -105,6 +126,7 @@ class SdlRenderer : public Renderer {
         SDL_Rect clip;
         SDL_Rect bounds;  // target pixels the draw may touch (within its clip)
         int firstVertex, vertexCount, firstIndex, indexCount;
+        float transparent;  // the share of the drawn texels fully transparent
     };
 
     // Reads the current target's size into targetPixels_ (a new frame, a new
@@ -119,7 +141,26 @@ class SdlRenderer : public Renderer {
     void queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4], SDL_BlendMode blend);
     void executePending();
     void execute(const Command& command);
+    void countWritten(const Command& command);
     void useTextureState(SdlTextureHandle* h, const SDL_Color& mod, SDL_BlendMode blend);
+
+    // An upright draw of `src` (the picture's pixels) onto `upright`: its
+    // pieces, from a scaled copy where there is one.
+    void queueUpright(SdlTextureHandle* h, const SDL_Rect& src, const SDL_Rect& upright,
+                      const Color4B& color, BlendMode blend);
+    // One piece: `source` of the texture onto `dest`, cut to the target.
+    void queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,
+                    const Color4B& color, BlendMode blend, bool opaque, float transparent);
+    // The pieces of `layout` within `src`, placed on a draw of w x h pixels.
+    static void placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,
+                            std::vector<PlacedPiece>& out);
+    // The copy of `src` at w x h, or null (noting the draw towards one).
+    ScaledCopy* scaledCopyFor(SdlTextureHandle* h, const SDL_Rect& src, int w, int hgt);
+    bool fitsScaledCopy(int w, int h) const;
+    void makeScaledCopies();
+    void dropScaledCopies(bool all);
+    // A picture's pixels are about to go.
+    void forget(SdlTextureHandle* h);
     void setDrawColor(const Color4B& color);
 
     SDL_Renderer* renderer_;
@@ -133,8 +174,15 @@ class SdlRenderer : public Renderer {
     std::vector<Command> pending_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<SDL_Rect> covers_;  // scratch of executePending
+    std::vector<SDL_Rect> covers_;     // scratch of executePending
+    std::vector<PlacedPiece> placed_;  // scratch of queueUpright
     Stats stats_;
+
+    bool software_ = false;
+    uint64_t frame_ = 0;
+    std::vector<SdlTextureHandle*> wanted_;      // copies to make before the next frame
+    std::vector<SdlTextureHandle*> copyOwners_;  // pictures with copies
+    size_t scaledBytes_ = 0;
 };
 
 }  // namespace engine::sdl

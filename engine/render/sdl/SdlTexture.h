@@ -1,13 +1,30 @@
-// What an SDL-backed Texture's handle points to: the SDL texture and the
-// state last set on it, so a draw changes only what differs from the last
-// draw of the same picture.
+// What an SDL-backed Texture's handle points to: the SDL texture, how the
+// picture's pixels lie in it (PictureLayout.h), and the state last set on
+// it, so a draw changes only what differs from the last draw of the same
+// picture.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/PictureLayout.h"
 
 namespace engine::sdl {
+
+// A piece of a picture as one draw puts it on its target: the texture's
+// pixels it copies and where they land, relative to the draw's corner.
+struct PlacedPiece {
+    SDL_Rect source;
+    SDL_Rect dest;
+    bool opaque;
+    float transparent;
+};
+
+struct ScaledCopy;
 
 struct SdlTextureHandle {
     SDL_Texture* texture = nullptr;
@@ -15,7 +32,27 @@ struct SdlTextureHandle {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     // No pixel with alpha below 255.
     bool opaque = false;
+    PictureLayout layout;
+
+    // The software renderer's copies of parts of the picture at the sizes
+    // they are drawn at (SdlRenderer), and the last scaled draw it saw.
+    std::vector<std::unique_ptr<ScaledCopy>> scaled;
+    SDL_Rect lastScaledSource{0, 0, 0, 0};
+    int lastScaledW = 0, lastScaledH = 0;
+    uint64_t lastScaledFrame = 0;
+
+    ~SdlTextureHandle();
 };
+
+struct ScaledCopy {
+    SDL_Rect source;  // the picture's pixels it shows
+    int w, h;         // at this size
+    SdlTextureHandle handle;
+    std::vector<PlacedPiece> pieces;
+    uint64_t lastUsed = 0;
+};
+
+inline SdlTextureHandle::~SdlTextureHandle() = default;
 
 inline SdlTextureHandle* handleOf(const Texture* texture) {
     return texture ? static_cast<SdlTextureHandle*>(texture->getHandle()) : nullptr;

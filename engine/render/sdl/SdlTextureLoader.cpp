@@ -1,7 +1,5 @@
 #include "engine/render/sdl/SdlTextureLoader.h"
 
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/sdl/SdlImageCodec.h"
@@ -23,50 +21,29 @@ bool SdlTextureLoader::load(const std::string& path, Size& pixelSize, void*& han
     SDL_Surface* loaded = loadSurface(full);
     if (!loaded)
         return false;
-    // A picture without an alpha channel or colour key (a JPEG) is opaque by
-    // its format; others are when every pixel says so.
-    bool opaque = (!SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded)) ||
-                  isEveryPixelOpaque(loaded);
-    // Opaque pictures take the offscreen target's own format: unblended
-    // copies between equal formats are the software renderer's fast path.
-    // Others keep the format they were read in, which blends exactly.
-    SDL_Surface* argb =
-        opaque ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_Surface* surface = argb ? argb : loaded;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    int w = surface->w, h = surface->h;
-    SDL_FreeSurface(loaded);
-    if (argb)
+    // Every picture takes the target's own format: an opaque part then
+    // copies straight, the software renderer's fast path, and blending
+    // differs from the format it was read in by at most two levels.
+    SDL_Surface* argb = loaded->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        log("SDL: cannot convert %s: %s", full.c_str(), SDL_GetError());
+        SDL_FreeSurface(loaded);
+        return false;
+    }
+    // A picture without an alpha channel or colour key (a JPEG) is opaque
+    // by its format: its pixels need no look.
+    bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded);
+    SdlTextureHandle* made = makePicture(renderer_, argb, full.c_str(), opaque);
+    int w = loaded->w, h = loaded->h;
+    if (argb != loaded)
         SDL_FreeSurface(argb);
-    if (!texture) {
-        log("SDL: cannot make a texture of %s: %s", full.c_str(), SDL_GetError());
+    SDL_FreeSurface(loaded);
+    if (!made)
         return false;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     pixelSize = Size(static_cast<float>(w), static_cast<float>(h));
-    handle = wrap(texture, opaque);
-    return true;
-}
-
-bool SdlTextureLoader::isEveryPixelOpaque(SDL_Surface* surface) {
-    // 32-bit pixels with an alpha channel, as pictures with alpha are read;
-    // anything else is not known to be opaque.
-    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0 ||
-        SDL_HasColorKey(surface) || SDL_MUSTLOCK(surface))
-        return false;
-    const uint32_t alpha = surface->format->Amask;
-    const auto* bytes = static_cast<const uint8_t*>(surface->pixels);
-    for (int y = 0; y < surface->h; ++y) {
-        uint32_t all = alpha;
-        const uint8_t* row = bytes + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, row + static_cast<size_t>(x) * 4u, sizeof pixel);
-            all &= pixel;
-        }
-        if ((all & alpha) != alpha)
-            return false;
-    }
+    handle = made;
     return true;
 }
 
@@ -79,6 +56,9 @@ void* SdlTextureLoader::wrap(SDL_Texture* texture, bool opaque) {
     auto* h = new SdlTextureHandle();
     h->texture = texture;
     h->opaque = opaque;
+    int w = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &height);
+    h->layout = wholeLayout(w, height, opaque);
     SDL_GetTextureBlendMode(texture, &h->blend);
     return h;
 }
@@ -87,10 +67,13 @@ void SdlTextureLoader::unload(void* handle) {
     auto* h = static_cast<SdlTextureHandle*>(handle);
     if (!h)
         return;
-    if (renderer_ && h->texture) {
+    if (renderer_) {
         if (beforeUnload_)
-            beforeUnload_();
-        SDL_DestroyTexture(h->texture);
+            beforeUnload_(h);
+        if (h->texture)
+            SDL_DestroyTexture(h->texture);
+        for (auto& copy : h->scaled)
+            SDL_DestroyTexture(copy->handle.texture);
     }
     delete h;
 }
