@@ -254,8 +254,8 @@ void updateFrames(benchmark::State& state, const FrameScene& scene, int w, int h
 // Each iteration is one frame of the game, timed whole (update and drawing),
 // and right after it the floor, so both are measured side by side under the
 // same load. The benchmark's time is the engine's; the floor's is the
-// counter floor_ms. The pixels a frame writes are counted by the renderer;
-// the moment's busiest frame stands for it.
+// counter floor_ms. The pixels a frame writes are counted by the renderer,
+// and averaged over the moment's frames.
 void frames(benchmark::State& state, const FrameScene& scene, int w, int h) {
     FrameSession* session = FrameSession::get(w, h);
     engine::sdl::SdlRenderer* renderer = session ? engineRenderer() : nullptr;
@@ -291,9 +291,8 @@ void frames(benchmark::State& state, const FrameScene& scene, int w, int h) {
         slowest = std::max(slowest, seconds);
         loads += cache.getLoadCount() - loadsBefore;
         const engine::sdl::SdlRenderer::Stats& stats = renderer->getStats();
-        written = std::max(written, static_cast<double>(stats.pixelsWritten) / windowPixels);
-        transparent =
-            std::max(transparent, static_cast<double>(stats.transparentPixels) / windowPixels);
+        written += static_cast<double>(stats.pixelsWritten) / windowPixels;
+        transparent += static_cast<double>(stats.transparentPixels) / windowPixels;
 
         if (!shot && !shotsFolder.empty() && session->getTimeSinceMark() >= scene.window / 2.0) {
             shot = true;
@@ -308,8 +307,9 @@ void frames(benchmark::State& state, const FrameScene& scene, int w, int h) {
     state.counters["floor_ms"] =
         benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["slowest_ms"] = slowest * 1e3;
-    state.counters["written"] = written;
-    state.counters["transparent"] = transparent;
+    state.counters["written"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
+    state.counters["transparent"] =
+        benchmark::Counter(transparent, benchmark::Counter::kAvgIterations);
     // A scene loads its pictures while it is built, never in a measured frame.
     state.counters["pictures_loaded"] = static_cast<double>(loads);
 }

@@ -246,5 +246,93 @@ TEST_F(RenderCostTest, ACoveringPictureHidesOnlyWhatWasDrawnBeforeItOnItsOwnTarg
     expectProbes(image, {{5, 5, kRed}, {60, 10, kGreen}});
 }
 
+// A picture mostly of transparent margin: a red block and a half-transparent
+// blue one on a 100 x 80 canvas.
+Color4B marginPixel(int x, int y) {
+    if (x >= 60 && x < 80 && y >= 10 && y < 20)
+        return kRed;
+    if (x >= 10 && x < 30 && y >= 50 && y < 70)
+        return Color4B{0, 0, 255, 128};
+    return kClear;
+}
+
+TEST_F(RenderCostTest, APictureDrawsOnlyWhatShowsOfItWhereItAlwaysWas) {
+    std::string file = writePicture("margins.png", 100, 80, marginPixel);
+    struct Case {
+        const char* name;
+        float scale;
+    };
+    for (const Case& c : {Case{"unscaled", 1.0f}, Case{"half as large again", 1.5f}}) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = freshScene();
+        Sprite* sprite = placed(file, 10, 5, scene);
+        sprite->setScale(c.scale);
+        EXPECT_EQ(sprite->getContentSize().width, 100.0f) << "the picture keeps its size";
+        // Where a pixel of the picture (y from its top) lands, in design units.
+        auto where = [&](int x, int y) {
+            return std::pair<int, int>{10 + static_cast<int>(x * c.scale),
+                                       5 + static_cast<int>((79 - y) * c.scale)};
+        };
+        // Drawn over several frames: a size kept from frame to frame gets a
+        // copy of its own, which must look the same.
+        std::vector<Image*> frames;
+        sdl::SdlRenderer::Stats stats;
+        for (int i = 0; i < 4; ++i) {
+            Image* image = nullptr;
+            stats = draw(&image);
+            image->retain();
+            frames.push_back(image);
+        }
+        const int64_t window = int64_t{kWidth} * kHeight;
+        const int64_t canvas = static_cast<int64_t>(100 * 80 * c.scale * c.scale);
+        EXPECT_LT(stats.pixelsWritten - window, canvas / 2) << "the margins are left out";
+        EXPECT_LT(stats.transparentPixels, canvas / 10);
+        for (Image* image : frames) {
+            auto [rx, ry] = where(65, 15);
+            auto [bx, by] = where(20, 60);
+            auto [cx, cy] = where(5, 5);
+            expectProbes(image,
+                         {{rx, ry, kRed}, {bx, by, Color4B{0, 0, 128, 255}}, {cx, cy, kBlack}});
+            // Blending a scaled picture and an unscaled one may round apart.
+            int apart = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x)
+                    apart += !near(image->getPixel(x, y), frames.front()->getPixel(x, y));
+            }
+            EXPECT_EQ(apart, 0);
+        }
+        if (c.scale != 1.0f) {
+            EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u);
+        }
+        for (Image* image : frames)
+            image->release();
+    }
+}
+
+TEST_F(RenderCostTest, AFrameThatBeginsAsTheLastOneDidShowsWhatChangedAtOnce) {
+    std::string ground = writePicture("sky.png", kWidth, kHeight, [](int x, int) {
+        return Color4B{static_cast<uint8_t>(x), 90, 200, 255};
+    });
+    std::string red = writeSolid("red.png", 10, 10, kRed);
+    std::string blue = writeSolid("blue.png", 10, 10, Color4B{0, 0, 255, 255});
+    Scene* scene = freshScene();
+    placed(ground, 0, 0, scene);
+    placed(blue, 100, 100, scene);
+    Sprite* moving = placed(red, 20, 20, scene);
+    // Frames alike, then the last picture moves, then one under it changes.
+    for (int i = 0; i < 4; ++i) {
+        Image* image = nullptr;
+        draw(&image);
+        expectProbes(image, {{25, 25, kRed}, {105, 105, Color4B{0, 0, 255, 255}}});
+    }
+    moving->setPosition(40, 20);
+    Image* image = nullptr;
+    draw(&image);
+    expectProbes(image, {{45, 25, kRed}, {25, 25, Color4B{25, 90, 200, 255}}});
+    scene->getChildren()[1]->setVisible(false);
+    draw(&image);
+    expectProbes(image, {{105, 105, Color4B{105, 90, 200, 255}}, {45, 25, kRed}});
+}
+
 }  // namespace
 }  // namespace engine::testing

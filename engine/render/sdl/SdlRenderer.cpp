@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -529,6 +530,10 @@ bool SdlRenderer::fitsScaledCopy(int w, int h) const {
 
 void SdlRenderer::dropScaledCopies() {
     dropScaledCopies(true);
+    forgetStillLayer();
+    if (stillHandle_.texture)
+        SDL_DestroyTexture(stillHandle_.texture);
+    stillHandle_.texture = nullptr;
 }
 
 void SdlRenderer::dropScaledCopies(bool all) {
@@ -552,12 +557,15 @@ void SdlRenderer::dropScaledCopies(bool all) {
         const SDL_Rect& box = (*it)->handle.layout.trim;
         scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
         SDL_DestroyTexture((*it)->handle.texture);
+        forgetStillLayer();
         h->scaled.erase(it);
     }
     std::erase_if(copyOwners_, [](SdlTextureHandle* h) { return h->scaled.empty(); });
 }
 
 void SdlRenderer::forget(SdlTextureHandle* h) {
+    // A picture made later may come at the same address.
+    forgetStillLayer();
     std::erase(wanted_, h);
     if (std::find(copyOwners_.begin(), copyOwners_.end(), h) == copyOwners_.end())
         return;
@@ -680,10 +688,88 @@ void SdlRenderer::executePending() {
         pending_.clear();
         return;
     }
+    if (software_ && !target_ && pending_.front().kind == Command::Kind::Clear)
+        useStillLayer();
+    runCommands(pending_);
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool SdlRenderer::isSame(const Command& a, const Command& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.blend == b.blend && a.flip == b.flip &&
+           a.clipped == b.clipped && a.angle == b.angle &&
+           std::memcmp(&a.color, &b.color, sizeof a.color) == 0 && sameRect(a.source, b.source) &&
+           sameRect(a.bounds, b.bounds) && (!a.clipped || sameRect(a.clip, b.clip)) &&
+           a.dest.x == b.dest.x && a.dest.y == b.dest.y && a.dest.w == b.dest.w &&
+           a.dest.h == b.dest.h;
+}
+
+void SdlRenderer::useStillLayer() {
+    // How far the frame begins as the last one did. Triangles and pictures
+    // drawn into are left out: their pixels are not known from the command.
+    auto still = [](const Command& c) {
+        return c.kind != Command::Kind::Geometry && !(c.texture && c.texture->drawnInto);
+    };
+    size_t same = 0;
+    const size_t most = std::min(pending_.size(), previous_.size());
+    while (same < most && still(pending_[same]) && isSame(pending_[same], previous_[same]))
+        ++same;
+    previous_ = pending_;
+    const bool settled = same == lastSame_;
+    lastSame_ = same;
+    if (stillLength_ > same || !sameRect(stillSize_, targetPixels_))
+        stillLength_ = 0;
+    // The commands after the frame's clear that stayed alike two frames
+    // running are drawn once into a picture of the whole target, which then
+    // stands for them: the same pixels, one opaque copy a frame.
+    if (settled && same >= kFewestStill && same > stillLength_) {
+        if (!stillHandle_.texture || !sameRect(stillSize_, targetPixels_)) {
+            if (stillHandle_.texture)
+                SDL_DestroyTexture(stillHandle_.texture);
+            stillHandle_.mod = SDL_Color{255, 255, 255, 255};
+            stillHandle_.texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  targetPixels_.w, targetPixels_.h);
+            stillSize_ = targetPixels_;
+            if (!stillHandle_.texture)
+                return;
+            SDL_SetTextureBlendMode(stillHandle_.texture, SDL_BLENDMODE_NONE);
+            stillHandle_.blend = SDL_BLENDMODE_NONE;
+        }
+        if (SDL_SetRenderTarget(renderer_, stillHandle_.texture) != 0)
+            return;
+        std::vector<Command> front(pending_.begin(), pending_.begin() + static_cast<long>(same));
+        runCommands(front);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        stillLength_ = same;
+    }
+    if (stillLength_ == 0)
+        return;
+    Command copy{};
+    copy.kind = Command::Kind::Copy;
+    copy.texture = &stillHandle_;
+    copy.source = SDL_Rect{0, 0, stillSize_.w, stillSize_.h};
+    copy.dest =
+        SDL_FRect{0.0f, 0.0f, static_cast<float>(stillSize_.w), static_cast<float>(stillSize_.h)};
+    copy.bounds = stillSize_;
+    copy.color = SDL_Color{255, 255, 255, 255};
+    copy.blend = SDL_BLENDMODE_NONE;
+    copy.covers = true;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(stillLength_));
+    pending_.insert(pending_.begin(), copy);
+}
+
+void SdlRenderer::forgetStillLayer() {
+    stillLength_ = 0;
+    previous_.clear();
+}
+
+void SdlRenderer::runCommands(std::vector<Command>& commands) {
     // Back to front: a draw wholly under a later opaque picture never shows.
     covers_.clear();
-    for (size_t i = pending_.size(); i-- > 0;) {
-        Command& c = pending_[i];
+    for (size_t i = commands.size(); i-- > 0;) {
+        Command& c = commands[i];
         bool hidden = false;
         for (const SDL_Rect& cover : covers_) {
             if (contains(cover, c.bounds)) {
@@ -712,7 +798,7 @@ void SdlRenderer::executePending() {
     bool sdlClipped = false;
     SDL_Rect sdlClip{0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const Command& c : pending_) {
+    for (const Command& c : commands) {
         if (c.dropped)
             continue;
         bool wantClip = c.clipped && c.kind != Command::Kind::Clear;
@@ -725,9 +811,6 @@ void SdlRenderer::executePending() {
     }
     if (sdlClipped)
         SDL_RenderSetClipRect(renderer_, nullptr);
-    pending_.clear();
-    vertices_.clear();
-    indices_.clear();
 }
 
 void SdlRenderer::countWritten(const Command& c) {
@@ -827,8 +910,9 @@ Texture* SdlRenderer::createRenderTarget(const Size& pixelSize) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)),
-                           SdlTextureLoader::wrap(texture), loader_);
+    auto* handle = static_cast<SdlTextureHandle*>(SdlTextureLoader::wrap(texture));
+    handle->drawnInto = true;
+    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {

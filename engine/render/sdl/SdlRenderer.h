@@ -89,8 +89,8 @@ class SdlRenderer : public Renderer {
     const Stats& getStats() const { return stats_; }
     void resetStats() { stats_ = Stats(); }
 
-    // Frees every scaled copy of a picture (below); the backend's shut-down,
-    // before the textures outlive the renderer.
+    // Frees every scaled copy of a picture (below) and the still layer; the
+    // backend's shut-down, before the textures outlive the renderer.
     void dropScaledCopies();
     // Bytes the scaled copies hold now.
     size_t getScaledCopyBytes() const { return scaledBytes_; }
@@ -140,7 +140,13 @@ class SdlRenderer : public Renderer {
     // One quad of geometry: top-left, top-right, bottom-right, bottom-left.
     void queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4], SDL_BlendMode blend);
     void executePending();
+    void runCommands(std::vector<Command>& commands);
     void execute(const Command& command);
+    static bool isSame(const Command& a, const Command& b);
+    // A frame's still layer: what it begins with, as the last frame did,
+    // drawn once (executePending, on the software renderer).
+    void useStillLayer();
+    void forgetStillLayer();
     void countWritten(const Command& command);
     void useTextureState(SdlTextureHandle* h, const SDL_Color& mod, SDL_BlendMode blend);
 
@@ -183,6 +189,13 @@ class SdlRenderer : public Renderer {
     std::vector<SdlTextureHandle*> wanted_;      // copies to make before the next frame
     std::vector<SdlTextureHandle*> copyOwners_;  // pictures with copies
     size_t scaledBytes_ = 0;
+
+    static constexpr size_t kFewestStill = 3;  // the clear and two more
+    std::vector<Command> previous_;            // the last frame's commands
+    size_t lastSame_ = 0;
+    size_t stillLength_ = 0;  // the commands the still layer stands for
+    SDL_Rect stillSize_{0, 0, 0, 0};
+    SdlTextureHandle stillHandle_;
 };
 
 }  // namespace engine::sdl

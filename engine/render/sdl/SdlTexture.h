@@ -32,6 +32,8 @@ struct SdlTextureHandle {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     // No pixel with alpha below 255.
     bool opaque = false;
+    // A render target: its pixels change while the handle stays.
+    bool drawnInto = false;
     PictureLayout layout;
 
     // The software renderer's copies of parts of the picture at the sizes
