@@ -52,7 +52,7 @@ class RenderCostTest : public RenderTest {
     }
 };
 
-TEST_F(RenderCostTest, OnlyOpaquePicturesDrawnUntintedAtFullOpacityGoWithoutBlending) {
+TEST_F(RenderCostTest, OnlyOpaquePartsDrawnUntintedAtFullOpacityGoWithoutBlending) {
     std::string jpeg = writeSolid("solid.jpg", 16, 16, kGrey);
     std::string png = writeSolid("solid.png", 16, 16, kGrey);
     std::string holed = writePicture(
@@ -62,21 +62,21 @@ TEST_F(RenderCostTest, OnlyOpaquePicturesDrawnUntintedAtFullOpacityGoWithoutBlen
         std::string file;
         std::function<void(Sprite*)> change;
         bool textureOpaque;
-        bool drawnOpaque;
+        int unblended, blended;  // draws of each kind besides the clear
     };
     const std::vector<Case> cases = {
-        {"a JPEG", jpeg, [](Sprite*) {}, true, true},
-        {"a PNG without a transparent pixel", png, [](Sprite*) {}, true, true},
-        {"a PNG with one transparent pixel", holed, [](Sprite*) {}, false, false},
-        {"an opaque picture faded to 254", jpeg, [](Sprite* s) { s->setOpacity(254); }, true,
-         false},
+        {"a JPEG", jpeg, [](Sprite*) {}, true, 1, 0},
+        {"a PNG without a transparent pixel", png, [](Sprite*) {}, true, 1, 0},
+        // Its cells with the hole blend, the rest is copied.
+        {"a PNG with one transparent pixel", holed, [](Sprite*) {}, false, 1, 1},
+        {"an opaque picture faded to 254", jpeg, [](Sprite* s) { s->setOpacity(254); }, true, 0, 1},
         {"an opaque picture tinted", jpeg,
          [](Sprite* s) {
              s->setColor(Color3B{255, 255, 250});
          },
-         true, false},
+         true, 0, 1},
         {"an opaque picture under a faded parent", jpeg,
-         [](Sprite* s) { s->getParent()->setOpacity(200); }, true, false},
+         [](Sprite* s) { s->getParent()->setOpacity(200); }, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +87,9 @@ TEST_F(RenderCostTest, OnlyOpaquePicturesDrawnUntintedAtFullOpacityGoWithoutBlen
         ASSERT_NE(sprite, nullptr);
         c.change(sprite);
         EXPECT_EQ(sprite->getTexture()->isOpaque(), c.textureOpaque);
-        EXPECT_EQ(draw().opaque, c.drawnOpaque ? 1 : 0);
+        sdl::SdlRenderer::Stats stats = draw();
+        EXPECT_EQ(stats.opaque, c.unblended);
+        EXPECT_EQ(stats.drawn - 1 - stats.opaque, c.blended);
     }
 }
 
@@ -332,6 +334,50 @@ TEST_F(RenderCostTest, AFrameThatBeginsAsTheLastOneDidShowsWhatChangedAtOnce) {
     scene->getChildren()[1]->setVisible(false);
     draw(&image);
     expectProbes(image, {{105, 105, Color4B{105, 90, 200, 255}}, {45, 25, kRed}});
+}
+
+TEST_F(RenderCostTest, ASmallPictureTurnedFromItsTurnedCopyLooksAsALargeOneTurnedBySdl) {
+    // Red on the left, blue on the right: small enough to be turned from a
+    // copy of its own, and ten times as large, which SDL turns itself.
+    auto halves = [](int w) {
+        return [w](int x, int) { return x < w / 2 ? kRed : Color4B{0, 0, 255, 255}; };
+    };
+    std::string small = writePicture("small.png", 20, 10, halves(20));
+    std::string large = writePicture("large.png", 200, 100, halves(200));
+    const Color4B blue{0, 0, 255, 255};
+    struct Case {
+        const char* name;
+        float rotation, scaleX;
+        Color4B above, below;
+    };
+    const Case cases[] = {
+        {"a quarter turn clockwise: the left half on top", 90.0f, 1.0f, kRed, blue},
+        {"mirrored, then turned: the left half below", 90.0f, -1.0f, blue, kRed},
+        {"half a turn", 180.0f, 1.0f, kBlack, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : {small, large}) {
+            SCOPED_TRACE(file);
+            const float scale = file == small ? 3.0f : 0.3f;
+            Scene* scene = freshScene();
+            Sprite* sprite = Sprite::create(file);
+            ASSERT_NE(sprite, nullptr);
+            sprite->setPosition(100, 75);
+            sprite->setScale(c.scaleX * scale, scale);
+            sprite->setRotation(c.rotation);
+            scene->addChild(sprite);
+            Image* image = nullptr;
+            draw(&image);
+            if (c.rotation == 180.0f) {
+                expectProbes(image, {{100 + 20, 75, kRed}, {100 - 20, 75, blue}});
+                continue;
+            }
+            expectProbes(
+                image,
+                {{100, 75 + 20, c.above}, {100, 75 - 20, c.below}, {100 + 20, 75 + 20, kBlack}});
+        }
+    }
 }
 
 }  // namespace

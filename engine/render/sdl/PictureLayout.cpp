@@ -208,6 +208,16 @@ SdlTextureHandle* makePicture(SDL_Renderer* renderer, SDL_Surface* decoded, cons
                                                   decoded->format->format);
     }
     SDL_Texture* texture = kept ? SDL_CreateTextureFromSurface(renderer, kept) : nullptr;
+    if (texture && trim.w * trim.h <= kTurnablePixels &&
+        decoded->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        handle->pixels.resize(static_cast<size_t>(trim.w) * static_cast<size_t>(trim.h));
+        for (int y = 0; y < trim.h; ++y) {
+            std::memcpy(&handle->pixels[static_cast<size_t>(y) * trim.w],
+                        static_cast<const uint8_t*>(kept->pixels) +
+                            static_cast<size_t>(y) * static_cast<size_t>(kept->pitch),
+                        static_cast<size_t>(trim.w) * 4u);
+        }
+    }
     if (part && kept)
         SDL_FreeSurface(kept);
     if (!texture) {

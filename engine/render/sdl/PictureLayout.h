@@ -39,7 +39,10 @@ struct PictureLayout {
 };
 
 // The side of the square cells pieces are made of.
-constexpr int kPictureCell = 16;
+constexpr int kPictureCell = 8;
+// Pictures of at most this many pixels (particles, sparks) keep their
+// pixels beside the texture, so the renderer can turn them.
+constexpr int kTurnablePixels = 64 * 64;
 
 // The layout of a picture of `w` x `h` pixels without a transparent pixel:
 // all of it, one opaque piece (or one mixed piece when `opaque` is false,

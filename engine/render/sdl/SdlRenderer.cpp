@@ -385,6 +385,22 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     float cx = m.tx + (m.a * w + m.c * hgt) * 0.5f;
     float cy = m.ty + (m.b * w + m.d * hgt) * 0.5f;
     float pw = lenX * w, ph = lenY * hgt;
+    // A small picture shown whole and evenly scaled is drawn upright from a
+    // copy of it turned (and mirrored) beforehand.
+    const float scale = pw / static_cast<float>(srcRect.w);
+    if (software_ && !h->pixels.empty() && srcRect.x == 0 && srcRect.y == 0 &&
+        srcRect.w == trim.w && srcRect.h == trim.h &&
+        std::fabs(ph / static_cast<float>(srcRect.h) - scale) < 1e-3f * scale) {
+        if (TurnedCopy* turned = turnedCopyFor(h, angle, flip)) {
+            float tw = static_cast<float>(turned->w) * scale;
+            float th = static_cast<float>(turned->h) * scale;
+            SDL_Rect upright = snappedToPixels(cx - tw * 0.5f, cy - th * 0.5f, tw, th);
+            if (upright.w > 0 && upright.h > 0)
+                queuePiece(&turned->handle, SDL_Rect{0, 0, turned->w, turned->h}, upright, color,
+                           blend, false, turned->transparent);
+            return;
+        }
+    }
     Command command{};
     command.kind = Command::Kind::CopyEx;
     command.texture = h;
@@ -397,6 +413,62 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     command.flip = static_cast<SDL_RendererFlip>(flip);
     command.bounds = reach;
     queue(command);
+}
+
+TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int flip) {
+    const int steps = 360 / kTurnStepDegrees;
+    int step = static_cast<int>(std::lround(angle / kTurnStepDegrees)) % steps;
+    if (step < 0)
+        step += steps;
+    for (auto& turned : h->turned) {
+        if (turned->step == step && turned->flip == flip)
+            return turned.get();
+    }
+    // Nearest pixels, turned clockwise about the centre (y down), mirrored
+    // first as SDL mirrors a turned copy.
+    const int sw = h->layout.trim.w, sh = h->layout.trim.h;
+    const double radians = step * kTurnStepDegrees / static_cast<double>(kDegreesPerRadian);
+    const double cosA = std::cos(radians), sinA = std::sin(radians);
+    const double halfW = sw * 0.5, halfH = sh * 0.5;
+    const int w = static_cast<int>(std::ceil(std::fabs(sw * cosA) + std::fabs(sh * sinA) - 1e-6));
+    const int hgt = static_cast<int>(std::ceil(std::fabs(sw * sinA) + std::fabs(sh * cosA) - 1e-6));
+    if (w <= 0 || hgt <= 0)
+        return nullptr;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(hgt), 0u);
+    size_t clear = 0;
+    for (int y = 0; y < hgt; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double dx = x + 0.5 - w * 0.5, dy = y + 0.5 - hgt * 0.5;
+            double ux = dx * cosA + dy * sinA, uy = -dx * sinA + dy * cosA;
+            if (flip & SDL_FLIP_HORIZONTAL)
+                ux = -ux;
+            if (flip & SDL_FLIP_VERTICAL)
+                uy = -uy;
+            int sx = static_cast<int>(std::floor(ux + halfW));
+            int sy = static_cast<int>(std::floor(uy + halfH));
+            uint32_t pixel = 0;
+            if (sx >= 0 && sy >= 0 && sx < sw && sy < sh)
+                pixel = h->pixels[static_cast<size_t>(sy) * sw + sx];
+            clear += (pixel >> 24) == 0;
+            pixels[static_cast<size_t>(y) * w + x] = pixel;
+        }
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, hgt);
+    if (!texture)
+        return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    auto turned = std::make_unique<TurnedCopy>();
+    turned->step = step;
+    turned->flip = flip;
+    turned->w = w;
+    turned->h = hgt;
+    turned->transparent = static_cast<float>(clear) / static_cast<float>(pixels.size());
+    turned->handle.texture = texture;
+    turned->handle.layout = wholeLayout(w, hgt, false);
+    h->turned.push_back(std::move(turned));
+    return h->turned.back().get();
 }
 
 void SdlRenderer::placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,

@@ -103,6 +103,9 @@ class SdlRenderer : public Renderer {
     // goes, and the oldest go while they hold more than the budget.
     static constexpr uint64_t kScaledCopyFrames = 120;
     static constexpr size_t kScaledCopyBudget = size_t{48} << 20;
+    // Small pictures (particles) turn in steps of this many degrees: at the
+    // tip of a 32-pixel spark half a step is under a pixel.
+    static constexpr int kTurnStepDegrees = 3;
 
   private:
     struct Clip {
@@ -157,6 +160,9 @@ class SdlRenderer : public Renderer {
     // One piece: `source` of the texture onto `dest`, cut to the target.
     void queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,
                     const Color4B& color, BlendMode blend, bool opaque, float transparent);
+    // The copy of a small picture turned by `angle` degrees (clockwise, to
+    // the nearest step) after the mirroring `flip`, made now if need be.
+    TurnedCopy* turnedCopyFor(SdlTextureHandle* h, double angle, int flip);
     // The pieces of `layout` within `src`, placed on a draw of w x h pixels.
     static void placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,
                             std::vector<PlacedPiece>& out);

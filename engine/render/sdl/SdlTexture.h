@@ -25,6 +25,7 @@ struct PlacedPiece {
 };
 
 struct ScaledCopy;
+struct TurnedCopy;
 
 struct SdlTextureHandle {
     SDL_Texture* texture = nullptr;
@@ -39,6 +40,12 @@ struct SdlTextureHandle {
     // The software renderer's copies of parts of the picture at the sizes
     // they are drawn at (SdlRenderer), and the last scaled draw it saw.
     std::vector<std::unique_ptr<ScaledCopy>> scaled;
+    // A small picture's trimmed pixels (ARGB), kept to turn it (below).
+    std::vector<uint32_t> pixels;
+    // It turned to steps of a few degrees, mirrored or not, each made when
+    // first drawn so: a turned copy costs the software renderer scratch
+    // surfaces and a rotation every draw, an upright one neither.
+    std::vector<std::unique_ptr<TurnedCopy>> turned;
     SDL_Rect lastScaledSource{0, 0, 0, 0};
     int lastScaledW = 0, lastScaledH = 0;
     uint64_t lastScaledFrame = 0;
@@ -52,6 +59,14 @@ struct ScaledCopy {
     SdlTextureHandle handle;
     std::vector<PlacedPiece> pieces;
     uint64_t lastUsed = 0;
+};
+
+struct TurnedCopy {
+    int step;  // of kTurnStepDegrees, clockwise
+    int flip;  // SDL_RendererFlip
+    int w, h;
+    SdlTextureHandle handle;
+    float transparent;
 };
 
 inline SdlTextureHandle::~SdlTextureHandle() = default;
