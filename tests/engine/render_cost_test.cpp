@@ -4,6 +4,7 @@
 // dropped — all without a pixel looking different.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -378,6 +379,73 @@ TEST_F(RenderCostTest, ASmallPictureTurnedFromItsTurnedCopyLooksAsALargeOneTurne
                 {{100, 75 + 20, c.above}, {100, 75 - 20, c.below}, {100 + 20, 75 + 20, kBlack}});
         }
     }
+}
+
+TEST_F(RenderCostTest, SmallPicturesBlendedHereLookAsSdlBlendsThem) {
+    // A soft round spark drawn tinted, faded, additive, scaled, turned and
+    // cut by a clip over a picture of every shade: blended by the renderer
+    // itself into the target, and by SDL.
+    std::string spark = writePicture("spark.png", 24, 24, [](int x, int y) {
+        int dx = 2 * x - 23, dy = 2 * y - 23;
+        int a = std::max(0, 255 - (dx * dx + dy * dy) / 2);
+        return Color4B{255, static_cast<uint8_t>(200 - x * 4), static_cast<uint8_t>(y * 9),
+                       static_cast<uint8_t>(a)};
+    });
+    std::string ground = writePicture("shades.png", kWidth, kHeight, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 128, 255};
+    });
+    struct Spark {
+        float x, y, scale, rotation;
+        Color4B color;
+        BlendMode blend;
+        bool clipped;
+    };
+    const Spark sparks[] = {
+        {20, 20, 1.0f, 0.0f, kWhite, BlendMode::Additive, false},
+        {60, 20, 1.7f, 0.0f, Color4B{255, 128, 40, 180}, BlendMode::Additive, false},
+        {100, 20, 1.3f, 37.0f, Color4B{90, 255, 200, 120}, BlendMode::Additive, false},
+        {20, 80, 1.0f, 0.0f, Color4B{255, 255, 255, 128}, BlendMode::Alpha, false},
+        {60, 80, 2.2f, 200.0f, Color4B{30, 60, 255, 255}, BlendMode::Alpha, false},
+        // SDL starts stepping through a scaled picture afresh at a clip's
+        // edge, shifting it by up to a pixel; here it stays where it is.
+        {165, 35, 1.0f, 0.0f, Color4B{255, 255, 255, 200}, BlendMode::Additive, true},
+    };
+    Scene* scene = freshScene();
+    placed(ground, 0, 0, scene);
+    RefPtr<Sprite> shape = Sprite::create(spark);
+    ASSERT_NE(shape.get(), nullptr);
+    auto drawAll = [&] {
+        Renderer* r = renderer();
+        AffineTransform base = Director::getInstance()->getDesignToTargetTransform();
+        r->beginFrame(kBlack);
+        scene->visit(r, base);
+        for (const Spark& s : sparks) {
+            shape->setPosition(s.x, s.y);
+            shape->setScale(s.scale);
+            shape->setRotation(s.rotation);
+            if (s.clipped)
+                r->pushClipRect(Rect(150, kHeight - 50, 30, 30));
+            r->drawTexture(base.concat(shape->getNodeToParentTransform()), shape->getTexture(),
+                           shape->getTextureRect(), shape->getContentSize(), s.color, s.blend);
+            if (s.clipped)
+                r->popClipRect();
+        }
+        r->endFrame();
+        Image* image = Image::create();
+        EXPECT_TRUE(r->readPixels(Rect(0, 0, kWidth, kHeight), *image));
+        return image;
+    };
+    RefPtr<Image> here = drawAll();
+    sdlRenderer().setTargetSurface(nullptr);
+    Image* bySdl = drawAll();
+    keep(here.get(), "blended_here");
+    keep(bySdl, "blended_by_sdl");
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            apart += !near(here->getPixel(x, y), bySdl->getPixel(x, y));
+    }
+    EXPECT_EQ(apart, 0);
 }
 
 }  // namespace

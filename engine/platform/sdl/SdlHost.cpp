@@ -82,6 +82,8 @@ bool SdlHost::init(const HostSettings& settings) {
         "Brasslo", Size(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_))));
     // Pictures, fonts and image files from here on go through this renderer.
     backend_ = std::make_unique<sdl::SdlBackend>(sdlRenderer_);
+    if (surface_)
+        backend_->getRenderer().setTargetSurface(surface_);
     director->setRenderer(&backend_->getRenderer());
     startHostAudio(settings.offscreen);
     return true;

@@ -136,6 +136,70 @@ struct PictureSpace {
         : a(t.a), b(t.b), c(-t.c), d(-t.d), tx(t.c * height + t.tx), ty(t.d * height + t.ty) {}
 };
 
+// x / 255, exactly, for x up to 255 * 255.
+constexpr uint16_t div255(uint32_t x) {
+    return static_cast<uint16_t>((x + 1 + (x >> 8)) >> 8);
+}
+
+// What SDL's generic blitter does for a tinted, faded or additive copy of
+// ARGB pixels onto an ARGB target (nearest pixels, stepped in 16.16 fixed
+// point from the middle of the first; the tint, then the alpha multiplied
+// in; added with saturation, or blended over), done here without its
+// per-pixel dispatch: the same arithmetic, several times faster. A row's
+// pixels are fetched first, then blended in 16-bit lanes the compiler can
+// vectorise; no branch per pixel (a factor of 255 leaves a value as it is,
+// an alpha of 0 adds nothing and blends to what is there).
+void blendPixels(SDL_Surface* target, const uint32_t* pixels, int pitch, const SDL_Rect& s,
+                 const SDL_Rect& d, const SDL_Rect* clip, const SDL_Color& mod, bool additive) {
+    SDL_Rect area{0, 0, target->w, target->h};
+    SDL_Rect shown;
+    if ((clip && !SDL_IntersectRect(&area, clip, &area)) || !SDL_IntersectRect(&d, &area, &shown))
+        return;
+    const uint32_t incX = (static_cast<uint32_t>(s.w) << 16) / static_cast<uint32_t>(d.w);
+    const uint32_t incY = (static_cast<uint32_t>(s.h) << 16) / static_cast<uint32_t>(d.h);
+    const uint16_t modR = mod.r, modG = mod.g, modB = mod.b, modA = mod.a;
+    constexpr int kRun = 64;
+    uint32_t row[kRun];
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        uint32_t posY = incY / 2 + static_cast<uint32_t>(y - d.y) * incY;
+        const uint32_t* from =
+            pixels + static_cast<size_t>(s.y + static_cast<int>(posY >> 16)) * pitch;
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<size_t>(y) * target->pitch);
+        for (int x0 = shown.x; x0 < shown.x + shown.w; x0 += kRun) {
+            const int n = std::min(kRun, shown.x + shown.w - x0);
+            uint32_t posX = incX / 2 + static_cast<uint32_t>(x0 - d.x) * incX;
+            for (int i = 0; i < n; ++i, posX += incX)
+                row[i] = from[s.x + static_cast<int>(posX >> 16)];
+            uint32_t* out = to + x0;
+            for (int i = 0; i < n; ++i) {
+                const uint32_t p = row[i], q = out[i];
+                const uint16_t sa = div255(static_cast<uint16_t>(p >> 24) * modA);
+                const uint16_t sr =
+                    div255(div255(static_cast<uint16_t>((p >> 16) & 255) * modR) * sa);
+                const uint16_t sg =
+                    div255(div255(static_cast<uint16_t>((p >> 8) & 255) * modG) * sa);
+                const uint16_t sb = div255(div255(static_cast<uint16_t>(p & 255) * modB) * sa);
+                uint16_t da = static_cast<uint16_t>(q >> 24), dr = (q >> 16) & 255,
+                         dg = (q >> 8) & 255, db = q & 255;
+                if (additive) {
+                    dr = std::min<uint16_t>(255, dr + sr);
+                    dg = std::min<uint16_t>(255, dg + sg);
+                    db = std::min<uint16_t>(255, db + sb);
+                } else {
+                    const uint16_t keep = 255 - sa;
+                    dr = sr + div255(dr * keep);
+                    dg = sg + div255(dg * keep);
+                    db = sb + div255(db * keep);
+                    da = sa + div255(da * keep);
+                }
+                out[i] = (static_cast<uint32_t>(da) << 24) | (static_cast<uint32_t>(dr) << 16) |
+                         (static_cast<uint32_t>(dg) << 8) | db;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -467,6 +531,7 @@ TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int fl
     turned->transparent = static_cast<float>(clear) / static_cast<float>(pixels.size());
     turned->handle.texture = texture;
     turned->handle.layout = wholeLayout(w, hgt, false);
+    turned->handle.pixels = std::move(pixels);
     h->turned.push_back(std::move(turned));
     return h->turned.back().get();
 }
@@ -812,7 +877,9 @@ void SdlRenderer::useStillLayer() {
         if (SDL_SetRenderTarget(renderer_, stillHandle_.texture) != 0)
             return;
         std::vector<Command> front(pending_.begin(), pending_.begin() + static_cast<long>(same));
+        aside_ = true;
         runCommands(front);
+        aside_ = false;
         SDL_SetRenderTarget(renderer_, nullptr);
         stillLength_ = same;
     }
@@ -907,6 +974,19 @@ void SdlRenderer::countWritten(const Command& c) {
             static_cast<int64_t>(static_cast<float>(pixels) * c.transparent);
 }
 
+bool SdlRenderer::drawsItself(const Command& c) const {
+    if (!surface_ || target_ || aside_ || !c.texture || c.texture->pixels.empty() ||
+        c.dest.w <= 0.0f || c.dest.h <= 0.0f)
+        return false;
+    bool plain = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+    return c.blend == SDL_BLENDMODE_ADD || (c.blend == SDL_BLENDMODE_BLEND && !plain);
+}
+
+void SdlRenderer::setTargetSurface(SDL_Surface* surface) {
+    executePending();
+    surface_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+}
+
 void SdlRenderer::execute(const Command& c) {
     ++stats_.drawn;
     countWritten(c);
@@ -921,6 +1001,21 @@ void SdlRenderer::execute(const Command& c) {
             SDL_RenderFillRectF(renderer_, &c.dest);
             break;
         case Command::Kind::Copy:
+            if (drawsItself(c)) {
+                if (sdlPending_)
+                    SDL_RenderFlush(renderer_);
+                sdlPending_ = false;
+                SDL_Rect dest{toPixel(c.dest.x), toPixel(c.dest.y), toPixel(c.dest.w),
+                              toPixel(c.dest.h)};
+                if (SDL_MUSTLOCK(surface_))
+                    SDL_LockSurface(surface_);
+                blendPixels(surface_, c.texture->pixels.data(), c.texture->layout.trim.w, c.source,
+                            dest, c.clipped ? &c.clip : nullptr, c.color,
+                            c.blend == SDL_BLENDMODE_ADD);
+                if (SDL_MUSTLOCK(surface_))
+                    SDL_UnlockSurface(surface_);
+                return;
+            }
             if (c.blend == SDL_BLENDMODE_NONE)
                 ++stats_.opaque;
             useTextureState(c.texture, c.color, c.blend);
@@ -944,6 +1039,7 @@ void SdlRenderer::execute(const Command& c) {
                                indices_.data() + c.firstIndex, c.indexCount);
             break;
     }
+    sdlPending_ = true;
 }
 
 void SdlRenderer::pushClipRect(const Rect& rect) {

@@ -89,6 +89,12 @@ class SdlRenderer : public Renderer {
     const Stats& getStats() const { return stats_; }
     void resetStats() { stats_ = Stats(); }
 
+    // The surface a software renderer draws into (the offscreen host's):
+    // tinted, faded and additive copies of small pictures (particles) are
+    // then blended into it here, as SDL would, at a fraction of the cost.
+    // Null (the default) leaves all drawing to SDL.
+    void setTargetSurface(SDL_Surface* surface);
+
     // Frees every scaled copy of a picture (below) and the still layer; the
     // backend's shut-down, before the textures outlive the renderer.
     void dropScaledCopies();
@@ -145,6 +151,7 @@ class SdlRenderer : public Renderer {
     void executePending();
     void runCommands(std::vector<Command>& commands);
     void execute(const Command& command);
+    bool drawsItself(const Command& command) const;
     static bool isSame(const Command& a, const Command& b);
     // A frame's still layer: what it begins with, as the last frame did,
     // drawn once (executePending, on the software renderer).
@@ -202,6 +209,10 @@ class SdlRenderer : public Renderer {
     size_t stillLength_ = 0;  // the commands the still layer stands for
     SDL_Rect stillSize_{0, 0, 0, 0};
     SdlTextureHandle stillHandle_;
+
+    SDL_Surface* surface_ = nullptr;  // see setTargetSurface
+    bool sdlPending_ = false;         // SDL has draws not yet flushed
+    bool aside_ = false;              // drawing into the still layer
 };
 
 }  // namespace engine::sdl
