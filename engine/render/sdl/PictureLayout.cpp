@@ -61,6 +61,21 @@ uint32_t alphaOf(const SDL_PixelFormat* format, uint32_t pixel) {
 
 }  // namespace
 
+std::vector<RowSpan> rowSpans(const uint32_t* pixels, int w, int h) {
+    std::vector<RowSpan> spans(static_cast<size_t>(h), RowSpan{0, 0});
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
+        int first = 0, end = w;
+        while (first < w && (row[first] >> 24) == 0)
+            ++first;
+        while (end > first && (row[end - 1] >> 24) == 0)
+            --end;
+        if (first < end)
+            spans[y] = RowSpan{static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
+    }
+    return spans;
+}
+
 PictureLayout wholeLayout(int w, int h, bool opaque) {
     PictureLayout layout;
     layout.opaque = opaque;
@@ -217,6 +232,7 @@ SdlTextureHandle* makePicture(SDL_Renderer* renderer, SDL_Surface* decoded, cons
                             static_cast<size_t>(y) * static_cast<size_t>(kept->pitch),
                         static_cast<size_t>(trim.w) * 4u);
         }
+        handle->spans = rowSpans(handle->pixels.data(), trim.w, trim.h);
     }
     if (part && kept)
         SDL_FreeSurface(kept);

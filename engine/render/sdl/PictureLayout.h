@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::sdl {
@@ -29,6 +30,14 @@ struct PicturePiece {
     bool opaque;        // every pixel of it has full alpha
     float transparent;  // the share of its pixels with alpha 0
 };
+
+// The stretch [first, end) of one row of pixels that is not fully
+// transparent (empty: the whole row is).
+struct RowSpan {
+    uint16_t first, end;
+};
+// Of each row of `w` x `h` ARGB pixels.
+std::vector<RowSpan> rowSpans(const uint32_t* pixels, int w, int h);
 
 struct PictureLayout {
     // The part kept, in the picture's pixels (empty: nothing shows).

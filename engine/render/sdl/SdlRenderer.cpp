@@ -149,12 +149,25 @@ constexpr uint16_t div255(uint32_t x) {
 // pixels are fetched first, then blended in 16-bit lanes the compiler can
 // vectorise; no branch per pixel (a factor of 255 leaves a value as it is,
 // an alpha of 0 adds nothing and blends to what is there).
-void blendPixels(SDL_Surface* target, const uint32_t* pixels, int pitch, const SDL_Rect& s,
-                 const SDL_Rect& d, const SDL_Rect* clip, const SDL_Color& mod, bool additive) {
+struct Blended {
+    int64_t pixels = 0, clear = 0;
+};
+
+// The first k of a 16.16 stepping (from half a step) whose source pixel
+// lies at or past `at`.
+int64_t firstStepAt(int64_t at, uint32_t inc) {
+    int64_t need = (at << 16) - static_cast<int64_t>(inc / 2);
+    return need <= 0 ? 0 : (need + inc - 1) / inc;
+}
+
+Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* spans, int pitch,
+                    const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect* clip,
+                    const SDL_Color& mod, bool additive) {
+    Blended done;
     SDL_Rect area{0, 0, target->w, target->h};
     SDL_Rect shown;
     if ((clip && !SDL_IntersectRect(&area, clip, &area)) || !SDL_IntersectRect(&d, &area, &shown))
-        return;
+        return done;
     const uint32_t incX = (static_cast<uint32_t>(s.w) << 16) / static_cast<uint32_t>(d.w);
     const uint32_t incY = (static_cast<uint32_t>(s.h) << 16) / static_cast<uint32_t>(d.h);
     const uint16_t modR = mod.r, modG = mod.g, modB = mod.b, modA = mod.a;
@@ -162,15 +175,27 @@ void blendPixels(SDL_Surface* target, const uint32_t* pixels, int pitch, const S
     uint32_t row[kRun];
     for (int y = shown.y; y < shown.y + shown.h; ++y) {
         uint32_t posY = incY / 2 + static_cast<uint32_t>(y - d.y) * incY;
-        const uint32_t* from =
-            pixels + static_cast<size_t>(s.y + static_cast<int>(posY >> 16)) * pitch;
+        const int sy = s.y + static_cast<int>(posY >> 16);
+        // Only the stretch of the row that is not fully transparent.
+        const RowSpan span = spans[sy];
+        int from0 = std::max(shown.x, d.x + static_cast<int>(firstStepAt(span.first - s.x, incX)));
+        int from1 =
+            std::min(shown.x + shown.w, d.x + static_cast<int>(firstStepAt(span.end - s.x, incX)));
+        if (span.end <= span.first)
+            continue;
+        const uint32_t* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(pitch);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                static_cast<size_t>(y) * target->pitch);
-        for (int x0 = shown.x; x0 < shown.x + shown.w; x0 += kRun) {
-            const int n = std::min(kRun, shown.x + shown.w - x0);
+        for (int x0 = from0; x0 < from1; x0 += kRun) {
+            const int n = std::min(kRun, from1 - x0);
             uint32_t posX = incX / 2 + static_cast<uint32_t>(x0 - d.x) * incX;
-            for (int i = 0; i < n; ++i, posX += incX)
+            int clear = 0;
+            for (int i = 0; i < n; ++i, posX += incX) {
                 row[i] = from[s.x + static_cast<int>(posX >> 16)];
+                clear += (row[i] >> 24) == 0;
+            }
+            done.pixels += n;
+            done.clear += clear;
             uint32_t* out = to + x0;
             for (int i = 0; i < n; ++i) {
                 const uint32_t p = row[i], q = out[i];
@@ -198,6 +223,7 @@ void blendPixels(SDL_Surface* target, const uint32_t* pixels, int pitch, const S
             }
         }
     }
+    return done;
 }
 
 }  // namespace
@@ -531,6 +557,7 @@ TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int fl
     turned->transparent = static_cast<float>(clear) / static_cast<float>(pixels.size());
     turned->handle.texture = texture;
     turned->handle.layout = wholeLayout(w, hgt, false);
+    turned->handle.spans = rowSpans(pixels.data(), w, hgt);
     turned->handle.pixels = std::move(pixels);
     h->turned.push_back(std::move(turned));
     return h->turned.back().get();
@@ -989,6 +1016,22 @@ void SdlRenderer::setTargetSurface(SDL_Surface* surface) {
 
 void SdlRenderer::execute(const Command& c) {
     ++stats_.drawn;
+    if (drawsItself(c)) {
+        if (sdlPending_)
+            SDL_RenderFlush(renderer_);
+        sdlPending_ = false;
+        SDL_Rect dest{toPixel(c.dest.x), toPixel(c.dest.y), toPixel(c.dest.w), toPixel(c.dest.h)};
+        if (SDL_MUSTLOCK(surface_))
+            SDL_LockSurface(surface_);
+        Blended done = blendPixels(
+            surface_, c.texture->pixels.data(), c.texture->spans.data(), c.texture->layout.trim.w,
+            c.source, dest, c.clipped ? &c.clip : nullptr, c.color, c.blend == SDL_BLENDMODE_ADD);
+        if (SDL_MUSTLOCK(surface_))
+            SDL_UnlockSurface(surface_);
+        stats_.pixelsWritten += done.pixels;
+        stats_.transparentPixels += done.clear;
+        return;
+    }
     countWritten(c);
     switch (c.kind) {
         case Command::Kind::Clear:
@@ -1001,21 +1044,6 @@ void SdlRenderer::execute(const Command& c) {
             SDL_RenderFillRectF(renderer_, &c.dest);
             break;
         case Command::Kind::Copy:
-            if (drawsItself(c)) {
-                if (sdlPending_)
-                    SDL_RenderFlush(renderer_);
-                sdlPending_ = false;
-                SDL_Rect dest{toPixel(c.dest.x), toPixel(c.dest.y), toPixel(c.dest.w),
-                              toPixel(c.dest.h)};
-                if (SDL_MUSTLOCK(surface_))
-                    SDL_LockSurface(surface_);
-                blendPixels(surface_, c.texture->pixels.data(), c.texture->layout.trim.w, c.source,
-                            dest, c.clipped ? &c.clip : nullptr, c.color,
-                            c.blend == SDL_BLENDMODE_ADD);
-                if (SDL_MUSTLOCK(surface_))
-                    SDL_UnlockSurface(surface_);
-                return;
-            }
             if (c.blend == SDL_BLENDMODE_NONE)
                 ++stats_.opaque;
             useTextureState(c.texture, c.color, c.blend);

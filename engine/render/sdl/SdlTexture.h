@@ -40,8 +40,11 @@ struct SdlTextureHandle {
     // The software renderer's copies of parts of the picture at the sizes
     // they are drawn at (SdlRenderer), and the last scaled draw it saw.
     std::vector<std::unique_ptr<ScaledCopy>> scaled;
-    // A small picture's trimmed pixels (ARGB), kept to turn it (below).
+    // A small picture's trimmed pixels (ARGB), kept to turn it (below) and
+    // to blend it without SDL (SdlRenderer::setTargetSurface), and the
+    // stretch of each row that is not fully transparent.
     std::vector<uint32_t> pixels;
+    std::vector<RowSpan> spans;
     // It turned to steps of a few degrees, mirrored or not, each made when
     // first drawn so: a turned copy costs the software renderer scratch
     // surfaces and a rotation every draw, an upright one neither.
