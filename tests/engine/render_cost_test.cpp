@@ -448,5 +448,33 @@ TEST_F(RenderCostTest, SmallPicturesBlendedHereLookAsSdlBlendsThem) {
     EXPECT_EQ(apart, 0);
 }
 
+TEST_F(RenderCostTest, ACopyLargelyUnderALaterOpaquePictureDrawsOnlyAroundIt) {
+    std::string stripes = writePicture("stripes.png", 120, 90, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 60, 200};
+    });
+    std::string cover = writeSolid("cover.jpg", 60, 40, kGreen);
+    Scene* scene = freshScene();
+    placed(stripes, 20, 20, scene);  // (20, 20) to (140, 110)
+    placed(cover, 50, 40, scene);    // (50, 40) to (110, 80)
+    Image* image = nullptr;
+    sdl::SdlRenderer::Stats stats = draw(&image);
+    const int64_t window = int64_t{kWidth} * kHeight;
+    EXPECT_EQ(stats.pixelsWritten - window, 120 * 90) << "the stripes around the cover, and it";
+    // Probes around and on the cover, against the stripes blended on black.
+    auto stripe = [](int x, int y) {
+        int px = x - 20, py = 109 - y;  // the picture's pixel, from its top
+        auto blend = [](int v) { return static_cast<uint8_t>(v * 200 / 255); };
+        return Color4B{blend(px * 2), blend(py * 2), blend(60), 255};
+    };
+    expectProbes(image, {{30, 60, stripe(30, 60)},
+                         {80, 30, stripe(80, 30)},
+                         {80, 100, stripe(80, 100)},
+                         {120, 60, stripe(120, 60)},
+                         {49, 60, stripe(49, 60)},
+                         {50, 60, kGreen},
+                         {109, 79, kGreen},
+                         {110, 79, stripe(110, 79)}});
+}
+
 }  // namespace
 }  // namespace engine::testing

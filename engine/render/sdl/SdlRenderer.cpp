@@ -42,8 +42,9 @@ constexpr float kDegreesPerRadian = 57.29577951308232f;
 constexpr float kSkewTolerance = 1e-4f;
 constexpr float kAngleTolerance = 1e-3f;
 // The later opaque pictures an executed queue checks each earlier draw
-// against: a frame has a background or two, not hundreds.
-constexpr size_t kMostCovers = 4;
+// against: a frame has a background or two and a few large opaque pieces,
+// not hundreds.
+constexpr size_t kMostCovers = 8;
 
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -932,8 +933,11 @@ void SdlRenderer::forgetStillLayer() {
 }
 
 void SdlRenderer::runCommands(std::vector<Command>& commands) {
-    // Back to front: a draw wholly under a later opaque picture never shows.
+    // Back to front: a draw wholly under a later opaque picture never shows,
+    // and an unscaled copy largely under one is cut to the parts around it.
+    constexpr int kLeastCut = 32 * 32;
     covers_.clear();
+    shown_.clear();
     for (size_t i = commands.size(); i-- > 0;) {
         Command& c = commands[i];
         bool hidden = false;
@@ -944,10 +948,44 @@ void SdlRenderer::runCommands(std::vector<Command>& commands) {
             }
         }
         if (hidden) {
-            c.dropped = true;
             ++stats_.covered;
             continue;
         }
+        const size_t first = shown_.size();
+        shown_.push_back(c);
+        if (c.kind == Command::Kind::Copy && !c.clipped &&
+            c.source.w == static_cast<int>(c.dest.w) && c.source.h == static_cast<int>(c.dest.h)) {
+            for (const SDL_Rect& cover : covers_) {
+                for (size_t k = first; k < shown_.size();) {
+                    SDL_Rect b = shown_[k].bounds, under;
+                    if (!SDL_IntersectRect(&b, &cover, &under) || under.w * under.h < kLeastCut) {
+                        ++k;
+                        continue;
+                    }
+                    const Command whole = shown_[k];
+                    shown_.erase(shown_.begin() + static_cast<long>(k));
+                    const SDL_Rect around[4] = {
+                        {b.x, b.y, b.w, under.y - b.y},
+                        {b.x, under.y + under.h, b.w, b.y + b.h - under.y - under.h},
+                        {b.x, under.y, under.x - b.x, under.h},
+                        {under.x + under.w, under.y, b.x + b.w - under.x - under.w, under.h}};
+                    for (const SDL_Rect& part : around) {
+                        if (part.w <= 0 || part.h <= 0)
+                            continue;
+                        Command piece = whole;
+                        piece.bounds = part;
+                        piece.source = SDL_Rect{whole.source.x + part.x - b.x,
+                                                whole.source.y + part.y - b.y, part.w, part.h};
+                        piece.dest =
+                            SDL_FRect{static_cast<float>(part.x), static_cast<float>(part.y),
+                                      static_cast<float>(part.w), static_cast<float>(part.h)};
+                        shown_.insert(shown_.begin() + static_cast<long>(k), piece);
+                        ++k;
+                    }
+                }
+            }
+        }
+        // Its parts and the covers around them hide all it covered.
         if (!c.covers)
             continue;
         if (covers_.size() < kMostCovers) {
@@ -964,9 +1002,8 @@ void SdlRenderer::runCommands(std::vector<Command>& commands) {
     bool sdlClipped = false;
     SDL_Rect sdlClip{0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const Command& c : commands) {
-        if (c.dropped)
-            continue;
+    for (size_t i = shown_.size(); i-- > 0;) {
+        const Command& c = shown_[i];
         bool wantClip = c.clipped && c.kind != Command::Kind::Clear;
         if (wantClip != sdlClipped || (wantClip && !sameRect(c.clip, sdlClip))) {
             SDL_RenderSetClipRect(renderer_, wantClip ? &c.clip : nullptr);

@@ -18,7 +18,8 @@
 // the part of its source that lands inside, so nothing is scaled only to be
 // thrown away; and a draw lying wholly under a later opaque upright picture
 // (an opaque texture at full opacity, untinted, normal blend, which is drawn
-// without blending) is dropped when the queue runs.
+// without blending) is dropped when the queue runs; an unscaled copy largely
+// under one is cut to the parts around it.
 #pragma once
 
 #include <SDL.h>
@@ -124,7 +125,6 @@ class SdlRenderer : public Renderer {
         Kind kind;
         bool clipped;  // `clip` applies
         bool covers;   // hides whatever lies wholly inside `bounds`
-        bool dropped;  // found hidden when the queue ran
         SDL_RendererFlip flip;
         SDL_BlendMode blend;
         SDL_Color color;  // texture modulation, or the fill's colour
@@ -193,7 +193,8 @@ class SdlRenderer : public Renderer {
     std::vector<Command> pending_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<SDL_Rect> covers_;     // scratch of executePending
+    std::vector<SDL_Rect> covers_;     // scratch of runCommands
+    std::vector<Command> shown_;       // the same: what is drawn, back to front
     std::vector<PlacedPiece> placed_;  // scratch of queueUpright
     Stats stats_;
 
