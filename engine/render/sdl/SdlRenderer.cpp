@@ -511,10 +511,12 @@ TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int fl
     int step = static_cast<int>(std::lround(angle / kTurnStepDegrees)) % steps;
     if (step < 0)
         step += steps;
-    for (auto& turned : h->turned) {
-        if (turned->step == step && turned->flip == flip)
-            return turned.get();
-    }
+    // One slot a step and mirroring (SDL's flip bits).
+    const size_t slot = static_cast<size_t>(step) * 4u + static_cast<size_t>(flip & 3);
+    if (h->turned.size() <= slot)
+        h->turned.resize(static_cast<size_t>(steps) * 4u);
+    if (h->turned[slot])
+        return h->turned[slot].get();
     // Nearest pixels, turned clockwise about the centre (y down), mirrored
     // first as SDL mirrors a turned copy.
     const int sw = h->layout.trim.w, sh = h->layout.trim.h;
@@ -560,8 +562,8 @@ TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int fl
     turned->handle.layout = wholeLayout(w, hgt, false);
     turned->handle.spans = rowSpans(pixels.data(), w, hgt);
     turned->handle.pixels = std::move(pixels);
-    h->turned.push_back(std::move(turned));
-    return h->turned.back().get();
+    h->turned[slot] = std::move(turned);
+    return h->turned[slot].get();
 }
 
 void SdlRenderer::placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,

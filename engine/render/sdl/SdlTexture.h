@@ -46,8 +46,9 @@ struct SdlTextureHandle {
     std::vector<uint32_t> pixels;
     std::vector<RowSpan> spans;
     // It turned to steps of a few degrees, mirrored or not, each made when
-    // first drawn so: a turned copy costs the software renderer scratch
-    // surfaces and a rotation every draw, an upright one neither.
+    // first drawn so (a slot a step and mirroring; empty until then): a
+    // turned copy costs the software renderer scratch surfaces and a
+    // rotation every draw, an upright one neither.
     std::vector<std::unique_ptr<TurnedCopy>> turned;
     SDL_Rect lastScaledSource{0, 0, 0, 0};
     int lastScaledW = 0, lastScaledH = 0;

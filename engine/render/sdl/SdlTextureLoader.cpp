@@ -74,8 +74,10 @@ void SdlTextureLoader::unload(void* handle) {
             SDL_DestroyTexture(h->texture);
         for (auto& copy : h->scaled)
             SDL_DestroyTexture(copy->handle.texture);
-        for (auto& turned : h->turned)
-            SDL_DestroyTexture(turned->handle.texture);
+        for (auto& turned : h->turned) {
+            if (turned)
+                SDL_DestroyTexture(turned->handle.texture);
+        }
     }
     delete h;
 }
