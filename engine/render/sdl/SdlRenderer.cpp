@@ -161,9 +161,10 @@ int64_t firstStepAt(int64_t at, uint32_t inc) {
     return need <= 0 ? 0 : (need + inc - 1) / inc;
 }
 
+template <bool additive>
 Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* spans, int pitch,
                     const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect* clip,
-                    const SDL_Color& mod, bool additive) {
+                    const SDL_Color& mod) {
     Blended done;
     SDL_Rect area{0, 0, target->w, target->h};
     SDL_Rect shown;
@@ -208,7 +209,7 @@ Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* 
                 const uint16_t sb = div255(div255(static_cast<uint16_t>(p & 255) * modB) * sa);
                 uint16_t da = static_cast<uint16_t>(q >> 24), dr = (q >> 16) & 255,
                          dg = (q >> 8) & 255, db = q & 255;
-                if (additive) {
+                if constexpr (additive) {
                     dr = std::min<uint16_t>(255, dr + sr);
                     dg = std::min<uint16_t>(255, dg + sg);
                     db = std::min<uint16_t>(255, db + sb);
@@ -1062,9 +1063,13 @@ void SdlRenderer::execute(const Command& c) {
         SDL_Rect dest{toPixel(c.dest.x), toPixel(c.dest.y), toPixel(c.dest.w), toPixel(c.dest.h)};
         if (SDL_MUSTLOCK(surface_))
             SDL_LockSurface(surface_);
-        Blended done = blendPixels(
-            surface_, c.texture->pixels.data(), c.texture->spans.data(), c.texture->layout.trim.w,
-            c.source, dest, c.clipped ? &c.clip : nullptr, c.color, c.blend == SDL_BLENDMODE_ADD);
+        const SDL_Rect* clip = c.clipped ? &c.clip : nullptr;
+        const SdlTextureHandle& h = *c.texture;
+        Blended done = c.blend == SDL_BLENDMODE_ADD
+                           ? blendPixels<true>(surface_, h.pixels.data(), h.spans.data(),
+                                               h.layout.trim.w, c.source, dest, clip, c.color)
+                           : blendPixels<false>(surface_, h.pixels.data(), h.spans.data(),
+                                                h.layout.trim.w, c.source, dest, clip, c.color);
         if (SDL_MUSTLOCK(surface_))
             SDL_UnlockSurface(surface_);
         stats_.pixelsWritten += done.pixels;
