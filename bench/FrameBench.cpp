@@ -372,6 +372,7 @@ void printSummary() {
                 "floor ms", "ratio (target, limit)", "slowest", "written (1.3, 8)",
                 "transparent (0.05)");
     bool allMet = true;
+    int writtenOver = 0, transparentOver = 0;
     for (const auto& [key, r] : results) {
         std::printf("%-16s %9.1f %9.3f %8.3f", key.c_str(), r.updateMs * 1000.0, r.engineMs,
                     r.floorMs);
@@ -380,6 +381,8 @@ void printSummary() {
             double limit = kFrameBudgetMs / r.floorMs;
             bool met = ratio <= kTargetRatio;
             allMet = allMet && met;
+            writtenOver += r.written > kTargetWritten;
+            transparentOver += r.transparent > kTargetTransparent;
             std::printf(" %7.2f (%4.1f, %5.1f) %7.2fms %7.2f %-8s %9.3f %-8s %s", ratio,
                         kTargetRatio, limit, r.slowestMs, r.written,
                         r.written <= kTargetWritten ? "" : "OVER", r.transparent,
@@ -392,7 +395,9 @@ void printSummary() {
             std::printf(", %.0f pictures loaded in measured frames", r.loadsInFrames);
         std::printf("\n");
     }
-    std::printf("%s\n", allMet ? "every frame within its target" : "some frame over its target");
+    std::printf("%s; %d written over %.1f, %d transparent over %.2f\n",
+                allMet ? "every frame within 8 copies" : "some frame over 8 copies", writtenOver,
+                kTargetWritten, transparentOver, kTargetTransparent);
 }
 
 }  // namespace
