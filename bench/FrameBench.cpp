@@ -271,6 +271,7 @@ void frames(benchmark::State& state, const FrameScene& scene, int w, int h) {
     double slowest = 0.0;
     double written = 0.0;
     double transparent = 0.0;
+    size_t copyBytes = 0;
     size_t loads = 0;
     bool shot = false;
     const double windowPixels = static_cast<double>(w) * static_cast<double>(h);
@@ -291,6 +292,7 @@ void frames(benchmark::State& state, const FrameScene& scene, int w, int h) {
         slowest = std::max(slowest, seconds);
         loads += cache.getLoadCount() - loadsBefore;
         const engine::sdl::SdlRenderer::Stats& stats = renderer->getStats();
+        copyBytes = std::max(copyBytes, renderer->getScaledCopyBytes());
         written += static_cast<double>(stats.pixelsWritten) / windowPixels;
         transparent += static_cast<double>(stats.transparentPixels) / windowPixels;
 
@@ -310,6 +312,8 @@ void frames(benchmark::State& state, const FrameScene& scene, int w, int h) {
     state.counters["written"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
     state.counters["transparent"] =
         benchmark::Counter(transparent, benchmark::Counter::kAvgIterations);
+    // What the renderer's scaled copies of pictures held at most.
+    state.counters["copies_mib"] = static_cast<double>(copyBytes) / (1 << 20);
     // A scene loads its pictures while it is built, never in a measured frame.
     state.counters["pictures_loaded"] = static_cast<double>(loads);
 }

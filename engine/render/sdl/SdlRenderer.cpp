@@ -755,6 +755,11 @@ void SdlRenderer::makeScaledCopies() {
         SDL_Rect box = placed_.front().dest;
         for (const PlacedPiece& piece : placed_)
             SDL_UnionRect(&box, &piece.dest, &box);
+        // Past the budget a picture stays scaled: copies made only to push
+        // out others drawn as often would cost a scaled draw each frame.
+        const size_t bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        if (scaledBytes_ + bytes > kScaledCopyBudget)
+            continue;
         SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                                  SDL_TEXTUREACCESS_TARGET, box.w, box.h);
         if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
@@ -782,7 +787,7 @@ void SdlRenderer::makeScaledCopies() {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         copy->handle.texture = texture;
         copy->handle.layout.trim = SDL_Rect{0, 0, box.w, box.h};
-        scaledBytes_ += static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        scaledBytes_ += bytes;
         h->scaled.push_back(std::move(copy));
         if (std::find(copyOwners_.begin(), copyOwners_.end(), h) == copyOwners_.end())
             copyOwners_.push_back(h);

@@ -107,9 +107,12 @@ class SdlRenderer : public Renderer {
     // same size two frames running gets a copy at that size (made before
     // the next frame, from the same pieces the scaled draw would make), and
     // is drawn unscaled from then on. A copy not drawn for this many frames
-    // goes, and the oldest go while they hold more than the budget.
+    // goes; copies hold at most the budget (no new one past it): at 1920 x
+    // 1080 the busiest scenes keep 30 to 55 MiB of them, the road most, and
+    // with 32 MiB the road's frame costs half as much again. Only the
+    // software renderer makes them; a GPU scales for free.
     static constexpr uint64_t kScaledCopyFrames = 120;
-    static constexpr size_t kScaledCopyBudget = size_t{48} << 20;
+    static constexpr size_t kScaledCopyBudget = size_t{64} << 20;
     // Small pictures (particles) turn in steps of this many degrees: at the
     // tip of a 32-pixel spark half a step is under a pixel.
     static constexpr int kTurnStepDegrees = 3;
