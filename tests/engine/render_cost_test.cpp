@@ -13,6 +13,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/PictureLayout.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
@@ -56,6 +57,7 @@ class RenderCostTest : public RenderTest {
 TEST_F(RenderCostTest, OnlyOpaquePartsDrawnUntintedAtFullOpacityGoWithoutBlending) {
     std::string jpeg = writeSolid("solid.jpg", 16, 16, kGrey);
     std::string png = writeSolid("solid.png", 16, 16, kGrey);
+    static_assert(sdl::kPictureCell == 4, "the holed picture's pieces below");
     std::string holed = writePicture(
         "holed.png", 16, 16, [](int x, int y) { return x == 3 && y == 3 ? kClear : kGrey; });
     struct Case {
@@ -68,8 +70,9 @@ TEST_F(RenderCostTest, OnlyOpaquePartsDrawnUntintedAtFullOpacityGoWithoutBlendin
     const std::vector<Case> cases = {
         {"a JPEG", jpeg, [](Sprite*) {}, true, 1, 0},
         {"a PNG without a transparent pixel", png, [](Sprite*) {}, true, 1, 0},
-        // Its cells with the hole blend, the rest is copied.
-        {"a PNG with one transparent pixel", holed, [](Sprite*) {}, false, 1, 1},
+        // The cell with the hole blends; the rest of its row of cells and
+        // the rows under it are copied.
+        {"a PNG with one transparent pixel", holed, [](Sprite*) {}, false, 2, 1},
         {"an opaque picture faded to 254", jpeg, [](Sprite* s) { s->setOpacity(254); }, true, 0, 1},
         {"an opaque picture tinted", jpeg,
          [](Sprite* s) {

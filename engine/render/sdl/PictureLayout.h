@@ -48,7 +48,7 @@ struct PictureLayout {
 };
 
 // The side of the square cells pieces are made of.
-constexpr int kPictureCell = 8;
+constexpr int kPictureCell = 4;
 // Pictures of at most this many pixels (particles, sparks) keep their
 // pixels beside the texture, so the renderer can turn them.
 constexpr int kTurnablePixels = 64 * 64;
