@@ -42,9 +42,10 @@ constexpr float kDegreesPerRadian = 57.29577951308232f;
 constexpr float kSkewTolerance = 1e-4f;
 constexpr float kAngleTolerance = 1e-3f;
 // The later opaque pictures an executed queue checks each earlier draw
-// against: a frame has a background or two and a few large opaque pieces,
-// not hundreds.
-constexpr size_t kMostCovers = 8;
+// against, the largest: a frame has a background or two and some large
+// opaque pieces (a car, a building, a truck), not hundreds; with 8 the
+// road and the cut-scene still wrote 1.31 window-areas a frame.
+constexpr size_t kMostCovers = 16;
 
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
