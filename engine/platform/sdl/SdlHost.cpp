@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
@@ -42,7 +43,6 @@ bool SdlHost::init(const HostSettings& settings) {
                 SDL_GetError());
             return false;
         }
-        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
         // A fixed size: the game lays itself out once, at launch.
         window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -53,12 +53,8 @@ bool SdlHost::init(const HostSettings& settings) {
                 SDL_GetError());
             return false;
         }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdlRenderer_) {
-            log("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
     }
+    sdlRenderer_ = createRenderer();
     if (!sdlRenderer_) {
         log("host: cannot create a renderer: %s", SDL_GetError());
         return false;
@@ -77,6 +73,59 @@ bool SdlHost::init(const HostSettings& settings) {
     director->setRenderer(&backend_->getRenderer());
     startHostAudio(settings.offscreen);
     return true;
+}
+
+SDL_Renderer* SdlHost::createRenderer() {
+    if (surface_)
+        return SDL_CreateSoftwareRenderer(surface_);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        log("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+bool SdlHost::handleRenderResets() {
+    if (!backend_)
+        return false;
+    if (window_)
+        SDL_PumpEvents();
+    bool targets = false, device = false;
+    SDL_Event events[8];
+    int count;
+    while ((count = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_RENDER_TARGETS_RESET,
+                                   SDL_RENDER_DEVICE_RESET)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            targets = targets || events[i].type == SDL_RENDER_TARGETS_RESET;
+            device = device || events[i].type == SDL_RENDER_DEVICE_RESET;
+        }
+    }
+    if (!targets && !device)
+        return false;
+    const int failed = backend_->getRenderer().recoverFromReset(device);
+    log("host: the render %s was reset; %s made again", device ? "device" : "targets",
+        device ? "textures" : "render targets");
+    report("renderReset", {{"device", device}, {"failed", failed}});
+    return true;
+}
+
+bool SdlHost::loseRenderDevice() {
+    if (!backend_ || !sdlRenderer_)
+        return false;
+    sdl::SdlRenderer& renderer = backend_->getRenderer();
+    renderer.dropTextures();
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = createRenderer();
+    renderer.setSdlRenderer(sdlRenderer_);
+    if (!sdlRenderer_) {
+        log("host: cannot make the renderer again: %s", SDL_GetError());
+        return false;
+    }
+    SDL_Event reset;
+    SDL_zero(reset);
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    return SDL_PushEvent(&reset) == 1;
 }
 
 bool SdlHost::launch() {
@@ -129,6 +178,7 @@ void SdlHost::shutdown() {
 }
 
 void SdlHost::pollEvents(std::vector<ScriptCommand>& inputs) {
+    handleRenderResets();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         translator_.translate(event, inputs);
@@ -244,6 +294,7 @@ void SdlHost::pushInput(const ScriptCommand& input) {
 }
 
 void SdlHost::runFrame(bool draw) {
+    handleRenderResets();
     Director* director = Director::getInstance();
     director->setDrawingEnabled(draw);
     if (!director->isAnimating() && Clock::getInstance().isSimulated()) {
@@ -259,6 +310,7 @@ void SdlHost::runFrame(bool draw) {
 
 bool SdlHost::saveScreenshot(const std::string& path) {
     // The frame as the player would see it now, read before anything is shown.
+    handleRenderResets();
     Director::getInstance()->drawScene();
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
