@@ -29,13 +29,14 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::init(const HostSettings& settings) {
     settings_ = settings;
-    Uint32 systems = SDL_INIT_EVENTS | (settings.offscreen ? 0 : SDL_INIT_VIDEO);
+    const bool inWindow = !settings.offscreen || settings.drawInWindow;
+    Uint32 systems = SDL_INIT_EVENTS | (inWindow ? SDL_INIT_VIDEO : 0);
     if (SDL_Init(systems) != 0) {
         log("host: cannot start SDL: %s", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
-    if (settings.offscreen) {
+    if (!inWindow) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
@@ -59,6 +60,9 @@ bool SdlHost::init(const HostSettings& settings) {
         log("host: cannot create a renderer: %s", SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+        report("renderer", {{"name", info.name}});
     if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelWidth_, &pixelHeight_) != 0) {
         pixelWidth_ = settings.width;
         pixelHeight_ = settings.height;
