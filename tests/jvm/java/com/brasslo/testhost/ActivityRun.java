@@ -127,6 +127,19 @@ public final class ActivityRun {
         check(!onGameThread(() -> surface.nativeFrames(1)), "frames ran after the game was destroyed");
         surface.nativeTouch(0, 10, 10);  // dropped: no game
 
+        // An activity made again (after a rotation, or back from the task
+        // list) starts the game afresh in the same process.
+        check(onGameThread(() -> surface.nativeCreate(WIDTH, HEIGHT, packageDir,
+                                                        writable.toString(), "")),
+              "the game did not start again");
+        seconds(3.5);
+        check(onGameThread(() -> surface.nativeNodeCenter("playButton")) != null,
+              "the game started again is not at home");
+        onGameThread(() -> {
+            surface.nativeDestroy();
+            return null;
+        });
+
         List<String> calls = Arrays.asList(Calls.take());
         ads.nativeDestroy();
         system.nativeDestroy();
@@ -136,6 +149,10 @@ public final class ActivityRun {
         for (String call : new String[] {"removeAds()", "showMoreGame()", "requestInterstitialAds(0)",
                                          "requestInterstitialAds(1)", "requestAds()"})
             check(calls.contains(call), "the Java host did not get " + call + "; it got " + calls);
+        // The looping sounds reach Java through the VM JNI_OnLoad cached, on
+        // the game's thread (attached by Java, not by the library).
+        long loops = calls.stream().filter(c -> c.startsWith("HostLoopSound.playLoopSound")).count();
+        check(loops > 0, "no looping sound reached the Java host; it got " + calls);
         for (String call : calls)
             if (call.startsWith("HostLoopSound."))
                 check(call.endsWith(", GameThread)"), "a looping sound off the game's thread: " + call);
