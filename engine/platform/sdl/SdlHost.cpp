@@ -105,6 +105,10 @@ bool SdlHost::handleRenderResets() {
             device = device || events[i].type == SDL_RENDER_DEVICE_RESET;
         }
     }
+    // The runner drawing in a window reads no input from it: the window's
+    // own events would pile up unread.
+    if (window_ && settings_.offscreen)
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (!targets && !device)
         return false;
     const int failed = backend_->getRenderer().recoverFromReset(device);
