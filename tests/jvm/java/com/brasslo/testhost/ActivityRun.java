@@ -36,6 +36,8 @@ public final class ActivityRun {
     private final ExecutorService gameThread =
         Executors.newSingleThreadExecutor(run -> new Thread(run, "GameThread"));
     private final GameSurface surface = new GameSurface();
+    // Every call the Java hosts received, in order.
+    private final List<String> received = new ArrayList<>();
 
     private ActivityRun() {}
 
@@ -93,7 +95,11 @@ public final class ActivityRun {
               "a second game started beside the first");
         // The loading picture, then home; its more-games button reaches the host.
         seconds(3.5);
+        // The press reaches the game on its own thread, at its next frame,
+        // not on this one as it is made.
         tap("moregamesButton");
+        received.addAll(Arrays.asList(Calls.take()));
+        check(!received.contains("showMoreGame()"), "the game ran the press on the UI thread");
         seconds(0.5);
 
         // Away and back while the frames run on their own thread.
@@ -140,7 +146,8 @@ public final class ActivityRun {
             return null;
         });
 
-        List<String> calls = Arrays.asList(Calls.take());
+        received.addAll(Arrays.asList(Calls.take()));
+        List<String> calls = received;
         ads.nativeDestroy();
         system.nativeDestroy();
         activity.nativeFinalize();
