@@ -44,6 +44,10 @@ RenderTexture::~RenderTexture() {
         texture_->release();
 }
 
+bool RenderTexture::isContentLost() const {
+    return texture_ && renderer_ && renderer_->isContentLost(texture_);
+}
+
 void RenderTexture::begin() {
     if (!texture_ || drawing_)
         return;

@@ -30,6 +30,9 @@ class RenderTexture : public Ref {
     int getHeight() const { return height_; }
     // Null without a renderer.
     Texture* getTexture() const { return texture_; }
+    // The GPU lost what was drawn (an app back from the background): the
+    // picture is blank until it is drawn again.
+    bool isContentLost() const;
 
     void begin();
     void beginWithClear(const Color4B& color);

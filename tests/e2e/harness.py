@@ -15,6 +15,12 @@ the traces (trace_check.py). Every play also checks, without being asked:
 
 When the scenario ends, every reference in its folder must have been
 compared, so a renamed or dropped screenshot leaves no stale picture behind.
+
+With a render driver (playthrough.py --render-driver opengles2), every play
+draws in a real window through that SDL renderer (--in-window, under the X
+display the caller provides) instead of the software renderer offscreen,
+and is compared with the same references: the phones' renderer must draw
+what the software one draws. The frames still run in simulated time.
 """
 
 import os
@@ -60,8 +66,9 @@ def check_misses(trace, expected=()):
 
 
 class Runner:
-    def __init__(self, program, package, out, name, refresh=False):
+    def __init__(self, program, package, out, name, refresh=False, render_driver=None):
         self.program = program
+        self.render_driver = render_driver
         self.package = package
         self.name = name
         self.out = out
@@ -98,13 +105,22 @@ class Runner:
                    "--package", package or self.package,
                    "--writable", writable or self.writable,
                    "--screenshot-dir", shots, *options]
-        result = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        env = None
+        if self.render_driver:
+            command.insert(len(wrapper) + 2, "--in-window")
+            env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_RENDER_DRIVER=self.render_driver)
+        result = subprocess.run(command, capture_output=True, text=True, timeout=120, env=env)
         said = f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr[-2000:]}"
         if fails_with is None and result.returncode != 0:
             raise CheckFailed(said)
         if fails_with is not None and (result.returncode != 1 or fails_with not in result.stderr):
             raise CheckFailed(f"expected exit code 1 and {fails_with!r}; {said}")
         trace = TraceEvents(trace_path)
+        if self.render_driver:
+            # SDL falls back to another renderer without a word; that is no test of this one.
+            drew = trace.one("renderer")["name"]
+            if drew != self.render_driver:
+                raise CheckFailed(f"{name}: drawn by {drew}, not {self.render_driver}")
         self._check_screenshots(trace, size)
         if misses is None:
             check_misses(trace, expected_misses)

@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
@@ -28,13 +29,14 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::init(const HostSettings& settings) {
     settings_ = settings;
-    Uint32 systems = SDL_INIT_EVENTS | (settings.offscreen ? 0 : SDL_INIT_VIDEO);
+    const bool inWindow = !settings.offscreen || settings.drawInWindow;
+    Uint32 systems = SDL_INIT_EVENTS | (inWindow ? SDL_INIT_VIDEO : 0);
     if (SDL_Init(systems) != 0) {
         log("host: cannot start SDL: %s", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
-    if (settings.offscreen) {
+    if (!inWindow) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
@@ -42,7 +44,6 @@ bool SdlHost::init(const HostSettings& settings) {
                 SDL_GetError());
             return false;
         }
-        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
         // A fixed size: the game lays itself out once, at launch.
         window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -53,16 +54,15 @@ bool SdlHost::init(const HostSettings& settings) {
                 SDL_GetError());
             return false;
         }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdlRenderer_) {
-            log("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
     }
+    sdlRenderer_ = createRenderer();
     if (!sdlRenderer_) {
         log("host: cannot create a renderer: %s", SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+        report("renderer", {{"name", info.name}});
     if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelWidth_, &pixelHeight_) != 0) {
         pixelWidth_ = settings.width;
         pixelHeight_ = settings.height;
@@ -77,6 +77,63 @@ bool SdlHost::init(const HostSettings& settings) {
     director->setRenderer(&backend_->getRenderer());
     startHostAudio(settings.offscreen);
     return true;
+}
+
+SDL_Renderer* SdlHost::createRenderer() {
+    if (surface_)
+        return SDL_CreateSoftwareRenderer(surface_);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        log("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+bool SdlHost::handleRenderResets() {
+    if (!backend_)
+        return false;
+    if (window_)
+        SDL_PumpEvents();
+    bool targets = false, device = false;
+    SDL_Event events[8];
+    int count;
+    while ((count = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_RENDER_TARGETS_RESET,
+                                   SDL_RENDER_DEVICE_RESET)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            targets = targets || events[i].type == SDL_RENDER_TARGETS_RESET;
+            device = device || events[i].type == SDL_RENDER_DEVICE_RESET;
+        }
+    }
+    // The runner drawing in a window reads no input from it: the window's
+    // own events would pile up unread.
+    if (window_ && settings_.offscreen)
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (!targets && !device)
+        return false;
+    const int failed = backend_->getRenderer().recoverFromReset(device);
+    log("host: the render %s was reset; %s made again", device ? "device" : "targets",
+        device ? "textures" : "render targets");
+    report("renderReset", {{"device", device}, {"failed", failed}});
+    return true;
+}
+
+bool SdlHost::loseRenderDevice() {
+    if (!backend_ || !sdlRenderer_)
+        return false;
+    sdl::SdlRenderer& renderer = backend_->getRenderer();
+    renderer.dropTextures();
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = createRenderer();
+    renderer.setSdlRenderer(sdlRenderer_);
+    if (!sdlRenderer_) {
+        log("host: cannot make the renderer again: %s", SDL_GetError());
+        return false;
+    }
+    SDL_Event reset;
+    SDL_zero(reset);
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    return SDL_PushEvent(&reset) == 1;
 }
 
 bool SdlHost::launch() {
@@ -129,6 +186,7 @@ void SdlHost::shutdown() {
 }
 
 void SdlHost::pollEvents(std::vector<ScriptCommand>& inputs) {
+    handleRenderResets();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         translator_.translate(event, inputs);
@@ -244,6 +302,7 @@ void SdlHost::pushInput(const ScriptCommand& input) {
 }
 
 void SdlHost::runFrame(bool draw) {
+    handleRenderResets();
     Director* director = Director::getInstance();
     director->setDrawingEnabled(draw);
     if (!director->isAnimating() && Clock::getInstance().isSimulated()) {
@@ -259,6 +318,7 @@ void SdlHost::runFrame(bool draw) {
 
 bool SdlHost::saveScreenshot(const std::string& path) {
     // The frame as the player would see it now, read before anything is shown.
+    handleRenderResets();
     Director::getInstance()->drawScene();
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);

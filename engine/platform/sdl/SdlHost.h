@@ -35,6 +35,10 @@ struct HostSettings {
     int height = 800;
     // Draw into a software surface instead of a window.
     bool offscreen = false;
+    // With offscreen: draw into a window all the same, through the renderer
+    // SDL picks for it (SDL_RENDER_DRIVER chooses), as a device would;
+    // input and audio stay offscreen ones.
+    bool drawInWindow = false;
     std::string title = "Brasslo";
 };
 
@@ -70,6 +74,17 @@ class SdlHost {
     // Draws the running scene now and saves it as a PNG of the window size.
     bool saveScreenshot(const std::string& path);
 
+    // Handles the render resets SDL reported (SDL_RENDER_TARGETS_RESET,
+    // SDL_RENDER_DEVICE_RESET): every texture lost is made again before the
+    // next frame draws (engine/render/sdl/SdlRenderer.h). Done by pollEvents
+    // and runFrame; true when there was one.
+    bool handleRenderResets();
+    // Makes the GPU lose everything, as a device does when an app goes to
+    // the background: every texture is freed, the SDL renderer destroyed and
+    // made again, and SDL_RENDER_DEVICE_RESET queued, which the next frame
+    // handles (tests). False when no renderer could be made again.
+    bool loseRenderDevice();
+
     bool isInBackground() const { return inBackground_; }
     int getPixelWidth() const { return pixelWidth_; }
     int getPixelHeight() const { return pixelHeight_; }
@@ -77,6 +92,9 @@ class SdlHost {
 
   private:
     Point toDesign(const Point& pixels) const;
+    // The window's renderer (SDL_RENDER_DRIVER chooses), or the software
+    // renderer on the offscreen surface.
+    SDL_Renderer* createRenderer();
 
     HostSettings settings_;
     bool sdlStarted_ = false;

@@ -7,10 +7,13 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/render/Texture.h"
 
 namespace engine::sdl {
+
+struct SdlTextureHandle;
 
 class SdlTextureLoader : public TextureLoader {
   public:
@@ -26,6 +29,26 @@ class SdlTextureLoader : public TextureLoader {
     // Whether every pixel of a 32-bit surface with alpha has full alpha.
     static bool isEveryPixelOpaque(SDL_Surface* surface);
     SDL_Renderer* getRenderer() const { return renderer_; }
+    // The SDL renderer that replaced a lost one: textures are made there
+    // from now on (after dropTextures and before remakeTextures).
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+    // Every handle this loader gave out and has not freed, wherever it was
+    // wrapped, so that all of them can be made again.
+    void track(void* handle);
+    template <typename F>
+    void forEachHandle(F&& f) const {
+        for (SdlTextureHandle* h : live_)
+            f(*h);
+    }
+    // Frees the SDL texture of every handle, leaving the handles (a device
+    // that is gone takes its textures with it).
+    void dropTextures();
+    // Makes every handle's SDL texture again from what it is made of:
+    // pictures through load(), pixels from the copy kept, render targets
+    // blank (marked lost). The number that could not be made (logged).
+    int remakeTextures();
+
     // After the SDL renderer is gone its textures are gone too: unload()
     // then frees only our bookkeeping.
     void detach() {
@@ -37,8 +60,11 @@ class SdlTextureLoader : public TextureLoader {
     void setBeforeUnload(std::function<void()> hook) { beforeUnload_ = std::move(hook); }
 
   private:
+    bool remake(SdlTextureHandle& h);
+
     SDL_Renderer* renderer_;
     std::function<void()> beforeUnload_;
+    std::unordered_set<SdlTextureHandle*> live_;
 };
 
 }  // namespace engine::sdl
