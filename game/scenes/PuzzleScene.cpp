@@ -5,8 +5,6 @@
 
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -155,7 +153,5 @@ void PuzzleScene::onSplice(engine::Ref* sender) {
 void PuzzleScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, DriveScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    changeScene(makeScene<DriveScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
 }
