@@ -119,9 +119,21 @@ void PuzzleScene::loadNodes() {
 }
 
 void PuzzleScene::reloadListView() {
-    pieceList->removeAllItems();
-    for (const auto& item : pieceItems)
-        pieceList->pushBackCustomItem(item.get());
+    // Only the items no longer held leave the list (with clean-up); the
+    // others stay as they are, so a piece gliding back to its slot arrives
+    // there even when another piece is placed during its glide. The list
+    // then holds `pieceItems` in their order, as after emptying and filling it.
+    std::vector<engine::ui::Widget*> shown = pieceList->getItems();
+    for (size_t i = shown.size(); i-- > 0;) {
+        bool held = std::any_of(pieceItems.begin(), pieceItems.end(),
+                                [&](const auto& item) { return item.get() == shown[i]; });
+        if (!held)
+            pieceList->removeItem(i);
+    }
+    for (const auto& item : pieceItems) {
+        if (!item->getParent())
+            pieceList->pushBackCustomItem(item.get());
+    }
 }
 
 void PuzzleScene::onSplice(engine::Ref* sender) {
