@@ -134,6 +134,9 @@ void Director::applyNextScene() {
     if (old)
         TextureCache::getInstance().trimToBudget();
     reportMemory();
+    // The keys pressed while the change was under way are the new scene's.
+    if (!nextTransition)
+        eventDispatcher_->deliverHeldKeys();
 }
 
 void Director::reportSceneChanged() {

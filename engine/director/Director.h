@@ -39,7 +39,15 @@ class Director {
     void runWithScene(Scene* scene);
     // Takes effect at the end of the current frame's updates. The old scene
     // gets its exit hooks and is cleaned up and released; a transition scene
-    // defers that until it has finished.
+    // defers that until it has finished. From the call to the end of the
+    // transition the dispatcher hands out no touches, and holds keys for
+    // the scene that comes.
+    //
+    // A transition moves only while the director runs. Whatever pauses it
+    // must be able to give the pause back with the old scene going: the
+    // game's dialog opens on no scene that is leaving and returns its pause
+    // as its scene starts to leave, so only the host's background holds a
+    // slide, and the return from it lets the slide go on.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
     // Whether a replaceScene waits for the end of the frame.

@@ -98,6 +98,7 @@ void EventDispatcher::removeAllEventListeners() {
     // the containers are emptied first.
     std::vector<RefPtr<EventListener>> removed;
     removed.swap(listeners_);
+    heldKeys_.clear();
     std::map<int, TouchRecord> touches;
     touches.swap(touches_);
     for (auto& [id, record] : touches)
@@ -114,11 +115,16 @@ Point EventDispatcher::toView(const Point& worldLocation) {
     return view ? view->convertToFramePixels(worldLocation) : worldLocation;
 }
 
-bool EventDispatcher::acceptsInput() const {
-    if (!enabled_)
-        return false;
+bool EventDispatcher::isChangingScene() const {
     Director* director = Director::getInstanceIfExists();
-    return !director || !director->isInTransition();
+    return director && (director->isInTransition() || director->hasPendingScene());
+}
+
+bool EventDispatcher::acceptsInput() const {
+    // A scene that has asked for its successor is leaving: the rest of the
+    // frame's input would land on a scene that is going (one frame can carry
+    // a next button's release and a back key together).
+    return enabled_ && !isChangingScene();
 }
 
 bool EventDispatcher::canReceive(const EventListener* listener) {
@@ -346,9 +352,23 @@ void EventDispatcher::dispatchKeyReleased(KeyCode keyCode) {
     dispatchKey(keyCode, false);
 }
 
-void EventDispatcher::dispatchKey(KeyCode keyCode, bool pressed) {
-    if (!acceptsInput())
+void EventDispatcher::deliverHeldKeys() {
+    if (heldKeys_.empty() || !acceptsInput())
         return;
+    std::vector<HeldKey> keys;
+    keys.swap(heldKeys_);
+    for (const HeldKey& key : keys)
+        dispatchKey(key.code, key.pressed);
+}
+
+void EventDispatcher::dispatchKey(KeyCode keyCode, bool pressed) {
+    if (!enabled_)
+        return;
+    if (isChangingScene()) {
+        if (heldKeys_.size() < kMaxHeldKeys)
+            heldKeys_.push_back(HeldKey{keyCode, pressed});
+        return;
+    }
     for (const Entry& entry : collectInOrder(EventListener::Type::Keyboard)) {
         if (!isCurrent(entry) || !canReceive(entry.listener.get()))
             continue;

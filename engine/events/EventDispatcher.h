@@ -4,8 +4,13 @@
 // in this order: fixed priorities below 0 (lowest first), then the scene-graph
 // listeners of the running scene with the node drawn on top first, then fixed
 // priorities above 0. Only listeners of nodes that run in the director's running scene
-// take part. Input is ignored while a transition runs or while dispatch is
-// disabled; it goes on while the director is paused.
+// take part. Input is ignored while dispatch is disabled, and touches while a
+// change of scene is under way (a replacement waiting for the end of the
+// frame, then its transition): they were aimed at a scene that is going.
+// Keys of that time are held for the scene that comes (the back key pressed
+// with a next button's release is the player's, not the leaving scene's)
+// and handed to it once the change has settled. Input goes on while the
+// director is paused.
 //
 // Every call into a listener holds the listener and its node, so a handler may
 // remove or destroy its own node, remove other listeners or add new ones:
@@ -63,6 +68,12 @@ class EventDispatcher {
     // hear it after.
     void cancelAllTouches();
 
+    // Hands the keys held during a change of scene to the running scene; the
+    // director calls it once a change has settled. Keys that start another
+    // change are held again, in order.
+    void deliverHeldKeys();
+    size_t getHeldKeyCount() const { return heldKeys_.size(); }
+
     // Touches claimed by at least one listener and not yet ended.
     size_t getActiveTouchCount() const { return touches_.size(); }
 
@@ -78,6 +89,7 @@ class EventDispatcher {
     };
 
     bool acceptsInput() const;
+    bool isChangingScene() const;
     // Where a world location lies in the view's own points (window pixels).
     static Point toView(const Point& worldLocation);
     void registerListener(EventListener* listener, Node* node, int priority);
@@ -99,6 +111,13 @@ class EventDispatcher {
     // meanwhile is cancelled by that dispatch, for the claimers it reaches.
     uint64_t cancels_ = 0;
     std::vector<Touch*> dispatching_;
+    struct HeldKey {
+        KeyCode code;
+        bool pressed;
+    };
+    // A burst of presses is kept, a stuck key is not kept without end.
+    static constexpr size_t kMaxHeldKeys = 16;
+    std::vector<HeldKey> heldKeys_;
     bool enabled_ = true;
 };
 

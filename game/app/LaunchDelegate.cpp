@@ -5,6 +5,7 @@
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/RenderView.h"
 
@@ -61,6 +62,9 @@ bool LaunchDelegate::applicationDidFinishLaunching() {
 }
 
 void LaunchDelegate::applicationDidEnterBackground() {
+    // As a phone does, every finger on the screen is taken back: a hose held
+    // across the background stops spraying, and no end comes after.
+    engine::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     engine::NotificationCenter::getInstance()->postNotification("PauseNotify");
     engine::Director::getInstance()->stopAnimation();
 }

@@ -8,7 +8,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -164,7 +163,5 @@ void CarChooseScene::carAnimEnd() {
 void CarChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, PuzzleScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    changeScene(makeScene<PuzzleScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
 }

@@ -8,7 +8,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/RenderView.h"
 #include "engine/scene/Sprite.h"
@@ -310,9 +309,7 @@ void DoctorScene::onTool(engine::Ref* sender, engine::ui::TouchEventType type) {
 void DoctorScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, VictoryScene::create()));
-    sound().playSound("Sounds/next.mp3");
+    changeScene(makeScene<VictoryScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
 }
 
 // --- treatments ----------------------------------------------------------------

@@ -8,8 +8,6 @@
 #include "engine/actions/FrameAnimation.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scenes/FireScene.h"
@@ -313,11 +311,8 @@ void DriveScene::_shakeScreen() {
 void DriveScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, FireScene::create()));
-    MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->playSound("Sounds/next.mp3");
-    sound->stopLoopSound(kEngineLoop);
+    if (changeScene(makeScene<FireScene>, SceneEntry::SlideFromRight, LeaveSound::Next))
+        MySoundUtil::getInstance()->stopLoopSound(kEngineLoop);
 }
 
 void DriveScene::onExitTransitionDidStart() {

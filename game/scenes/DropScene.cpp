@@ -8,7 +8,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -364,12 +363,10 @@ void DropScene::playFireInRoom(int kind, engine::Point position, engine::Node* p
 }
 
 void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
+    if (type != engine::ui::TouchEventType::Ended || isLeaving())
         return;
     stopAmbulance();
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, DoctorScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    changeScene(makeScene<DoctorScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
 }
 
 void DropScene::onExitTransitionDidStart() {

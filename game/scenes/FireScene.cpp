@@ -8,7 +8,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/NotificationCenter.h"
@@ -374,13 +373,11 @@ void FireScene::removeNode(engine::Node* node) {
 }
 
 void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
+    if (type != engine::ui::TouchEventType::Ended || isLeaving())
         return;
     // The crackle stops with the sprays: the next scene's sounds come alone.
     stopSceneLoops();
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, DropScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    changeScene(makeScene<DropScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
 }
 
 void FireScene::onExitTransitionDidStart() {

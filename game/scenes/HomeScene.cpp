@@ -9,8 +9,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -40,6 +38,14 @@ engine::Point centreOf(engine::Node* layer) {
 }
 
 }  // namespace
+
+ExtensionScene* makeLaunchHome() {
+    return HomeScene::create(NewsBlastModeLaunch);
+}
+
+ExtensionScene* makeReturnHome() {
+    return HomeScene::create(NewsBlastModeReturnHome);
+}
 
 HomeScene* HomeScene::create(NewsBlastMode mode) {
     return createScene(new HomeScene(mode));
@@ -203,9 +209,8 @@ void HomeScene::crash() {
 }
 
 void HomeScene::leaveForOutfits() {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, PersonChooseScene::create()));
-    MySoundUtil::getInstance()->stopLoopSound(kAlarm);
+    if (changeScene(makeScene<PersonChooseScene>, SceneEntry::SlideFromRight, LeaveSound::None))
+        MySoundUtil::getInstance()->stopLoopSound(kAlarm);
 }
 
 void HomeScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -1,7 +1,6 @@
 #include "scenes/LoadingScene.h"
 
 #include "engine/actions/IntervalActions.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "jni/utils/ZuSystemFunction.h"
 #include "scenes/HomeScene.h"
@@ -30,12 +29,10 @@ void LoadingScene::onEnterTransitionDidFinish() {
 }
 
 void LoadingScene::loadingCallBack(float /*elapsed*/) {
-    // Answering YES to the start-over question has already sent the game
-    // home; a second home scene must not follow it in.
-    if (engine::Director::getInstance()->getRunningScene() != this)
-        return;
-    engine::Director::getInstance()->replaceScene(HomeScene::create(NewsBlastModeLaunch));
-    ZuSystemFunction().showNewsBlast();
+    // Answering YES to the start-over question may have sent the game home
+    // already; a second home scene must not follow it in.
+    if (changeScene(makeLaunchHome, SceneEntry::AtOnce, LeaveSound::None))
+        ZuSystemFunction().showNewsBlast();
 }
 
 void LoadingScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/GameGlobals.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -110,6 +109,5 @@ void PersonChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEv
     if (type != engine::ui::TouchEventType::Ended)
         return;
     // Straight to the vehicles: this is the one next button without a slide.
-    engine::Director::getInstance()->replaceScene(CarChooseScene::create());
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    changeScene(makeScene<CarChooseScene>, SceneEntry::AtOnce, LeaveSound::Next);
 }

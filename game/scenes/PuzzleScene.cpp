@@ -5,8 +5,6 @@
 
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -121,9 +119,21 @@ void PuzzleScene::loadNodes() {
 }
 
 void PuzzleScene::reloadListView() {
-    pieceList->removeAllItems();
-    for (const auto& item : pieceItems)
-        pieceList->pushBackCustomItem(item.get());
+    // Only the items no longer held leave the list (with clean-up); the
+    // others stay as they are, so a piece gliding back to its slot arrives
+    // there even when another piece is placed during its glide. The list
+    // then holds `pieceItems` in their order, as after emptying and filling it.
+    std::vector<engine::ui::Widget*> shown = pieceList->getItems();
+    for (size_t i = shown.size(); i-- > 0;) {
+        bool held = std::any_of(pieceItems.begin(), pieceItems.end(),
+                                [&](const auto& item) { return item.get() == shown[i]; });
+        if (!held)
+            pieceList->removeItem(i);
+    }
+    for (const auto& item : pieceItems) {
+        if (!item->getParent())
+            pieceList->pushBackCustomItem(item.get());
+    }
 }
 
 void PuzzleScene::onSplice(engine::Ref* sender) {
@@ -155,7 +165,5 @@ void PuzzleScene::onSplice(engine::Ref* sender) {
 void PuzzleScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, DriveScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    changeScene(makeScene<DriveScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
 }

@@ -13,26 +13,17 @@
 
 namespace {
 
-template <class SceneT>
-ExtensionScene* make() {
-    return SceneT::create();
-}
-
-ExtensionScene* makeHome() {
-    return HomeScene::create(NewsBlastModeLaunch);
-}
-
 const SceneTableEntry kScenes[] = {
-    {"LoadingScene", make<LoadingScene>},
-    {"HomeScene", makeHome},
-    {"PersonChooseScene", make<PersonChooseScene>},
-    {"CarChooseScene", make<CarChooseScene>},
-    {"PuzzleScene", make<PuzzleScene>},
-    {"DriveScene", make<DriveScene>},
-    {"FireScene", make<FireScene>},
-    {"DropScene", make<DropScene>},
-    {"DoctorScene", make<DoctorScene>},
-    {"VictoryScene", make<VictoryScene>},
+    {"LoadingScene", makeScene<LoadingScene>},
+    {"HomeScene", makeLaunchHome},
+    {"PersonChooseScene", makeScene<PersonChooseScene>},
+    {"CarChooseScene", makeScene<CarChooseScene>},
+    {"PuzzleScene", makeScene<PuzzleScene>},
+    {"DriveScene", makeScene<DriveScene>},
+    {"FireScene", makeScene<FireScene>},
+    {"DropScene", makeScene<DropScene>},
+    {"DoctorScene", makeScene<DoctorScene>},
+    {"VictoryScene", makeScene<VictoryScene>},
 };
 
 const SceneTableEntry* find(std::string_view name) {

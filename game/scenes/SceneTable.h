@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-class ExtensionScene;
+#include "ui/ExtensionScene.h"
 
 struct SceneTableEntry {
     const char* name;
-    ExtensionScene* (*create)();
+    SceneMaker create;
 };
 
 std::span<const SceneTableEntry> sceneTable();

@@ -36,6 +36,11 @@ Dialog* Dialog::create(engine::Size size, void* userData, int buttonCount) {
     GameManager* manager = GameManager::getInstance();
     if (manager->getDialogIsShowing() || manager->getDialogIsClosing())
         return nullptr;
+    // A question on a scene that is being left could never be answered,
+    // and its pause would hold the slide to the next scene for good.
+    engine::Director* director = engine::Director::getInstance();
+    if (director->hasPendingScene() || director->isInTransition())
+        return nullptr;
     auto* dialog = new Dialog();
     dialog->buttonCount = buttonCount;
     dialog->size = size;
@@ -192,8 +197,19 @@ void Dialog::onEnterTransitionDidFinish() {
     refreshPosition();
 }
 
+void Dialog::onExitTransitionDidStart() {
+    engine::LayerColor::onExitTransitionDidStart();
+    // Its scene starts to leave: no press can reach it any more, and the
+    // slide runs only without the pause.
+    leaveScreen();
+}
+
 void Dialog::onExit() {
     engine::LayerColor::onExit();
+    leaveScreen();
+}
+
+void Dialog::leaveScreen() {
     // Leaving the screen ends the closing, also when the scene goes first and
     // the callback never comes: a refusal left behind would allow no dialog
     // ever again.

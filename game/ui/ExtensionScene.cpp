@@ -24,6 +24,7 @@ constexpr int kContentLayerZ = 20;
 constexpr int kUILayerZ = 90;
 constexpr int kButtonZ = 90;
 constexpr int kDialogZ = 9999;
+constexpr float kSlideSeconds = 0.2f;
 
 int liveScenes = 0;
 
@@ -183,9 +184,22 @@ void ExtensionScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*eve
         askToStartOver(false);
 }
 
+bool ExtensionScene::changeScene(SceneMaker next, SceneEntry entry, LeaveSound sound) {
+    if (leaving || !next)
+        return false;
+    leaving = true;
+    engine::Scene* coming = next();
+    if (coming && entry == SceneEntry::SlideFromRight)
+        coming = engine::TransitionSlideInR::create(kSlideSeconds, coming);
+    engine::Director::getInstance()->replaceScene(coming);
+    if (sound == LeaveSound::Next)
+        MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    return true;
+}
+
 void ExtensionScene::goHome() {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, HomeScene::create(NewsBlastModeReturnHome)));
+    if (!changeScene(makeReturnHome, SceneEntry::SlideFromRight, LeaveSound::None))
+        return;
     if (!closeAds) {
         auto* interstitial = new ZuAds();
         interstitial->requestInterstitialAds(1);

@@ -16,6 +16,9 @@ report), play all its frames, write a well-formed trace (every line JSON,
 times that never go back, an end event) and miss no file. A failing seed is
 printed with the one line that replays it.
 
+Seeds that once found a fault (KNOWN) are played with every run of several
+seeds, so that what they found stays mended.
+
 The defaults are the debug build's program and package; traces land in
 OUT/monkey/, and are kept only for failed seeds (or with --keep).
 """
@@ -46,6 +49,13 @@ SCENES = ("LoadingScene", "HomeScene", "PersonChooseScene", "CarChooseScene", "P
 # A tablet, a phone, a wide screen and the design area itself.
 SIZES = ("1280x800", "800x480", "1920x1080", "1027x768")
 FRAME = 1.0 / 60.0
+# Seeds that found a fault, each with what it found; played beside the seeds
+# asked for.
+KNOWN = (
+    (83, "the next button released in the same frame as the back key opened the start-over "
+         "question on the vehicle choice as it left; its pause held the slide to the puzzle "
+         "for good (13.6 s in)"),
+)
 SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
              "UndefinedBehaviorSanitizer")
 
@@ -153,7 +163,11 @@ def main():
     args.out = os.path.join(args.out, "monkey")
     os.makedirs(args.out, exist_ok=True)
 
-    seeds = [args.seed] if args.seed is not None else range(args.first, args.first + args.seeds)
+    if args.seed is not None:
+        seeds = [args.seed]
+    else:
+        seeds = list(range(args.first, args.first + args.seeds))
+        seeds += [seed for seed, _ in KNOWN if seed not in seeds]
     runs = [Run(seed, args.frames) for seed in seeds]
     started = time.monotonic()
     failed = []

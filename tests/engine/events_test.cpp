@@ -630,37 +630,80 @@ TEST_F(ListenerLifeTest, TeardownMidTouchFreesListenersAndTheNodesTheyHold) {
 
 class InputGateTest : public EngineTest {};
 
-TEST_F(InputGateTest, InputIsIgnoredDuringATransitionAndWhenDisabledButNotWhenPaused) {
+TEST_F(InputGateTest, TouchesAreIgnoredDuringASceneChangeAndKeysWaitForTheSceneThatComes) {
     Journal journal;
     Scene* first = runScene();
     listenOn(addNode(first), journal, "first");
     Scene* second = Scene::create();
     listenOn(addNode(second), journal, "second");
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [&journal](KeyCode, Event*) { journal.add("key"); };
-    dispatcher()->addEventListenerWithFixedPriority(keys, -1);
+    auto keyListener = [&journal](const char* name, Node* node) {
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [&journal, name](KeyCode, Event*) { journal.add(name); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
+    };
+    keyListener("first.key", first);
+    keyListener("second.key", second);
 
     dispatcher()->dispatchTouchBegan(1, Point(0, 0));
     Director::getInstance()->replaceScene(TransitionSlideInR::create(0.2f, second));
-    frame(0.016f);
-    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    // The rest of the frame that asked for the change: the touch's end and a
+    // second tap are not the leaving scene's any more, nor is the back key.
     dispatcher()->dispatchTouchEnded(1, Point(0, 0));
     tap(2);
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
     EXPECT_EQ(journal.take(), "first.began");
     EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u) << "the unseen end is not kept";
 
+    frame(0.016f);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    tap(2);
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(journal.take(), "");
+    EXPECT_EQ(dispatcher()->getHeldKeyCount(), 2u);
+
     frames(20, 0.016f);
     ASSERT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_EQ(journal.take(), "second.key second.key") << "held for the scene that came";
+    EXPECT_EQ(dispatcher()->getHeldKeyCount(), 0u);
+
     Director::getInstance()->pause();
     tap();
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
-    EXPECT_EQ(journal.take(), "second.began second.ended key");
+    EXPECT_EQ(journal.take(), "second.began second.ended second.key");
 
     dispatcher()->setEnabled(false);
     tap();
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
     EXPECT_EQ(journal.take(), "");
+    EXPECT_EQ(dispatcher()->getHeldKeyCount(), 0u) << "switched off, nothing is kept";
+}
+
+TEST_F(InputGateTest, AKeyThatStartsAnotherChangeLeavesTheKeysAfterItHeldInOrder) {
+    Journal journal;
+    runScene();
+    RefPtr<Scene> third = Scene::create();
+    Scene* second = Scene::create();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode code, Event*) {
+        journal.add("second." + std::to_string(static_cast<int>(code)));
+        Director::getInstance()->replaceScene(third.get());
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, second);
+    auto* thirdKeys = EventListenerKeyboard::create();
+    thirdKeys->onKeyReleased = [&](KeyCode code, Event*) {
+        journal.add("third." + std::to_string(static_cast<int>(code)));
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(thirdKeys, third.get());
+
+    Director::getInstance()->replaceScene(second);
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    dispatcher()->dispatchKeyReleased(KeyCode::Enter);
+    frame(0.016f);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), second);
+    EXPECT_EQ(journal.take(), "second.6");
+    frame(0.016f);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), third.get());
+    EXPECT_EQ(journal.take(), "third.3");
 }
 
 class KeyboardTest : public EngineTest {};

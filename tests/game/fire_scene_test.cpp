@@ -223,6 +223,31 @@ TEST_F(FireSceneTest, EachToolSpraysWhileTheFingerIsDownAndGoesHomeWhenItLifts) 
     up(engine::Point(513, 400));
 }
 
+TEST_F(FireSceneTest, GoingToTheBackgroundTakesTheToolFromTheFinger) {
+    // As a phone does: the finger held across the background is cancelled,
+    // so the time away is no spraying, and its late lift finds nothing.
+    FireScene* scene = startInRoom();
+    engine::Point at = grip(scene, FireScene::kHose);
+    engine::Point home = scene->getHose()->getPosition();
+    down(at);
+    move(at + engine::Point(40, 30));
+    ASSERT_TRUE(scene->isSpraying());
+    ASSERT_TRUE(loopRegistered(kHoseLoop));
+
+    app().applicationDidEnterBackground();
+    EXPECT_FALSE(scene->isSpraying());
+    EXPECT_FALSE(loopRegistered(kHoseLoop));
+    EXPECT_EQ(scene->getHose()->getPosition(), home);
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+    wait(1.0f);
+    app().applicationWillEnterForeground();
+    wait(0.5f);
+    move(at + engine::Point(80, 30));
+    up(at + engine::Point(80, 30));
+    EXPECT_FALSE(scene->isSpraying());
+    EXPECT_EQ(scene->getHose()->getPosition(), home);
+}
+
 TEST_F(FireSceneTest, TheHoseStaysBelowThreeHundredTheExtinguisherGoesAnywhere) {
     FireScene* scene = startInRoom();
     down(grip(scene, FireScene::kHose));

@@ -129,6 +129,33 @@ TEST_F(PuzzleSceneTest, PiecesGoInAnyOrderAndNextComesWithTheFifth) {
     EXPECT_EQ(effectsStarted("Sounds/10.puzzle.mp3"), 5);
 }
 
+TEST_F(PuzzleSceneTest, APieceGlidingBackReachesItsSlotWhenAnotherIsPlacedDuringTheGlide) {
+    PuzzleScene* scene = startPuzzle(0);
+    SpliceSprite* first = piece(1);
+    SpliceSprite* second = piece(2);
+    // Picked up with a flat step, let go far from its zone: it glides back.
+    Point from = centre(first);
+    down(from);
+    move(from + Point(20, 0));
+    move(Point(600, 700));
+    up(Point(600, 700));
+    frame();
+    ASSERT_NE(first->getPosition(), first->getOriPosition()) << "no glide under way";
+
+    // Within the glide's tenth of a second the list closes up under it.
+    from = centre(second);
+    down(from);
+    move(from + Point(20, 0));
+    move(target(0, 2));
+    up(target(0, 2));
+    ASSERT_TRUE(second->isSpliced());
+    EXPECT_EQ(listed(scene), (std::vector<int>{1, 3, 4, 5}));
+
+    wait(0.2f);
+    EXPECT_EQ(first->getPosition(), first->getOriPosition());
+    EXPECT_FALSE(first->isSpliced());
+}
+
 TEST_F(PuzzleSceneTest, VehicleFourRestsItsWideFifthPieceSmallerInAFullSlot) {
     PuzzleScene* scene = startPuzzle(4);
     SpliceSprite* wide = piece(5);
