@@ -115,6 +115,15 @@ class PhotoTest : public SceneTest {
         fs::create_directories((fs::path(package.path()) / name).parent_path());
         ASSERT_TRUE(image->saveToFile(package / name));
     }
+    // Ends the game entered, and its album, for a case of a table to enter anew.
+    void leave() {
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        closeBackend();
+        std::error_code ec;
+        fs::remove_all(album(), ec);
+    }
     void closeBackend() {
         if (!backend)
             return;
@@ -209,11 +218,7 @@ TEST_F(PhotoTest, ThePhotoIsAWholeJpegOfThePictureWithoutButtonsOrFireworks) {
         EXPECT_EQ(filesIn(album()).size(), 2u);
         closeDialog();
 
-        delete engine::Application::getInstance();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        closeBackend();
-        fs::remove_all(album());
+        leave();
     }
 }
 
@@ -270,13 +275,26 @@ TEST_F(PhotoTest, EveryFailureSaysSoStillRefreshesAndLeavesNoPhoto) {
         }
         closeDialog();
 
-        delete engine::Application::getInstance();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        closeBackend();
+        leave();
         std::error_code ec;
-        fs::remove_all(album(), ec);
         fs::remove(fs::path(picturesDir) / "file", ec);
+    }
+}
+
+TEST_F(PhotoTest, AWindowWhosePhotoWouldBeLargerThanAPictureSaysItIsNotSaved) {
+    // Their visible areas: 1027 x 342333 and 1536000 x 768 design units.
+    for (auto [width, height] : {std::pair{3, 1000}, std::pair{2000, 1}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        enter(width, height);
+        std::string name = expectedName();
+        scene->screenshot();
+        EXPECT_EQ(photoDialogs(), std::vector<std::string>{kNotSaved});
+        EXPECT_EQ(calls("refreshDCIM(" + (album() / name).string() + ")"), 1);
+        if (fs::is_directory(album())) {
+            EXPECT_TRUE(filesIn(album()).empty());
+        }
+
+        leave();
     }
 }
 
