@@ -323,6 +323,7 @@ TEST_F(PhotoTest, WithoutAStoragePathNothingIsWrittenAnywhere) {
     enter();
     engine::Application::setTargetPlatformOverride(engine::Platform::Android);
     ASSERT_EQ(ZuFileUtility::getStoragePath(), "") << "an unregistered host has no storage";
+    EXPECT_EQ(ZuFileUtility::folderMode(), 0777u) << "the shared storage decides who may write";
     EXPECT_FALSE(ZuFileUtility::createDirectory(""));
     bool rootAlbumBefore = fs::exists("/Brasslo");
     std::string name = expectedName();
