@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "jni/HostPlatform.h"
 #include "jni/ZuFileUtility.h"
@@ -256,4 +257,18 @@ void ZuSystemFunction::endSession() {
         host->endSession();
     else
         desktophost::endSession();
+}
+
+void removeStaleTemporaries() {
+    // Asked of the host quietly: this is no call of the game's.
+    std::string storage;
+    if (!hostbridge::runsOnAndroid())
+        storage = desktophost::picturesPath();
+    else if (SystemFunctionManager::getInstance()->isReady())
+        storage = SystemFunctionManager::getInstance()->getSdCardPath();
+    if (!storage.empty())
+        photofile::removeStaleTemporaries(storage + kAlbumFolder);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FileUtils::removeStaleFiles(
+        files->getWritablePath(), engine::FileUtils::isWriteTemporary, photofile::kStaleAfter);
 }
