@@ -217,3 +217,25 @@ def damaged_folders(runner):
         expect(not left, f"read-only {case} folder: files written {left}")
         refreshed = trace.where("host", name="refreshDCIM")
         expect(len(refreshed) == 2, f"read-only {case} folder: refreshDCIM {refreshed}")
+
+
+@scenario
+def file_size_limit(runner):
+    """A photo larger than the file-size limit (ulimit -f) lets it be: the
+    write fails, the player is told, nothing of it is left, and the run plays
+    on to its end with its trace whole."""
+    pictures = os.path.join(runner.out, "pictures")
+    # 64 KiB: the trace fits, a photo (over 100 KB) does not.
+    limited = ["sh", "-c", 'ulimit -f 64 && exec "$@"', "sh"]
+    trace = doctor.play_with_pictures(
+        runner, SIZE, pictures, script="file_size_limit.txt", name="file_size_limit",
+        text="wait 0.5\ntap @cameraButton\nwait 1\n",
+        options=["--start-scene", "VictoryScene", "--game-data", "7,2,1"], wrapper=limited)
+    notices = [e["content"] for e in trace.where("dialog", action="opened", code=104)]
+    expect(notices == [NOT_SAVED], f"the photo notices {notices}")
+    end = trace.one("end")
+    expect(end["reason"] == "script ended", f"the run ended so: {end}")
+    too_large = [e["line"] for e in trace.where("log") if "File too large" in e["line"]]
+    expect(too_large, "no write said it was past the limit")
+    left = [os.path.join(root, f) for root, _, files in os.walk(pictures) for f in files]
+    expect(not left, f"left in the pictures folder: {left}")
