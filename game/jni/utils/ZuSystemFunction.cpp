@@ -214,6 +214,12 @@ void ZuSystemFunction::saveToAlumn(engine::Image* image) {
     char name[32];
     std::snprintf(name, sizeof name, "%ld", static_cast<long>(Utils::getCurrentTime()));
     std::string storage = getSdCardPath();
+    // A path holding a NUL names no folder: the system would read it only
+    // up to the NUL, another folder than the host's.
+    if (storage.find('\0') != std::string::npos) {
+        engine::log("saveToAlumn: the storage path holds a NUL; it is not used");
+        storage.clear();
+    }
     std::string album = storage + kAlbumFolder;
     // Without a storage path the folder would land at the root of the file
     // system, where no gallery looks: no storage, no photo.
