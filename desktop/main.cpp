@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,15 +77,21 @@ class TempWritable {
     std::string path_;
 };
 
+// Far above any session a player records (an hour of moves is a few MiB).
+constexpr uint64_t kMaxScriptBytes = engine::FileUtils::kMaxReadBytes;
+
 std::optional<std::vector<engine::ScriptCommand>> loadScript(const std::string& path) {
     if (path.empty())
         return std::vector<engine::ScriptCommand>();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        std::fprintf(stderr, "brasslo: cannot read the script %s\n", path.c_str());
+    // A script that cannot be read whole is no script: played as an empty
+    // one, a bad path in a CI job would pass.
+    std::string text;
+    engine::FileUtils::ReadError error;
+    if (!engine::FileUtils::readRegularFile(path, kMaxScriptBytes, text, error)) {
+        std::fprintf(stderr, "brasslo: cannot read the script %s: %s\n", path.c_str(),
+                     error.reason.c_str());
         return std::nullopt;
     }
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     engine::ScriptParseResult parsed = engine::parseScript(text, path);
     if (!parsed.ok()) {
         std::fprintf(stderr, "brasslo: %s\n", parsed.error.c_str());
@@ -230,19 +237,28 @@ int play(const brasslo::CommandLine& options) {
     }
     // The trace sees the shut-down's log lines too.
     host.shutdown();
-    // A trace with holes (a full disk) is not a record of the run.
-    if (trace.hasFailed()) {
-        std::fprintf(stderr, "brasslo: the trace %s could not be written whole\n",
-                     options.trace.c_str());
+    // A trace or a recording with holes (a full disk) is not a record of the run.
+    auto failIfBroken = [&code](bool failed, const char* what, const std::string& path) {
+        if (!failed)
+            return;
+        std::fprintf(stderr, "brasslo: the %s %s could not be written whole\n", what, path.c_str());
         if (code == 0)
             code = 1;
-    }
+    };
+    failIfBroken(trace.hasFailed(), "trace", options.trace);
+    failIfBroken(recorder.hasFailed(), "recording", options.record);
     return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit or into a pipe whose reader has gone
+    // fails with an error the writer handles (the photo says it was not
+    // saved, the trace that it is not whole); by default either signal would
+    // kill the game mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     brasslo::CommandLine options;
     std::string error;

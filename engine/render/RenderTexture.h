@@ -22,7 +22,8 @@ class Texture;
 
 class RenderTexture : public Ref {
   public:
-    // Transparent at first. Null for a size that is not positive.
+    // Transparent at first. Null for a size that is not positive or larger
+    // than a picture may be (isImageSizeAccepted).
     static RenderTexture* create(int width, int height);
     ~RenderTexture() override;
 

@@ -151,6 +151,10 @@ void DoctorScene::loadNodes() {
     mouth->setVisible(false);
     xrayTool = addPicture("doctor/x_ray_tool.png", "xrayTool", xrayToolPosition);
     xrayTool->setVisible(false);
+    // Its box is where the x-ray and the bandage go: without its picture it
+    // would have none, and neither treatment could be done.
+    if (xrayTool->getContentSize().width <= 0.0f || xrayTool->getContentSize().height <= 0.0f)
+        xrayTool->setContentSize(xrayToolSize * contentSizeScaleRate());
 
     loadTools();
     loadBanner();

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,18 @@ struct DialogSeen {
     std::vector<std::string> buttons;  // opened: the texts, left to right
 };
 
-// Every picture loads; its size comes from the file name, 100 x 100 when the
-// table does not know it.
+// Every picture loads, but those named in missing(); its size comes from the
+// file name, 100 x 100 when the table does not know it.
 class PictureSizeLoader : public engine::TextureLoader {
   public:
+    // File names (no folder) that do not load, as in a damaged package.
+    static std::set<std::string>& missing() {
+        static std::set<std::string> names;
+        return names;
+    }
     bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
+        if (missing().count(path.substr(path.find_last_of('/') + 1)))
+            return false;
         static const std::map<std::string, engine::Size> sizes = {
             {"homepage.png", {88, 88}},
             {"moregames2.png", {88, 88}},
@@ -122,6 +130,7 @@ class SceneTest : public GameTest {
         engine::AutoreleasePool::getInstance().clear();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::TextureCache::getInstance().setLoader(nullptr);
+        PictureSizeLoader::missing().clear();
         GameTest::TearDown();
     }
 

@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/platform/session/OutputFile.h"
 
 namespace engine {
 
 bool ScriptRecorder::openFile(const std::string& path) {
-    auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*file) {
-        log("record: cannot create %s", path.c_str());
+    std::string error;
+    std::unique_ptr<std::ostream> file = openOutputFile(path, error);
+    if (!file) {
+        log("record: cannot create %s: %s", path.c_str(), error.c_str());
         return false;
     }
     file_ = std::move(file);

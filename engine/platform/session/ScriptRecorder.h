@@ -3,7 +3,6 @@
 // "wait", summed from the frames that ran in between.
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +17,8 @@ class ScriptRecorder {
     bool openFile(const std::string& path);
     void openStream(std::ostream* stream);
     bool isOpen() const { return out_ != nullptr; }
+    // True once a line could not be written: the recording is not whole.
+    bool hasFailed() const { return failed_; }
 
     // A comment line naming the window size the coordinates belong to, and
     // the other options a replay takes (`replayOptions`, if any).
@@ -33,7 +34,7 @@ class ScriptRecorder {
     void writeLine(const std::string& line);
     void writePendingWait();
 
-    std::unique_ptr<std::ofstream> file_;
+    std::unique_ptr<std::ostream> file_;
     std::ostream* out_ = nullptr;
     double pending_ = 0.0;
     bool failed_ = false;

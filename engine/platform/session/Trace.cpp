@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/base/Log.h"
+#include "engine/platform/session/OutputFile.h"
 #include "engine/platform/session/Script.h"
 
 namespace engine {
@@ -137,9 +138,10 @@ Trace::~Trace() {
 }
 
 bool Trace::openFile(const std::string& path) {
-    auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*file) {
-        log("trace: cannot create %s", path.c_str());
+    std::string error;
+    std::unique_ptr<std::ostream> file = openOutputFile(path, error);
+    if (!file) {
+        log("trace: cannot create %s: %s", path.c_str(), error.c_str());
         return false;
     }
     std::lock_guard<std::recursive_mutex> lock(mutex_);

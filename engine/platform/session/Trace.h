@@ -13,7 +13,6 @@
 #pragma once
 
 #include <atomic>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -61,7 +60,7 @@ class Trace {
     static std::string toJson(const ReportValue& value);
 
   private:
-    std::unique_ptr<std::ofstream> file_;
+    std::unique_ptr<std::ostream> file_;
     std::ostream* out_ = nullptr;
     TimeSource timeSource_;
     // Recursive: a log line written from inside trace() comes back on the

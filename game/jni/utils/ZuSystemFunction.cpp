@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "jni/HostPlatform.h"
 #include "jni/ZuFileUtility.h"
@@ -213,6 +214,12 @@ void ZuSystemFunction::saveToAlumn(engine::Image* image) {
     char name[32];
     std::snprintf(name, sizeof name, "%ld", static_cast<long>(Utils::getCurrentTime()));
     std::string storage = getSdCardPath();
+    // A path holding a NUL names no folder: the system would read it only
+    // up to the NUL, another folder than the host's.
+    if (storage.find('\0') != std::string::npos) {
+        engine::log("saveToAlumn: the storage path holds a NUL; it is not used");
+        storage.clear();
+    }
     std::string album = storage + kAlbumFolder;
     // Without a storage path the folder would land at the root of the file
     // system, where no gallery looks: no storage, no photo.
@@ -256,4 +263,18 @@ void ZuSystemFunction::endSession() {
         host->endSession();
     else
         desktophost::endSession();
+}
+
+void removeStaleTemporaries() {
+    // Asked of the host quietly: this is no call of the game's.
+    std::string storage;
+    if (!hostbridge::runsOnAndroid())
+        storage = desktophost::picturesPath();
+    else if (SystemFunctionManager::getInstance()->isReady())
+        storage = SystemFunctionManager::getInstance()->getSdCardPath();
+    if (!storage.empty())
+        photofile::removeStaleTemporaries(storage + kAlbumFolder);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FileUtils::removeStaleFiles(
+        files->getWritablePath(), engine::FileUtils::isWriteTemporary, photofile::kStaleAfter);
 }

@@ -29,11 +29,11 @@ SIZE = SIZES[0]
 # Each damages this many of the package's files; together they damage files
 # the game reads in every way damage.py knows, pictures, sounds, particle
 # files and the font alike.
-SEEDS = (27, 65, 96, 164, 171, 172)
+SEEDS = (10, 62, 87, 124, 179, 316)
 COUNT = 14
 # This one is drawn, every frame, in a small window: what loads of a damaged
 # file (a cut picture or font, an emitter of wild numbers) is drawn as well.
-DRAWN_SEED, DRAWN_SIZE = 171, "400x300"
+DRAWN_SEED, DRAWN_SIZE = 316, "400x300"
 # A settings file that is no XML at all.
 GARBAGE_SETTINGS = b"\x00\xffsound=off; this is not a settings file \x89PNG\r\n"
 NOT_SAVED = ("Your image was unable to be saved. Please check your device storage and try "
@@ -114,10 +114,13 @@ def damaged_package(runner):
     intact = play_game(runner, "intact", os.path.join(runner.out, "pictures_intact"))
     read = files_read(intact)
     expect(len(read) > 100, f"the intact game read only {sorted(read)}")
+    hit = set()  # (suffixes, kind) of the damage done to files the game reads
     for seed in SEEDS:
         name = f"seed_{seed}"
         copy = os.path.join(runner.out, f"package_{name}")
         damaged = damage.damage(runner.package, copy, seed, COUNT)
+        hit |= {(suffixes, kind) for path, kind in damaged.items() if path in read
+                for suffixes in damage.KINDS if path.endswith(suffixes)}
         with open(os.path.join(runner.out, f"{name}_damage.txt"), "w", encoding="utf-8") as f:
             f.writelines(f"{kind} {path}\n" for path, kind in damaged.items())
         drawn = seed == DRAWN_SEED
@@ -134,6 +137,27 @@ def damaged_package(runner):
         # and a left trace full of them would read as a game missing files.
         shutil.rmtree(copy)
         os.remove(trace.path)
+    # The seeds are chosen for it; a change of the package or of the vital
+    # pictures may call for others.
+    unhit = sorted(f"{kind} {suffixes[0]}" for suffixes, kinds in damage.KINDS.items()
+                   for kind in kinds if (suffixes, kind) not in hit)
+    expect(not unhit, f"no seed does this damage to a file the game reads: {unhit}")
+    # Every picture the game can do without, all gone at once: none of them
+    # may block the way to the photos, at either size.
+    copy = os.path.join(runner.out, "package_without_pictures")
+    removed = damage.without_pictures(runner.package, copy)
+    for size in SIZES:
+        name = f"without_pictures_{size}"
+        trace = play_game(runner, name, os.path.join(runner.out, f"pictures_{name}"),
+                          text=whole_game.script(size), size=size, package=copy,
+                          writable=os.path.join(runner.out, f"writable_{name}"),
+                          # It plays otherwise (another child may be caught
+                          # last), so what the intact game read is no guide to
+                          # which are said missing; none may be said twice.
+                          misses=check_damage_lines(removed, set()))
+        check_played_to_the_end(trace, f"without pictures at {size}")
+        os.remove(trace.path)
+    shutil.rmtree(copy)
 
 
 def without_rights():
@@ -217,3 +241,25 @@ def damaged_folders(runner):
         expect(not left, f"read-only {case} folder: files written {left}")
         refreshed = trace.where("host", name="refreshDCIM")
         expect(len(refreshed) == 2, f"read-only {case} folder: refreshDCIM {refreshed}")
+
+
+@scenario
+def file_size_limit(runner):
+    """A photo larger than the file-size limit (ulimit -f) lets it be: the
+    write fails, the player is told, nothing of it is left, and the run plays
+    on to its end with its trace whole."""
+    pictures = os.path.join(runner.out, "pictures")
+    # 64 KiB: the trace fits, a photo (over 100 KB) does not.
+    limited = ["sh", "-c", 'ulimit -f 64 && exec "$@"', "sh"]
+    trace = doctor.play_with_pictures(
+        runner, SIZE, pictures, script="file_size_limit.txt", name="file_size_limit",
+        text="wait 0.5\ntap @cameraButton\nwait 1\n",
+        options=["--start-scene", "VictoryScene", "--game-data", "7,2,1"], wrapper=limited)
+    notices = [e["content"] for e in trace.where("dialog", action="opened", code=104)]
+    expect(notices == [NOT_SAVED], f"the photo notices {notices}")
+    end = trace.one("end")
+    expect(end["reason"] == "script ended", f"the run ended so: {end}")
+    too_large = [e["line"] for e in trace.where("log") if "File too large" in e["line"]]
+    expect(too_large, "no write said it was past the limit")
+    left = [os.path.join(root, f) for root, _, files in os.walk(pictures) for f in files]
+    expect(not left, f"left in the pictures folder: {left}")
