@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "ActionSceneTest.h"
 #include "engine/base/Report.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/DoctorScene.h"
@@ -459,6 +462,54 @@ TEST_F(DropSceneOnScreensTest, PeopleClimbAndFallInViewAndTheFirstStepsMatchTheD
             EXPECT_EQ(scene->getGroundY(), 100);
             EXPECT_EQ(scene->getFiremenStart(), engine::Point(500, 250));
         }
+    }
+}
+
+// An artist's building picture of 20:9 in place of the 4:3 one.
+class WideBuildingLoader : public PictureSizeLoader {
+  public:
+    bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
+        bool loaded = PictureSizeLoader::load(path, pixelSize, handle);
+        if (path.ends_with("firefighting_bg_ipad_1.jpg"))
+            pixelSize = engine::Size(1707, 768);
+        return loaded;
+    }
+};
+
+TEST_F(DropSceneOnScreensTest, AWiderBuildingPictureHoldsTheLayoutInItsMiddle) {
+    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(2400, 1080)}) {
+        SCOPED_TRACE(screen.width);
+        engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+        DropScene* scene = startOn(screen, true);
+        engine::Sprite* building = scene->getBackground();
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect drawn = Utils::drawnWorldRect(building);
+        // It covers the screen at its own scale, no larger.
+        EXPECT_LE(drawn.getMinX(), 0.01f);
+        EXPECT_GE(drawn.getMaxX(), visible.width - 0.01f);
+        EXPECT_LE(drawn.getMinY(), 0.01f);
+        EXPECT_GE(drawn.getMaxY(), visible.height - 0.01f);
+        const float scale = std::max(visible.width / 1707.0f, visible.height / 768.0f);
+        EXPECT_NEAR(drawn.size.width, 1707.0f * scale, 0.01f);
+        // The layout's points measured from the picture's middle, as on the
+        // 4:3 picture.
+        const engine::Point middle(drawn.getMidX(), drawn.getMidY());
+        auto expected = [&](engine::Point layout) {
+            return middle + (layout - engine::Point(513.5f, 384)) * scale;
+        };
+        const engine::Point firemen = centre(scene->getFiremen());
+        EXPECT_NEAR(firemen.x, expected(scene->getFiremenStart() - engine::Point(340, 0)).x, 0.01f);
+        engine::Sprite* person = waitForFall(scene);
+        ASSERT_NE(person, nullptr);
+        bool atAWindow = false;
+        for (engine::Point window : dropPositions)
+            atAWindow |= std::abs(centre(person).x - expected(window).x) < 0.01f;
+        EXPECT_TRUE(atAWindow) << centre(person).x;
+        // And the net under the person catches.
+        putNetAt(scene, centre(person).x);
+        for (int i = 0; i < 90 && scene->getCaughtCount() == 0; ++i)
+            frame();
+        EXPECT_EQ(scene->getCaughtCount(), 1);
     }
 }
 
