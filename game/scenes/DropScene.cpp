@@ -171,14 +171,8 @@ void DropScene::fitBuilding() {
     if (picture.width <= 0.0f || picture.height <= 0.0f)
         return;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    // A picture of another shape than the art the layout was made on (an
-    // artist's wider one) covers the screen at its own scale, and the layout
-    // keeps to the middle of it.
-    if (picture.width != design.width || picture.height != design.height)
-        background->setScale(
-            std::max(visible.width / picture.width, visible.height / picture.height));
-    frameOffset = engine::Point((picture.width - design.width) / 2.0f,
-                                (picture.height - design.height) / 2.0f);
+    background->setScale(coverScale(picture, background->getScale()));
+    frameOffset = layoutOrigin(picture);
 
     // Where the picture is taller than the screen, it comes down until the
     // top of the highest climber shows.

@@ -108,8 +108,10 @@ void FireScene::loadNodes() {
     outsideView = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
     outsideView->setName("outsideView");
     outsideView->setPosition(halfOf(contentLayer));
-    outsideView->setScale(bgLayer->getScale());
+    outsideView->setScale(coverScale(outsideView->getContentSize(), bgLayer->getScale()));
     addChildToContentLayer(outsideView);
+    // Placed by the 4:3 art's layout, whatever the picture's size.
+    const engine::Point layout = layoutOrigin(outsideView->getContentSize());
 
     crane = uiSpriteOrEmpty("put_down_fire/crane.png");
     crane->setName("crane");
@@ -118,13 +120,13 @@ void FireScene::loadNodes() {
 
     arrivingVehicle = RollCar::create(gameData.car + 1);
     arrivingVehicle->setName("arrivingVehicle");
-    arrivingVehicle->setPosition(kVehicleStart * k);
+    arrivingVehicle->setPosition(kVehicleStart * k + layout);
     outsideView->addChild(arrivingVehicle);
     arrivingVehicle->moveBy(kRollTime, kVehicleRoll);
 
     reseedRandom();
     for (engine::Point place : kOutsideFires)
-        playFire(randomBelow(kBuildingFireTypes) + 1, place * k, outsideView);
+        playFire(randomBelow(kBuildingFireTypes) + 1, place * k + layout, outsideView);
 
     outsideView->runAction(engine::Sequence::create(
         engine::DelayTime::create(kOutsideTime), engine::ScaleTo::create(kZoomTime, kZoomScale),

@@ -465,17 +465,6 @@ TEST_F(DropSceneOnScreensTest, PeopleClimbAndFallInViewAndTheFirstStepsMatchTheD
     }
 }
 
-// An artist's building picture of 20:9 in place of the 4:3 one.
-class WideBuildingLoader : public PictureSizeLoader {
-  public:
-    bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
-        bool loaded = PictureSizeLoader::load(path, pixelSize, handle);
-        if (path.ends_with("firefighting_bg_ipad_1.jpg"))
-            pixelSize = engine::Size(1707, 768);
-        return loaded;
-    }
-};
-
 TEST_F(DropSceneOnScreensTest, AWiderBuildingPictureHoldsTheLayoutInItsMiddle) {
     for (engine::Size screen : {engine::Size(1027, 768), engine::Size(2400, 1080)}) {
         SCOPED_TRACE(screen.width);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,20 @@ TEST_F(FireSceneTest, TheVehicleArrivesAtTheBurningHouseAndTheViewZoomsIn) {
     EXPECT_GT(room->getScale(), 1.0f);
     wait(0.5f);
     EXPECT_FLOAT_EQ(room->getScale(), 1.0f);
+}
+
+TEST_F(FireSceneTest, AWiderHousePictureHoldsTheArrivalInItsMiddle) {
+    engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+    FireScene* scene = start<FireScene>(2400, 1080);
+    engine::Sprite* view = scene->getOutsideView();
+    // It covers the 20:9 screen at its own size; the vehicle and the fires
+    // keep their places on the 4:3 art, now in the middle of the picture.
+    EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
+    EXPECT_EQ(scene->getArrivingVehicle()->getPosition(), engine::Point(1200 + 340, 257));
+    const auto& fires = scene->getFires();
+    ASSERT_EQ(fires.size(), 5u);
+    EXPECT_EQ(fires[0]->getPosition(), engine::Point(100 + 340, 314));
+    EXPECT_EQ(fires[4]->getPosition(), engine::Point(719 + 340, 370));
 }
 
 TEST_F(FireSceneTest, TheRoomAndItsSpraysDecodeNothingAfterTheSceneIsBuilt) {
