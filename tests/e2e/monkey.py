@@ -43,8 +43,8 @@ DEFAULT_PACKAGE = os.path.join(DEFAULT_BUILD, "package")
 # The chain, as the scene table names it.
 SCENES = ("LoadingScene", "HomeScene", "PersonChooseScene", "CarChooseScene", "PuzzleScene",
           "DriveScene", "FireScene", "DropScene", "DoctorScene", "VictoryScene")
-# A tablet, a phone, a wide screen and the design area itself.
-SIZES = ("1280x800", "800x480", "1920x1080", "1027x768")
+# A tablet, a phone, a wide screen, the design area itself and a 20:9 phone.
+SIZES = ("1280x800", "800x480", "1920x1080", "1027x768", "2400x1080")
 FRAME = 1.0 / 60.0
 SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
              "UndefinedBehaviorSanitizer")
