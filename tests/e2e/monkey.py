@@ -6,7 +6,7 @@ let loose on the game, one run a seed, each started in a scene of the chain.
     monkey.py --seed S [--frames F]                            one seed again
 
 Seed S starts in scene S mod 10 of the chain (game/scenes/SceneTable.cpp),
-at one of four window sizes, with a record of choices made from S; the game's
+at one of five window sizes, with a record of choices made from S; the game's
 own run seed (--seed) is S too, and the monkey's input comes from its own
 generator seeded with S, so a seed plays the same game every time. The
 monkey plays F frames (default 10000); after every input and every frame it
