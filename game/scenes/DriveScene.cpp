@@ -255,7 +255,8 @@ void DriveScene::removeProps(engine::Node* node) {
 void DriveScene::update(float /*dt*/) {
     for (size_t i = 0; i < props.size();) {
         engine::RefPtr<engine::Sprite> prop = props[i];
-        if (!playerCar->isBump(Utils::convertToWorldRect(prop.get()))) {
+        // The prop as drawn: the road's layer is scaled up on wide screens.
+        if (!playerCar->isBump(Utils::drawnWorldRect(prop.get()))) {
             ++i;
             continue;
         }

@@ -90,7 +90,5 @@ void Car::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 bool Car::isBump(const engine::Rect& rect) const {
-    engine::Rect box = bumpBox->getBoundingBox();
-    engine::Rect world(carBody->convertToWorldSpace(box.origin), box.size);
-    return world.intersectsRect(rect);
+    return Utils::drawnWorldRect(bumpBox).intersectsRect(rect);
 }

@@ -22,3 +22,11 @@ engine::Point ccpUI(float x, float y, PaddingTypeX px, PaddingTypeY py);
 
 // 2 with HD resources, else 1: the factor for sizes given in design units.
 float contentSizeScaleRate();
+
+// Full-screen pictures whose scenes place things on them by the 1027 x 768
+// art's layout. A picture of another size (an artist's wider one) holds
+// that layout centred: this is where the layout's origin lies in it.
+engine::Point layoutOrigin(const engine::Size& picture);
+// The scale that makes a picture centred on the screen cover it: the
+// background layer's scale for the design-sized art, else the picture's own.
+float coverScale(const engine::Size& picture, float designArtScale);

@@ -146,6 +146,15 @@ engine::Rect Utils::convertToWorldRect(engine::Node* node) {
     return engine::Rect(origin, box.size);
 }
 
+engine::Rect Utils::drawnWorldRect(const engine::Node* node) {
+    if (!node) {
+        engine::log("drawnWorldRect: no node");
+        return engine::Rect();
+    }
+    const engine::Size& size = node->getContentSize();
+    return node->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
+}
+
 void Utils::srand48(long seed) {
     engine::Random::getInstance().seed(seed);
 }

@@ -36,8 +36,9 @@ SCRIPTS = os.path.join(HERE, "scripts")
 REFERENCES = os.path.join(HERE, "references")
 
 # The window sizes the screenshots are checked at: the design area itself,
-# and a wide screen that shows more of the scene beside it.
-SIZES = ("1027x768", "1920x1080")
+# a 16:9 screen that shows more of the scene beside it, and a 20:9 phone,
+# where the backgrounds are cut the most at the top and bottom.
+SIZES = ("1027x768", "1920x1080", "2400x1080")
 
 MISSING_FILE = re.compile(r"file not found|cannot load")
 

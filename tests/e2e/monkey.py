@@ -6,7 +6,7 @@ let loose on the game, one run a seed, each started in a scene of the chain.
     monkey.py --seed S [--frames F]                            one seed again
 
 Seed S starts in scene S mod 10 of the chain (game/scenes/SceneTable.cpp),
-at one of four window sizes, with a record of choices made from S; the game's
+at one of five window sizes, with a record of choices made from S; the game's
 own run seed (--seed) is S too, and the monkey's input comes from its own
 generator seeded with S, so a seed plays the same game every time. The
 monkey plays F frames (default 10000); after every input and every frame it
@@ -46,8 +46,8 @@ DEFAULT_PACKAGE = os.path.join(DEFAULT_BUILD, "package")
 # The chain, as the scene table names it.
 SCENES = ("LoadingScene", "HomeScene", "PersonChooseScene", "CarChooseScene", "PuzzleScene",
           "DriveScene", "FireScene", "DropScene", "DoctorScene", "VictoryScene")
-# A tablet, a phone, a wide screen and the design area itself.
-SIZES = ("1280x800", "800x480", "1920x1080", "1027x768")
+# A tablet, a phone, a wide screen, the design area itself and a 20:9 phone.
+SIZES = ("1280x800", "800x480", "1920x1080", "1027x768", "2400x1080")
 FRAME = 1.0 / 60.0
 # Seeds that found a fault, each with what it found; played beside the seeds
 # asked for.

@@ -3,9 +3,13 @@
 // restarts or stops it; the two respawns that make five fires in all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ActionSceneTest.h"
+#include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -144,6 +148,20 @@ TEST_F(FireSceneTest, TheVehicleArrivesAtTheBurningHouseAndTheViewZoomsIn) {
     EXPECT_FLOAT_EQ(room->getScale(), 1.0f);
 }
 
+TEST_F(FireSceneTest, AWiderHousePictureHoldsTheArrivalInItsMiddle) {
+    engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+    FireScene* scene = start<FireScene>(2400, 1080);
+    engine::Sprite* view = scene->getOutsideView();
+    // It covers the 20:9 screen at its own size; the vehicle and the fires
+    // keep their places on the 4:3 art, now in the middle of the picture.
+    EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
+    EXPECT_EQ(scene->getArrivingVehicle()->getPosition(), engine::Point(1200 + 340, 257));
+    const auto& fires = scene->getFires();
+    ASSERT_EQ(fires.size(), 5u);
+    EXPECT_EQ(fires[0]->getPosition(), engine::Point(100 + 340, 314));
+    EXPECT_EQ(fires[4]->getPosition(), engine::Point(719 + 340, 370));
+}
+
 TEST_F(FireSceneTest, TheRoomAndItsSpraysDecodeNothingAfterTheSceneIsBuilt) {
     FireScene* scene = start<FireScene>();
     const size_t built = engine::TextureCache::getInstance().getLoadCount();
@@ -164,32 +182,102 @@ TEST_F(FireSceneTest, TheToolsHugTheLowerCornersOfAWideScreen) {
     EXPECT_EQ(scene->getExtinguisher()->getPosition(), scene->getExtinguisherHome());
 }
 
-TEST_F(FireSceneTest, FirePositionsStayInTheirBounds) {
-    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
+TEST_F(FireSceneTest, FirePositionsStayInTheirBoundsOnTheDesignScreen) {
+    FireScene* scene = startInRoom();
+    int atLeft = 0, atRight = 0, atBottom = 0, atTop = 0;
+    for (int i = 0; i < 5000; ++i) {
+        engine::Point p = scene->createFirePosition();
+        ASSERT_GE(p.x, 100);
+        ASSERT_LE(p.x, 850);
+        ASSERT_GE(p.y, 140);
+        ASSERT_LE(p.y, 600);
+        ASSERT_EQ(p.x, static_cast<int>(p.x));
+        atLeft += p.x == 100;
+        atRight += p.x == 850;
+        atBottom += p.y == 140;
+        atTop += p.y == 600;
+    }
+    // Draws beyond the bounds are clamped onto them, not redrawn.
+    EXPECT_GT(atLeft, 0);
+    EXPECT_GT(atRight, 0);
+    EXPECT_GT(atBottom, 0);
+    EXPECT_GT(atTop, 0);
+}
+
+// The screens the game is played on: the design area, a tablet, 16:9, 20:9.
+constexpr engine::Size kScreens[] = {{1027, 768}, {1280, 800}, {1920, 1080}, {2400, 1080}};
+
+TEST_F(FireSceneTest, TheSameDrawsSpreadFiresAcrossTheWallOfEveryScreen) {
+    // Before the room comes no fire burns in it, so no draw is taken again:
+    // the same draws land at the same share of the screen's width as on the
+    // design screen, wholly on the screen, and a third of them in each third.
+    std::vector<float> designShares;
+    for (engine::Size screen : kScreens) {
         SCOPED_TRACE(screen.width);
-        FireScene* scene = startInRoom(screen.width, screen.height);
-        int atLeft = 0, atRight = 0, atBottom = 0, atTop = 0;
-        for (int i = 0; i < 5000; ++i) {
-            engine::Point p = scene->createFirePosition();
-            ASSERT_GE(p.x, 100);
-            ASSERT_LE(p.x, 850);
-            ASSERT_GE(p.y, 140);
-            ASSERT_LE(p.y, 600);
-            ASSERT_EQ(p.x, static_cast<int>(p.x));
-            atLeft += p.x == 100;
-            atRight += p.x == 850;
-            atBottom += p.y == 140;
-            atTop += p.y == 600;
+        FireScene* scene = start<FireScene>(screen.width, screen.height);
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        Utils::srand48(11);
+        int thirds[3] = {0, 0, 0};
+        for (int i = 0; i < 3000; ++i) {
+            engine::Point foot =
+                scene->getContentLayer()->convertToWorldSpace(scene->createFirePosition());
+            ASSERT_GE(foot.x - 46.5f, -0.01f);
+            ASSERT_LE(foot.x + 46.5f, visible.width + 0.01f);
+            ASSERT_GE(foot.y, -0.01f);
+            ASSERT_LE(foot.y + 79.0f, visible.height + 0.01f);
+            const float share = foot.x / visible.width;
+            if (screen.width == 1027)
+                designShares.push_back(share);
+            else
+                ASSERT_NEAR(share, designShares[i], 0.001f) << i;
+            ++thirds[std::min(2, static_cast<int>(share * 3))];
         }
-        // Draws beyond the bounds are clamped onto them, not redrawn.
-        EXPECT_GT(atRight, 0);
-        EXPECT_GT(atBottom, 0);
-        EXPECT_GT(atTop, 0);
-        if (blankArea_width == 0) {
-            EXPECT_GT(atLeft, 0);
-        }
+        for (int third : thirds)
+            EXPECT_GT(third, 600);
         delete engine::Application::getInstance();
         engine::Director::destroyInstance();
+    }
+}
+
+TEST_F(FireSceneTest, NoFireCoversAnotherOnAnyScreen) {
+    for (engine::Size screen : kScreens) {
+        for (uint64_t seed = 1; seed <= 30; ++seed) {
+            SCOPED_TRACE(::testing::Message() << screen.width << " seed " << seed);
+            engine::Random::getInstance().setRunSeed(seed);
+            FireScene* scene = startInRoom(screen.width, screen.height);
+            // Two more, as two put out would bring.
+            for (int i = 0; i < 2; ++i)
+                scene->playFireInRoom(i, scene->createFirePosition(), scene->getContentLayer());
+            wait(0.6f);
+            const auto& fires = scene->getFires();
+            ASSERT_EQ(fires.size(), 5u);
+            for (size_t a = 0; a < fires.size(); ++a)
+                for (size_t b = a + 1; b < fires.size(); ++b)
+                    EXPECT_FALSE(Utils::drawnWorldRect(fires[a].get())
+                                     .intersectsRect(Utils::drawnWorldRect(fires[b].get())))
+                        << a << " and " << b;
+            delete engine::Application::getInstance();
+            engine::Director::destroyInstance();
+        }
+    }
+    engine::Random::getInstance().clearRunSeed();
+}
+
+TEST_F(FireSceneTest, EachHintPictureShowsBesideItsToolOnAWideScreen) {
+    FireScene* scene = startInRoom(2400, 1080);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    for (int tool : {FireScene::kHose, FireScene::kExtinguisher}) {
+        SCOPED_TRACE(tool);
+        down(grip(scene, tool));
+        engine::Node* tip = find(scene->getContentLayer(), "tooltip");
+        ASSERT_NE(tip, nullptr);
+        // As far from its edge of the screen as on the design screen.
+        const float x = centre(tip).x;
+        EXPECT_NEAR(tool == FireScene::kHose ? x : visible.width - x,
+                    tool == FireScene::kHose ? 100.0f : 127.0f, 0.01f);
+        EXPECT_NEAR(centre(tip).y, 250.0f, 0.01f);
+        up(grip(scene, tool));
+        tip->removeFromParent();
     }
 }
 

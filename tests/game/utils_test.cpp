@@ -228,6 +228,8 @@ TEST_F(UtilsTest, WorldRectMovesTheOriginOnly) {
     engine::Rect world = Utils::convertToWorldRect(child);
     // Box in the parent: (25, 30) 10 x 20; the parent doubles and moves it.
     EXPECT_EQ(world, engine::Rect(150, 260, 10, 20));
+    // As drawn, the parent's scale reaches the size too.
+    EXPECT_EQ(Utils::drawnWorldRect(child), engine::Rect(150, 260, 20, 40));
 
     engine::Node* loose = engine::Node::create();
     loose->setContentSize(engine::Size(4, 6));

@@ -73,7 +73,8 @@ def check_drive(trace):
     stopped_when_left(trace, ENGINE, left)
     hits = sounds(trace, "started", BARRIER_HIT, until=left)
     water = sounds(trace, "started", WATER, until=left)
-    expect(hits, "the car never hit a barrier")
+    # The bot drives into exactly one barrier, on purpose.
+    expect(len(hits) == 1, f"the car hit {len(hits)} barriers")
     # The gauge holds 11: one unit for each canister, less those the
     # barriers took once there was water to take.
     expect(len(water) >= 11, f"{len(water)} canisters caught")
