@@ -153,8 +153,7 @@ void DoctorScene::loadNodes() {
     xrayTool->setVisible(false);
     // Its box is where the x-ray and the bandage go: without its picture it
     // would have none, and neither treatment could be done.
-    if (xrayTool->getContentSize().width <= 0.0f || xrayTool->getContentSize().height <= 0.0f)
-        xrayTool->setContentSize(xrayToolSize * contentSizeScaleRate());
+    keepTargetSize(xrayTool, xrayToolSize);
 
     loadTools();
     loadBanner();

@@ -59,6 +59,8 @@ constexpr engine::Point kHoseSprayArea(680, 760);
 constexpr engine::Point kHoseNozzle(635, 740);
 constexpr engine::Point kExtinguisherSprayArea(-50, 80);
 constexpr engine::Point kExtinguisherNozzle(0, 75);
+// The spray area's box, kept when its picture is missing.
+constexpr engine::Size kSprayAreaSize(100, 100);
 // The hose is held by its end: it cannot be lifted above this.
 constexpr float kHoseMaxY = 300.0f;
 
@@ -281,6 +283,9 @@ void FireScene::placeTool(engine::Sprite* tool, engine::Point home, engine::Poin
     tool->setPosition(home);
     addChildToUILayer(tool);
     engine::Sprite* area = uiSpriteOrEmpty("room/putdownrect.png");
+    // What the spray must cover of a fire: the hose cannot be lifted onto
+    // every fire, and only the area's own size reaches the highest ones.
+    keepTargetSize(area, kSprayAreaSize);
     area->setName("sprayArea");
     area->setTag(kSprayAreaTag);
     area->setPosition(sprayArea);

@@ -353,6 +353,31 @@ TEST_F(FireSceneTest, TheHoseStaysBelowThreeHundredTheExtinguisherGoesAnywhere) 
     up(at);
 }
 
+TEST_F(FireSceneTest, WithoutItsPictureTheSprayAreaStillReachesAFireAboveTheHosesReach) {
+    // The hose cannot be lifted past 300; a high fire is reached only by the
+    // spray area's own height, which a missing picture must not take away.
+    PictureSizeLoader::missing().insert("putdownrect.png");
+    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
+        SCOPED_TRACE(screen.width);
+        FireScene* scene = startInRoom(screen.width, screen.height);
+        engine::Sprite* fire = scene->getFires().front().get();
+        fire->setTag(FireScene::kHose);
+        down(grip(scene, FireScene::kHose));
+        move(grip(scene, FireScene::kHose) + engine::Point(200, 600));
+        engine::Node* area = scene->getHose()->getChildByTag(FireScene::kSprayAreaTag);
+        const engine::Rect reach = Utils::drawnWorldRect(area);
+        ASSERT_GT(reach.size.height, 0.0f);
+        // The fire's foot a little below the area's top, above its centre.
+        fire->setPosition(scene->getContentLayer()->convertToNodeSpace(
+            engine::Point(reach.getMidX(), reach.getMaxY() - reach.size.height / 4)));
+        move(grip(scene, FireScene::kHose) + engine::Point(200, 601));
+        EXPECT_EQ(scene->getTargetFire(), fire);
+        up(engine::Point());
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+    }
+}
+
 TEST_F(FireSceneTest, EachHintPictureComesOnlyOnTheFirstPickUp) {
     FireScene* scene = startInRoom();
     auto tips = [&] { return findAll(scene->getContentLayer(), "tooltip").size(); };
