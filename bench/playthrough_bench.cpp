@@ -35,10 +35,10 @@
 #include "engine/base/Random.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/host/player/ScriptRunner.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/session/Script.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/session/Script.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 

@@ -13,12 +13,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/host/player/ScriptPoints.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/session/Script.h"
+#include "engine/host/session/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptPoints.h"
-#include "engine/platform/session/Trace.h"
 
 // The host creates the game's application through the game's own hook.
 extern "C" void brasslo_create_application(void) {

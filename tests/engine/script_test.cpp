@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 namespace {

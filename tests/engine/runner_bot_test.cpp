@@ -14,9 +14,9 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/host/player/ScriptRunner.h"
+#include "engine/host/sdl/SdlHost.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/SdlHost.h"
 #include "engine/scene/Scene.h"
 
 // The host's hook for a program's application; these tests register their own.

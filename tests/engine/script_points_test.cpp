@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "../engine/EngineTest.h"
-#include "engine/platform/session/ScriptPoints.h"
+#include "EngineTest.h"
+#include "engine/host/player/ScriptPoints.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Layout.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/host/player/ScriptRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include "engine/base/ProcessMemory.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/host/player/ScriptPoints.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/sdl/WindowLoop.h"
+#include "engine/host/session/Trace.h"
 #include "engine/platform/StopSignal.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/sdl/WindowLoop.h"
-#include "engine/platform/session/ScriptPoints.h"
-#include "engine/platform/session/Trace.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptRecorder.h"
+#include "engine/host/session/Script.h"
+#include "engine/host/session/ScriptRecorder.h"
 
 namespace engine {
 namespace {

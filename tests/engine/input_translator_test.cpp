@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "../engine/TempDir.h"
-#include "engine/platform/sdl/InputTranslator.h"
-#include "engine/platform/sdl/SdlHost.h"
+#include "TempDir.h"
+#include "engine/host/sdl/InputTranslator.h"
+#include "engine/host/sdl/SdlHost.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlHost.h"
+#include "engine/host/sdl/SdlHost.h"
 
 #include <cmath>
 
@@ -8,9 +8,9 @@
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/host/sdl/HostAudio.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
-#include "engine/platform/sdl/HostAudio.h"
 #include "engine/render/sdl/SdlBackend.h"
 #include "engine/render/sdl/SdlImageCodec.h"
 

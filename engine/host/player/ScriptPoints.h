@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/WindowLoop.h"
+#include "engine/host/sdl/WindowLoop.h"
 
 #include <SDL.h>
 
@@ -8,10 +8,10 @@
 #include "engine/base/ProcessMemory.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/session/ScriptRecorder.h"
+#include "engine/host/session/Trace.h"
 #include "engine/platform/StopSignal.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/session/ScriptRecorder.h"
-#include "engine/platform/session/Trace.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/Trace.h"
+#include "engine/host/session/Script.h"
+#include "engine/host/session/Trace.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/platform/session/Trace.h"
+#include "engine/host/session/Trace.h"
 
 #include <charconv>
 #include <cmath>
 #include <type_traits>
 
 #include "engine/base/Log.h"
-#include "engine/platform/session/OutputFile.h"
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/OutputFile.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 

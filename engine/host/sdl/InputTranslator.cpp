@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/InputTranslator.h"
+#include "engine/host/sdl/InputTranslator.h"
 
 namespace engine {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/sdl/InputTranslator.h"
-#include "engine/platform/session/Script.h"
+#include "engine/host/sdl/InputTranslator.h"
+#include "engine/host/session/Script.h"
 
 // The game library (or, until it exists, the engine demo) defines this: it
 // creates the one engine::Application, which registers itself. The host

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptBot.h"
+#include "engine/host/player/ScriptBot.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 

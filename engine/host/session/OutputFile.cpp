@@ -1,4 +1,4 @@
-#include "engine/platform/session/OutputFile.h"
+#include "engine/host/session/OutputFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

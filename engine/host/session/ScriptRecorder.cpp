@@ -1,9 +1,9 @@
-#include "engine/platform/session/ScriptRecorder.h"
+#include "engine/host/session/ScriptRecorder.h"
 
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/platform/session/OutputFile.h"
+#include "engine/host/session/OutputFile.h"
 
 namespace engine {
 

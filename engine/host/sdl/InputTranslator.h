@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/Script.h"
 
 #include <charconv>
 #include <cmath>

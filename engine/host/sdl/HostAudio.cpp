@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/HostAudio.h"
+#include "engine/host/sdl/HostAudio.h"
 
 #include <SDL.h>
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 

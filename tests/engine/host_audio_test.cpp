@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../engine/TempDir.h"
-#include "../engine/WavFile.h"
+#include "TempDir.h"
+#include "WavFile.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/host/sdl/HostAudio.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/sdl/HostAudio.h"
 
 namespace {
 

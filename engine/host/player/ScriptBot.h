@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 

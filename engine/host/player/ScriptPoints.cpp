@@ -1,4 +1,4 @@
-#include "engine/platform/session/ScriptPoints.h"
+#include "engine/host/player/ScriptPoints.h"
 
 #include <algorithm>
 #include <cmath>
