@@ -222,7 +222,7 @@ int play(const brasslo::CommandLine& options) {
     runner.startMicros = startMicros;
     runner.bots = brasslo::createBot;
     if (options.headless) {
-        code = HeadlessRunner(host, runner).run(*script);
+        code = ScriptRunner(host, runner).run(*script);
     } else {
         WindowLoop window(host, recorder.isOpen() ? &recorder : nullptr);
         if (options.script.empty()) {
@@ -230,7 +230,7 @@ int play(const brasslo::CommandLine& options) {
         } else {
             // The script plays in the window, its input through the window's own events.
             runner.window = &window;
-            code = HeadlessRunner(host, runner).run(*script);
+            code = ScriptRunner(host, runner).run(*script);
             if (recorder.isOpen())
                 recorder.finish();
         }

@@ -141,13 +141,13 @@ Played play(std::vector<std::vector<engine::ScriptCommand>> frames, bool goal, i
         runner.bots = [&](const std::string&) {
             return std::make_unique<ListBot>(frames, goal, faultAt, played.asked);
         };
-        engine::HeadlessRunner headless(host, runner);
+        engine::ScriptRunner player(host, runner);
         engine::ScriptCommand command = input(Kind::Bot);
         command.name = "list";
         command.seconds = 0.1;
         command.line = 1;
-        played.code = headless.run({command});
-        played.frames = headless.getFramesRun();
+        played.code = player.run({command});
+        played.frames = player.getFramesRun();
     }
     played.heard = app->heard;
     delete app;

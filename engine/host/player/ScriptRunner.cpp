@@ -18,15 +18,15 @@
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(SdlHost& host, RunnerSettings settings)
+ScriptRunner::ScriptRunner(SdlHost& host, RunnerSettings settings)
     : host_(host), settings_(std::move(settings)) {}
 
-long HeadlessRunner::framesFor(double seconds) const {
+long ScriptRunner::framesFor(double seconds) const {
     double interval = Director::getInstance()->getAnimationInterval();
     return static_cast<long>(std::llround(seconds / interval));
 }
 
-bool HeadlessRunner::frame() {
+bool ScriptRunner::frame() {
     // Looked at before the frame: a long wait ends at the next one.
     if (getStopSignal() != 0)
         return false;
@@ -37,7 +37,7 @@ bool HeadlessRunner::frame() {
     return !Director::getInstance()->isEnding();
 }
 
-bool HeadlessRunner::runFrames(long count) {
+bool ScriptRunner::runFrames(long count) {
     for (long i = 0; i < count; ++i) {
         if (!frame())
             return false;
@@ -45,7 +45,7 @@ bool HeadlessRunner::runFrames(long count) {
     return true;
 }
 
-void HeadlessRunner::deliver(const ScriptCommand& input) {
+void ScriptRunner::deliver(const ScriptCommand& input) {
     if (settings_.window) {
         // Reported by the window loop, as it hands the input on.
         host_.pushInput(input);
@@ -55,7 +55,7 @@ void HeadlessRunner::deliver(const ScriptCommand& input) {
     host_.deliver(input);
 }
 
-void HeadlessRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
+void ScriptRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
     finger_ = pixels;
     ScriptCommand touch;
     touch.kind = kind;
@@ -63,8 +63,8 @@ void HeadlessRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
     deliver(touch);
 }
 
-bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
-                           std::optional<Point> from) {
+bool ScriptRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
+                         std::optional<Point> from) {
     std::string error;
     if (std::optional<Point> placed = resolveScriptPoint(point, error, from)) {
         pixels = *placed;
@@ -74,7 +74,7 @@ bool HeadlessRunner::place(const ScriptCommand& command, const ScriptPoint& poin
     return false;
 }
 
-void HeadlessRunner::fail(const ScriptCommand& command, const std::string& error) {
+void ScriptRunner::fail(const ScriptCommand& command, const std::string& error) {
     double t =
         static_cast<double>(Clock::getInstance().getTimeOfDayMicros() - settings_.startMicros) /
         1e6;
@@ -84,7 +84,7 @@ void HeadlessRunner::fail(const ScriptCommand& command, const std::string& error
                error + ": " + formatScriptCommand(command);
 }
 
-bool HeadlessRunner::playBot(const ScriptCommand& command) {
+bool ScriptRunner::playBot(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     std::unique_ptr<ScriptBot> bot = settings_.bots ? settings_.bots(command.name) : nullptr;
     if (!bot) {
@@ -163,7 +163,7 @@ bool HeadlessRunner::playBot(const ScriptCommand& command) {
     return false;
 }
 
-bool HeadlessRunner::screenshot(const std::string& name) {
+bool ScriptRunner::screenshot(const std::string& name) {
     std::string file = name;
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0)
         file += ".png";
@@ -179,7 +179,7 @@ bool HeadlessRunner::screenshot(const std::string& name) {
     return ok;
 }
 
-int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
+int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     using Kind = ScriptCommand::Kind;
     bool screenshotsOk = true;
     const char* reason = "script ended";

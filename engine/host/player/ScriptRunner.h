@@ -57,10 +57,10 @@ struct RunnerSettings {
     WindowLoop* window = nullptr;
 };
 
-class HeadlessRunner {
+class ScriptRunner {
   public:
     // Input, screenshots and the end are reported (engine/base/Report.h).
-    HeadlessRunner(SdlHost& host, RunnerSettings settings);
+    ScriptRunner(SdlHost& host, RunnerSettings settings);
 
     // The process's exit code: 0 when the script played to its end; 1 when
     // a screenshot could not be written (the run goes on to its end) or a

@@ -1,5 +1,5 @@
 // The application glue on SDL: one SDL set-up for a real window and for an
-// offscreen surface, so the window and the headless runner draw through the
+// offscreen surface, so the window and the offscreen runs draw through the
 // same code. The host creates the rendering view with its size in pixels,
 // launches the registered application, turns platform input into the
 // engine's one finger, back key and life-cycle calls, and draws frames.

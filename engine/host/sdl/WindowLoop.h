@@ -3,12 +3,12 @@
 // the game ends the director.
 //
 // The game's time steps by the director's frame interval every frame, as in
-// the headless runner; the real clock only paces the frames. A turn that
+// the script runner offscreen; the real clock only paces the frames. A turn that
 // finds itself late runs the frames it owes (a few at most, only the last
 // drawn), so the game keeps up with real time; after a longer stall (a
 // debugger, a suspended machine) the lost time is dropped. Because every
 // frame is one interval of game time, the recorder's waits between inputs
-// are whole frames, and a recorded game replays headless frame for frame.
+// are whole frames, and a recorded game replays offscreen frame for frame.
 #pragma once
 
 #include <cstdint>
