@@ -89,9 +89,7 @@ class RenderResetTest : public ::testing::Test {
         }
         // The quit question over the home scene: pictures and text.
         frames(30);
-        ScriptCommand back;
-        back.kind = ScriptCommand::Kind::KeyBack;
-        host_.deliver(back);
+        host_.deliver(HostInput{HostInput::Kind::KeyBack, Point()});
         frames(30);
         // A render target shown by a sprite, as a scene that keeps one would.
         target_ =

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-using Kind = ScriptCommand::Kind;
+using Kind = HostInput::Kind;
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
@@ -64,14 +64,14 @@ void expectCommands(const std::vector<SDL_Event>& events, const std::vector<Expe
     InputTranslator translator;
     // A high-density window: 1000x500 points drawn in 2000x1000 pixels.
     translator.setWindowSize(1000, 500, 2000, 1000);
-    std::vector<ScriptCommand> out;
+    std::vector<HostInput> out;
     for (const SDL_Event& e : events)
         translator.translate(e, out);
     ASSERT_EQ(out.size(), expected.size());
     for (size_t i = 0; i < out.size(); ++i) {
         EXPECT_EQ(out[i].kind, expected[i].kind) << "command " << i;
-        EXPECT_FLOAT_EQ(out[i].point.value.x, expected[i].x) << "command " << i;
-        EXPECT_FLOAT_EQ(out[i].point.value.y, expected[i].y) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].pixels.x, expected[i].x) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].pixels.y, expected[i].y) << "command " << i;
     }
 }
 
@@ -132,23 +132,22 @@ TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
     settings.height = 400;
     ASSERT_TRUE(host.init(settings));
     // Mouse events carry whole points: 50.4 comes back as 50.
-    std::vector<ScriptCommand> given, expected;
+    std::vector<HostInput> given, expected;
     for (Kind kind :
          {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background, Kind::Foreground}) {
-        ScriptCommand input;
-        input.kind = kind;
-        ScriptCommand out = input;
-        if (kind == Kind::Down || kind == Kind::Move || kind == Kind::Up) {
+        HostInput input{kind, Point()};
+        HostInput out = input;
+        if (input.isTouch()) {
             float x = 100.0f + static_cast<float>(given.size());
-            input.point = ScriptPoint::pixels(Point(x, 50.4f));
-            out.point = ScriptPoint::pixels(Point(x, 50.0f));
+            input.pixels = Point(x, 50.4f);
+            out.pixels = Point(x, 50.0f);
         }
         given.push_back(input);
         expected.push_back(out);
     }
-    for (const ScriptCommand& input : given)
+    for (const HostInput& input : given)
         host.pushInput(input);
-    std::vector<ScriptCommand> back;
+    std::vector<HostInput> back;
     host.pollEvents(back);
     EXPECT_EQ(back, expected);
 }

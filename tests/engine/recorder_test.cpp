@@ -2,17 +2,14 @@
 
 #include <sstream>
 
-#include "engine/host/session/Script.h"
+#include "engine/host/HostInput.h"
 #include "engine/host/session/ScriptRecorder.h"
 
 namespace engine {
 namespace {
 
-ScriptCommand input(ScriptCommand::Kind kind, float x = 0, float y = 0) {
-    ScriptCommand c;
-    c.kind = kind;
-    c.point = ScriptPoint::pixels(Point(x, y));
-    return c;
+HostInput input(HostInput::Kind kind, float x = 0, float y = 0) {
+    return HostInput{kind, Point(x, y)};
 }
 
 TEST(ScriptRecorder, WaitsAreTheFrameTimesBetweenInputs) {
@@ -22,16 +19,16 @@ TEST(ScriptRecorder, WaitsAreTheFrameTimesBetweenInputs) {
     recorder.writeHeader(800, 480);
     recorder.addTime(0.5);
     recorder.addTime(0.25);
-    recorder.record(input(ScriptCommand::Kind::Down, 10, 20.5f));
+    recorder.record(input(HostInput::Kind::Down, 10, 20.5f));
     // Inputs of the same frame follow each other without a wait.
-    recorder.record(input(ScriptCommand::Kind::Move, 11, 21));
+    recorder.record(input(HostInput::Kind::Move, 11, 21));
     // Three frames of a third of a millisecond less than 1/60 s each: the
     // rounding is carried, not lost.
     for (int i = 0; i < 3; ++i)
         recorder.addTime(0.0163);
-    recorder.record(input(ScriptCommand::Kind::Up, 12, 22));
+    recorder.record(input(HostInput::Kind::Up, 12, 22));
     recorder.addTime(-1.0);  // a clock going back adds nothing
-    recorder.record(input(ScriptCommand::Kind::KeyBack));
+    recorder.record(input(HostInput::Kind::KeyBack));
     recorder.addTime(2.0);
     recorder.finish();
 
@@ -57,7 +54,7 @@ TEST(ScriptRecorder, RoundingCarriesOverManyFrames) {
     // A long session of tiny gaps between moves must not drift.
     for (int i = 0; i < 1000; ++i) {
         recorder.addTime(0.0004);
-        recorder.record(input(ScriptCommand::Kind::Move, 1, 1));
+        recorder.record(input(HostInput::Kind::Move, 1, 1));
     }
     recorder.finish();
     ScriptParseResult replay = parseScript(out.str(), "recorded");

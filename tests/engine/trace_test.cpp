@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
-#include "engine/host/session/Script.h"
+#include "engine/host/HostInput.h"
 #include "engine/host/session/Trace.h"
 
 namespace engine {
@@ -122,14 +122,10 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
     Trace trace;
     trace.openStream(&out);
     trace.subscribe();
-    using Kind = ScriptCommand::Kind;
+    using Kind = HostInput::Kind;
     for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background,
-                      Kind::Foreground, Kind::Tap, Kind::Wait, Kind::Screenshot}) {
-        ScriptCommand command;
-        command.kind = kind;
-        command.point = ScriptPoint::pixels(Point(10.5f, 2));
-        reportInput(command);
-    }
+                      Kind::Foreground, Kind::Quit})
+        reportInput(HostInput{kind, Point(10.5f, 2)});
     EXPECT_EQ(out.str(),
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"move\", \"x\": 10.5, \"y\": 2}\n"

@@ -45,7 +45,7 @@ bool ScriptRunner::runFrames(long count) {
     return true;
 }
 
-void ScriptRunner::deliver(const ScriptCommand& input) {
+void ScriptRunner::deliver(const HostInput& input) {
     if (settings_.window) {
         // Reported by the window loop, as it hands the input on.
         host_.pushInput(input);
@@ -55,12 +55,9 @@ void ScriptRunner::deliver(const ScriptCommand& input) {
     host_.deliver(input);
 }
 
-void ScriptRunner::deliverTouch(ScriptCommand::Kind kind, Point pixels) {
+void ScriptRunner::deliverTouch(HostInput::Kind kind, Point pixels) {
     finger_ = pixels;
-    ScriptCommand touch;
-    touch.kind = kind;
-    touch.point = ScriptPoint::pixels(pixels);
-    deliver(touch);
+    deliver(HostInput{kind, pixels});
 }
 
 bool ScriptRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
@@ -85,7 +82,7 @@ void ScriptRunner::fail(const ScriptCommand& command, const std::string& error) 
 }
 
 bool ScriptRunner::playBot(const ScriptCommand& command) {
-    using Kind = ScriptCommand::Kind;
+    using Kind = HostInput::Kind;
     std::unique_ptr<ScriptBot> bot = settings_.bots ? settings_.bots(command.name) : nullptr;
     if (!bot) {
         fail(command, "no bot named '" + command.name + "'");
@@ -114,29 +111,24 @@ bool ScriptRunner::playBot(const ScriptCommand& command) {
         inputs.clear();
         const bool done = bot->step(inputs);
         for (const ScriptCommand& input : inputs) {
-            switch (input.kind) {
-                case Kind::Down:
-                case Kind::Move:
-                case Kind::Up:
-                    if (!place(command, input.point, finger, finger_)) {
-                        lift();
-                        return false;
-                    }
-                    deliverTouch(input.kind, finger);
-                    fingerDown = input.kind != Kind::Up;
-                    break;
-                case Kind::KeyBack:
-                case Kind::Background:
-                case Kind::Foreground:
-                    deliver(input);
-                    break;
-                default:
+            const std::optional<Kind> kind = inputKindOf(input.kind);
+            if (!kind) {
+                lift();
+                fail(command,
+                     "a bot gives only touches, the back key, background and "
+                     "foreground, not '" +
+                         formatScriptCommand(input) + "'");
+                return false;
+            }
+            if (HostInput{*kind, Point()}.isTouch()) {
+                if (!place(command, input.point, finger, finger_)) {
                     lift();
-                    fail(command,
-                         "a bot gives only touches, the back key, background and "
-                         "foreground, not '" +
-                             formatScriptCommand(input) + "'");
                     return false;
+                }
+                deliverTouch(*kind, finger);
+                fingerDown = *kind != Kind::Up;
+            } else {
+                deliver(HostInput{*kind, Point()});
             }
             if (!faultless())
                 return false;
@@ -181,6 +173,7 @@ bool ScriptRunner::screenshot(const std::string& name) {
 
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     using Kind = ScriptCommand::Kind;
+    using Input = HostInput::Kind;
     bool screenshotsOk = true;
     const char* reason = "script ended";
     bool going = true;
@@ -196,13 +189,13 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                     going = false;
                     break;
                 }
-                deliverTouch(command.kind, at);
+                deliverTouch(*inputKindOf(command.kind), at);
                 break;
             }
             case Kind::KeyBack:
             case Kind::Background:
             case Kind::Foreground:
-                deliver(command);
+                deliver(HostInput{*inputKindOf(command.kind), Point()});
                 break;
             case Kind::Tap: {
                 Point at;
@@ -210,9 +203,9 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                     going = false;
                     break;
                 }
-                deliverTouch(Kind::Down, at);
+                deliverTouch(Input::Down, at);
                 going = frame();
-                deliverTouch(Kind::Up, at);
+                deliverTouch(Input::Up, at);
                 break;
             }
             case Kind::Drag: {
@@ -222,16 +215,16 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                     going = false;
                     break;
                 }
-                deliverTouch(Kind::Down, from);
+                deliverTouch(Input::Down, from);
                 long steps = std::max(1L, framesFor(command.seconds));
                 for (long i = 1; i <= steps && going; ++i) {
                     going = frame();
                     float f = static_cast<float>(i) / static_cast<float>(steps);
-                    deliverTouch(Kind::Move, from + (to - from) * f);
+                    deliverTouch(Input::Move, from + (to - from) * f);
                 }
                 // The finger comes up even when the game ended mid-drag: its
                 // handlers must not be left holding a touch.
-                deliverTouch(Kind::Up, to);
+                deliverTouch(Input::Up, to);
                 break;
             }
             case Kind::Wait:

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/HostInput.h"
 #include "engine/host/player/ScriptBot.h"
 #include "engine/host/session/Script.h"
 
@@ -74,8 +75,8 @@ class ScriptRunner {
     // False once the game has asked to end.
     bool frame();
     bool runFrames(long count);
-    void deliver(const ScriptCommand& input);
-    void deliverTouch(ScriptCommand::Kind kind, Point pixels);
+    void deliver(const HostInput& input);
+    void deliverTouch(HostInput::Kind kind, Point pixels);
     // The point in window pixels, an offset taken from `from`; false (with
     // failure_ set) when it cannot be placed.
     bool place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,

@@ -9,10 +9,8 @@ bool isBackKey(SDL_Scancode code) {
            code == SDL_SCANCODE_AC_BACK;
 }
 
-ScriptCommand command(ScriptCommand::Kind kind) {
-    ScriptCommand c;
-    c.kind = kind;
-    return c;
+HostInput command(HostInput::Kind kind) {
+    return HostInput{kind, Point()};
 }
 
 }  // namespace
@@ -36,15 +34,12 @@ Point InputTranslator::fromNormalized(float x, float y) const {
     return Point(x * static_cast<float>(pixelsWide_), y * static_cast<float>(pixelsHigh_));
 }
 
-void InputTranslator::pointer(ScriptCommand::Kind kind, Point pixels,
-                              std::vector<ScriptCommand>& out) {
-    ScriptCommand c = command(kind);
-    c.point = ScriptPoint::pixels(pixels);
-    out.push_back(c);
+void InputTranslator::pointer(HostInput::Kind kind, Point pixels, std::vector<HostInput>& out) {
+    out.push_back(HostInput{kind, pixels});
 }
 
-void InputTranslator::translate(const SDL_Event& event, std::vector<ScriptCommand>& out) {
-    using Kind = ScriptCommand::Kind;
+void InputTranslator::translate(const SDL_Event& event, std::vector<HostInput>& out) {
+    using Kind = HostInput::Kind;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as fingers; SDL's mouse copies of them would be a second finger.

@@ -1,8 +1,7 @@
-// Turns SDL's events into the engine's input, as script commands in window
-// pixels: the mouse and the touch screen make ONE finger (a second finger,
-// or the mouse while a finger is down, is ignored until the first lifts);
-// Escape, Backspace and the device's back key make the back key; minimising
-// and restoring the window make background and foreground.
+// Turns SDL's events into the host's input (touches in window pixels): the mouse and the touch
+// screen make ONE finger (a second finger, or the mouse while a finger is down, is ignored until
+// the first lifts); Escape, Backspace and the device's back key make the back key; minimising and
+// restoring the window make background and foreground.
 #pragma once
 
 #include <SDL.h>
@@ -10,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/host/session/Script.h"
+#include "engine/host/HostInput.h"
 
 namespace engine {
 
@@ -21,14 +20,14 @@ class InputTranslator {
     void setWindowSize(int pointsWide, int pointsHigh, int pixelsWide, int pixelsHigh);
 
     // Appends what the event means to `out`; most events mean nothing.
-    void translate(const SDL_Event& event, std::vector<ScriptCommand>& out);
+    void translate(const SDL_Event& event, std::vector<HostInput>& out);
 
     bool isFingerDown() const { return source_ != Source::None; }
 
   private:
     enum class Source { None, Mouse, Finger };
 
-    void pointer(ScriptCommand::Kind kind, Point pixels, std::vector<ScriptCommand>& out);
+    void pointer(HostInput::Kind kind, Point pixels, std::vector<HostInput>& out);
     Point fromPoints(int x, int y) const;
     Point fromNormalized(float x, float y) const;
 

@@ -185,38 +185,27 @@ void SdlHost::shutdown() {
     sdlStarted_ = false;
 }
 
-void SdlHost::pollEvents(std::vector<ScriptCommand>& inputs) {
+void SdlHost::pollEvents(std::vector<HostInput>& inputs) {
     handleRenderResets();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         translator_.translate(event, inputs);
 }
 
-Point SdlHost::toDesign(const Point& pixels) const {
-    RenderView* view = Director::getInstance()->getRenderView();
-    return view ? view->convertFromFramePixels(pixels) : pixels;
-}
-
-void SdlHost::deliver(const ScriptCommand& input) {
-    using Kind = ScriptCommand::Kind;
+void SdlHost::deliver(const HostInput& input) {
+    using Kind = HostInput::Kind;
     Director* director = Director::getInstance();
     EventDispatcher* dispatcher = director->getEventDispatcher();
     Application* app = Application::getInstance();
-    if (!input.point.isPixels()) {
-        // The runner places design points and names before it hands them on.
-        log("host: an input point that is not in pixels is ignored");
-        return;
-    }
-    const Point& pixels = input.point.value;
     switch (input.kind) {
         case Kind::Down:
-            dispatcher->dispatchTouchBegan(kTouchId, toDesign(pixels));
+            dispatcher->dispatchTouchInView(EventTouch::Code::Began, kTouchId, input.pixels);
             break;
         case Kind::Move:
-            dispatcher->dispatchTouchMoved(kTouchId, toDesign(pixels));
+            dispatcher->dispatchTouchInView(EventTouch::Code::Moved, kTouchId, input.pixels);
             break;
         case Kind::Up:
-            dispatcher->dispatchTouchEnded(kTouchId, toDesign(pixels));
+            dispatcher->dispatchTouchInView(EventTouch::Code::Ended, kTouchId, input.pixels);
             break;
         case Kind::KeyBack:
             dispatcher->dispatchKeyPressed(KeyCode::Back);
@@ -239,17 +228,17 @@ void SdlHost::deliver(const ScriptCommand& input) {
             if (app)
                 app->applicationWillEnterForeground();
             break;
-        default:
+        case Kind::Quit:
             break;
     }
     // Handlers create objects too; none may outlive the frame unclaimed.
     AutoreleasePool::getInstance().clear();
 }
 
-void SdlHost::pushInput(const ScriptCommand& input) {
-    using Kind = ScriptCommand::Kind;
-    if (!window_ || !input.point.isPixels()) {
-        log("host: an input for the window's queue needs a window and a point in pixels");
+void SdlHost::pushInput(const HostInput& input) {
+    using Kind = HostInput::Kind;
+    if (!window_) {
+        log("host: an input for the window's queue needs a window");
         return;
     }
     SDL_Event event;
@@ -257,9 +246,9 @@ void SdlHost::pushInput(const ScriptCommand& input) {
     const Uint32 window = SDL_GetWindowID(window_);
     // Mouse events come in the window's points, whole ones.
     const Sint32 x = static_cast<Sint32>(
-        std::lround(input.point.value.x * settings_.width / static_cast<float>(pixelWidth_)));
+        std::lround(input.pixels.x * settings_.width / static_cast<float>(pixelWidth_)));
     const Sint32 y = static_cast<Sint32>(
-        std::lround(input.point.value.y * settings_.height / static_cast<float>(pixelHeight_)));
+        std::lround(input.pixels.y * settings_.height / static_cast<float>(pixelHeight_)));
     switch (input.kind) {
         case Kind::Down:
         case Kind::Up:

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/host/HostInput.h"
 #include "engine/host/sdl/InputTranslator.h"
-#include "engine/host/session/Script.h"
 
 // The game library (or, until it exists, the engine demo) defines this: it
 // creates the one engine::Application, which registers itself. The host
@@ -57,16 +57,16 @@ class SdlHost {
     // Tears down the director, audio and SDL; also done by the destructor.
     void shutdown();
 
-    // Platform events since the last call, as script commands (window only).
-    void pollEvents(std::vector<ScriptCommand>& inputs);
-    // Hands one input to the engine: down, move, up (at a point in window
-    // pixels), key back, background, foreground. Other commands are not
-    // input and are ignored.
-    void deliver(const ScriptCommand& input);
+    // Platform events since the last call, as the host's input (window only).
+    void pollEvents(std::vector<HostInput>& inputs);
+    // Hands one input to the engine: a touch goes to the event dispatcher
+    // at its pixels, the back key, background and foreground to the game.
+    // The window's close is not the game's and is ignored.
+    void deliver(const HostInput& input);
     // Puts the same input into the window's event queue as the event the
     // mouse, the Escape key or the window itself would make, so that it comes
     // back through pollEvents as a player's (window only).
-    void pushInput(const ScriptCommand& input);
+    void pushInput(const HostInput& input);
 
     // One frame of the director. Without `draw` nothing is cleared, drawn or
     // shown (the runner's frames nobody looks at).
@@ -91,7 +91,6 @@ class SdlHost {
     SDL_Renderer* getSdlRenderer() const { return sdlRenderer_; }
 
   private:
-    Point toDesign(const Point& pixels) const;
     // The window's renderer (SDL_RENDER_DRIVER chooses), or the software
     // renderer on the offscreen surface.
     SDL_Renderer* createRenderer();

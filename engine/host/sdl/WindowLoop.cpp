@@ -10,7 +10,6 @@
 #include "engine/director/Director.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/host/session/ScriptRecorder.h"
-#include "engine/host/session/Trace.h"
 #include "engine/platform/StopSignal.h"
 
 namespace engine {
@@ -38,10 +37,10 @@ bool WindowLoop::step(bool keepUp) {
         endReason_ = "signal";
         return false;
     }
-    std::vector<ScriptCommand> inputs;
+    std::vector<HostInput> inputs;
     host_.pollEvents(inputs);
-    for (const ScriptCommand& input : inputs) {
-        if (input.kind == ScriptCommand::Kind::Quit) {
+    for (const HostInput& input : inputs) {
+        if (input.kind == HostInput::Kind::Quit) {
             endReason_ = "window closed";
             return false;
         }

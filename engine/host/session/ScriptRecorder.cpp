@@ -60,9 +60,9 @@ void ScriptRecorder::writePendingWait() {
     pending_ -= written;
 }
 
-void ScriptRecorder::record(const ScriptCommand& input) {
+void ScriptRecorder::record(const HostInput& input) {
     writePendingWait();
-    writeLine(formatScriptCommand(input));
+    writeLine(formatScriptCommand(toScriptCommand(input)));
 }
 
 void ScriptRecorder::finish() {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/host/session/Script.h"
+#include "engine/host/HostInput.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ class ScriptRecorder {
     // Time that passed since the last call (one frame).
     void addTime(double seconds);
     // Writes the wait since the previous input, then the input.
-    void record(const ScriptCommand& input);
+    void record(const HostInput& input);
     // Writes the time since the last input, so a replay lasts as long.
     void finish();
 

@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/host/session/OutputFile.h"
-#include "engine/host/session/Script.h"
 
 namespace engine {
 
@@ -187,33 +186,6 @@ void Trace::trace(const std::string& event, const ReportFields& fields) {
         log("trace: writing failed; later events may be lost");
     }
     writing_ = false;
-}
-
-void reportInput(const ScriptCommand& command) {
-    using Kind = ScriptCommand::Kind;
-    switch (command.kind) {
-        case Kind::Down:
-        case Kind::Move:
-        case Kind::Up: {
-            const char* kind = command.kind == Kind::Down   ? "down"
-                               : command.kind == Kind::Move ? "move"
-                                                            : "up";
-            report("input",
-                   {{"kind", kind}, {"x", command.point.value.x}, {"y", command.point.value.y}});
-            break;
-        }
-        case Kind::KeyBack:
-            report("input", {{"kind", "key"}, {"key", "back"}});
-            break;
-        case Kind::Background:
-            report("input", {{"kind", "background"}});
-            break;
-        case Kind::Foreground:
-            report("input", {{"kind", "foreground"}});
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace engine

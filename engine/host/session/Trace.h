@@ -23,8 +23,6 @@
 
 namespace engine {
 
-struct ScriptCommand;
-
 class Trace {
   public:
     // Seconds since the run began.
@@ -70,9 +68,5 @@ class Trace {
     std::atomic<bool> failed_{false};
     int sink_ = 0;
 };
-
-// The host's input as the trace's "input" event; commands that are not
-// input (wait, tap, screenshot, ...) report nothing.
-void reportInput(const ScriptCommand& command);
 
 }  // namespace engine
