@@ -189,7 +189,6 @@ std::vector<EventDispatcher::Entry> EventDispatcher::collectInOrder(EventListene
 bool EventDispatcher::callTouch(EventListenerTouchOneByOne* listener, EventTouch& event) {
     RefGuard listenerGuard(listener);
     RefGuard nodeGuard(listener->node_);
-    event.currentTarget_ = listener->node_;
     Touch* touch = event.getTouch();
     // Copies: a handler may reassign its own listener's handlers.
     switch (event.getCode()) {
@@ -402,8 +401,7 @@ void EventDispatcher::dispatchKey(KeyCode keyCode, bool pressed) {
             continue;
         auto* listener = static_cast<EventListenerKeyboard*>(entry.listener.get());
         RefGuard nodeGuard(listener->node_);
-        EventKeyboard event(keyCode, pressed);
-        event.currentTarget_ = listener->node_;
+        EventKeyboard event;
         auto handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler)
             handler(keyCode, &event);

@@ -22,8 +22,6 @@ class InputTranslator {
     // Appends what the event means to `out`; most events mean nothing.
     void translate(const SDL_Event& event, std::vector<HostInput>& out);
 
-    bool isFingerDown() const { return source_ != Source::None; }
-
   private:
     enum class Source { None, Mouse, Finger };
 

@@ -91,8 +91,4 @@ int WindowLoop::run() {
     return stop != 0 ? exitCodeForSignal(stop) : 0;
 }
 
-int runWindowLoop(SdlHost& host, ScriptRecorder* recorder) {
-    return WindowLoop(host, recorder).run();
-}
-
 }  // namespace engine

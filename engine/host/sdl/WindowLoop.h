@@ -50,7 +50,4 @@ class WindowLoop {
     const char* endReason_ = nullptr;
 };
 
-// The whole loop: WindowLoop(host, recorder).run().
-int runWindowLoop(SdlHost& host, ScriptRecorder* recorder);
-
 }  // namespace engine

@@ -47,7 +47,6 @@ struct ScriptPoint {
     }
     static ScriptPoint pixelOffset(Point d) { return {Unit::Pixels, d, {}, true}; }
     static ScriptPoint designOffset(Point d) { return {Unit::Design, d, {}, true}; }
-    bool isPixels() const { return unit == Unit::Pixels && !offset; }
 
     bool operator==(const ScriptPoint& other) const = default;
 };
