@@ -19,6 +19,7 @@
 #include "engine/host/session/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "jni/JniStrings.h"
 
 // The host creates the game's application through the game's own hook.
 extern "C" void brasslo_create_application(void) {
@@ -51,17 +52,6 @@ struct PendingInput {
     bool atFinger = false;
 };
 std::vector<PendingInput> pendingInput;
-
-std::string toString(JNIEnv* env, jstring text) {
-    if (!env || !text)
-        return "";
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars)
-        return "";
-    std::string result = chars;
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
-}
 
 void queueInput(Kind kind, engine::Point pixels = engine::Point(), bool atFinger = false) {
     PendingInput input;
@@ -135,7 +125,7 @@ JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeCreate(JNIE
     engine::Clock& clock = engine::Clock::getInstance();
     clock.useSimulatedTime(engine::Clock::kDefaultSimulatedStart);
     created->startMicros = clock.getTimeOfDayMicros();
-    const std::string trace = toString(env, tracePath);
+    const std::string trace = jnistrings::toUtf8(env, tracePath);
     if (!trace.empty()) {
         if (!created->trace.openFile(trace))
             return JNI_FALSE;
@@ -149,8 +139,8 @@ JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeCreate(JNIE
     // Host calls go to the Java host, whatever the machine.
     engine::Application::setTargetPlatformOverride(engine::Platform::Android);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(toString(env, packageDir));
-    const std::string writable = toString(env, writableDir);
+    files->setResourceRoot(jnistrings::toUtf8(env, packageDir));
+    const std::string writable = jnistrings::toUtf8(env, writableDir);
     if (!writable.empty()) {
         files->createDirectory(writable);
         files->setWritablePath(writable);
@@ -195,7 +185,7 @@ JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeScreenshot(
                                                                                 jstring path) {
     if (!game)
         return JNI_FALSE;
-    return game->host.saveScreenshot(toString(env, path)) ? JNI_TRUE : JNI_FALSE;
+    return game->host.saveScreenshot(jnistrings::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jfloatArray JNICALL Java_com_common_android_GameSurface_nativeNodeCenter(JNIEnv* env,
@@ -204,8 +194,8 @@ JNIEXPORT jfloatArray JNICALL Java_com_common_android_GameSurface_nativeNodeCent
     if (!game)
         return nullptr;
     std::string error;
-    std::optional<engine::Point> at =
-        engine::resolveScriptPoint(engine::ScriptPoint::named(toString(env, name)), error);
+    std::optional<engine::Point> at = engine::resolveScriptPoint(
+        engine::ScriptPoint::named(jnistrings::toUtf8(env, name)), error);
     if (!at) {
         engine::log("surface: %s", error.c_str());
         return nullptr;
