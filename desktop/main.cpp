@@ -19,15 +19,15 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Report.h"
+#include "engine/host/player/ScriptRunner.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/sdl/WindowLoop.h"
+#include "engine/host/session/Script.h"
+#include "engine/host/session/ScriptRecorder.h"
+#include "engine/host/session/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/StopSignal.h"
-#include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/sdl/WindowLoop.h"
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptRecorder.h"
-#include "engine/platform/session/Trace.h"
 #include "engine/render/TextureCache.h"
 
 namespace fs = std::filesystem;
@@ -222,7 +222,7 @@ int play(const brasslo::CommandLine& options) {
     runner.startMicros = startMicros;
     runner.bots = brasslo::createBot;
     if (options.headless) {
-        code = HeadlessRunner(host, runner).run(*script);
+        code = ScriptRunner(host, runner).run(*script);
     } else {
         WindowLoop window(host, recorder.isOpen() ? &recorder : nullptr);
         if (options.script.empty()) {
@@ -230,7 +230,7 @@ int play(const brasslo::CommandLine& options) {
         } else {
             // The script plays in the window, its input through the window's own events.
             runner.window = &window;
-            code = HeadlessRunner(host, runner).run(*script);
+            code = ScriptRunner(host, runner).run(*script);
             if (recorder.isOpen())
                 recorder.finish();
         }

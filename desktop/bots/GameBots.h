@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/session/ScriptBot.h"
+#include "engine/host/player/ScriptBot.h"
 
 namespace bots {
 

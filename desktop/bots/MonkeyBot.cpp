@@ -30,7 +30,7 @@
 #include "desktop/bots/GameBots.h"
 #include "desktop/bots/GameWatch.h"
 #include "engine/base/Report.h"
-#include "engine/platform/session/ScriptPoints.h"
+#include "engine/host/player/ScriptPoints.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "sprites/DragSprite.h"

@@ -89,7 +89,6 @@ class Director {
     Renderer* getRenderer() const { return renderer_; }
     // Skips drawing (the runner skips frames nobody looks at).
     void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
-    bool isDrawingEnabled() const { return drawingEnabled_; }
     // Draws the running scene now, whatever the frame loop is doing: one
     // frame on the renderer, cleared to black around the design area.
     void drawScene();

@@ -1,6 +1,8 @@
-// Touch and key dispatch. The host calls the dispatch* entry points with world
-// (design) locations; each touch also carries its location in the view's own
-// points, found through the rendering view. The dispatcher asks the listeners
+// Touch and key dispatch. The host hands a finger over where the screen
+// reported it, in the view's own points (dispatchTouchInView); it is placed in
+// the world (design units) through the rendering view, once, and the touch
+// carries both. The dispatch* entry points with a world location find the
+// view's points the other way round. The dispatcher asks the listeners
 // in this order: fixed priorities below 0 (lowest first), then the scene-graph
 // listeners of the running scene with the node drawn on top first, then fixed
 // priorities above 0. Only listeners of nodes that run in the director's running scene
@@ -56,6 +58,9 @@ class EventDispatcher {
     void dispatchTouchMoved(int touchId, const Point& worldLocation);
     void dispatchTouchEnded(int touchId, const Point& worldLocation);
     void dispatchTouchCancelled(int touchId, const Point& worldLocation);
+    // The host's entry point: a finger at `viewLocation`, window pixels from
+    // the top-left corner, y down.
+    void dispatchTouchInView(EventTouch::Code code, int touchId, const Point& viewLocation);
     void dispatchKeyPressed(KeyCode keyCode);
     void dispatchKeyReleased(KeyCode keyCode);
 
@@ -90,8 +95,10 @@ class EventDispatcher {
 
     bool acceptsInput() const;
     bool isChangingScene() const;
-    // Where a world location lies in the view's own points (window pixels).
+    // Where a world location lies in the view's own points (window pixels),
+    // and the other way round.
     static Point toView(const Point& worldLocation);
+    static Point toWorld(const Point& viewLocation);
     void registerListener(EventListener* listener, Node* node, int priority);
     void unregister(EventListener* listener);
     std::map<int, TouchRecord>::iterator endTouch(std::map<int, TouchRecord>::iterator record);
@@ -101,7 +108,9 @@ class EventDispatcher {
     }
     static bool canReceive(const EventListener* listener);
     bool callTouch(EventListenerTouchOneByOne* listener, EventTouch& event);
-    void dispatchTouchFollowUp(EventTouch::Code code, int touchId, const Point& worldLocation);
+    void beginTouch(int touchId, const Point& worldLocation, const Point& viewLocation);
+    void dispatchTouchFollowUp(EventTouch::Code code, int touchId, const Point& worldLocation,
+                               const Point& viewLocation);
     void dispatchKey(KeyCode keyCode, bool pressed);
 
     std::vector<RefPtr<EventListener>> listeners_;  // in registration order

@@ -12,11 +12,6 @@ RenderView* RenderView::create(const std::string& name, const Size& frameSizeInP
     return autoreleased(view);
 }
 
-void RenderView::setFrameSize(const Size& pixels) {
-    frameSize_ = pixels;
-    updateScale();
-}
-
 void RenderView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0.0f || height <= 0.0f)
         return;

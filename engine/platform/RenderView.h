@@ -17,12 +17,10 @@ class RenderView : public Ref {
     static RenderView* create(const std::string& name, const Size& frameSizeInPixels);
 
     const std::string& getName() const { return name_; }
-    void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }
-    ResolutionPolicy getResolutionPolicy() const { return policy_; }
 
     // Pixels per design unit.
     float getScaleX() const { return scaleX_; }

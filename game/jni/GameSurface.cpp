@@ -13,12 +13,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/host/HostInput.h"
+#include "engine/host/player/ScriptPoints.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/session/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptPoints.h"
-#include "engine/platform/session/Trace.h"
 #include "jni/JniStrings.h"
 
 // The host creates the game's application through the game's own hook.
@@ -28,8 +28,8 @@ extern "C" void brasslo_create_application(void) {
 
 namespace {
 
-using engine::ScriptCommand;
-using Kind = ScriptCommand::Kind;
+using engine::HostInput;
+using Kind = HostInput::Kind;
 
 struct RunningGame {
     engine::SdlHost host;
@@ -47,7 +47,7 @@ std::unique_ptr<RunningGame> game;
 std::mutex inputMutex;
 bool acceptingInput = false;
 struct PendingInput {
-    ScriptCommand command;
+    HostInput input;
     // A cancel: the finger comes up where it was last seen.
     bool atFinger = false;
 };
@@ -55,8 +55,7 @@ std::vector<PendingInput> pendingInput;
 
 void queueInput(Kind kind, engine::Point pixels = engine::Point(), bool atFinger = false) {
     PendingInput input;
-    input.command.kind = kind;
-    input.command.point = engine::ScriptPoint::pixels(pixels);
+    input.input = HostInput{kind, pixels};
     input.atFinger = atFinger;
     std::lock_guard<std::mutex> lock(inputMutex);
     if (!acceptingInput) {
@@ -73,14 +72,14 @@ void deliverPendingInput() {
         inputs.swap(pendingInput);
     }
     for (PendingInput& pending : inputs) {
-        ScriptCommand& input = pending.command;
+        HostInput& input = pending.input;
         if (pending.atFinger) {
             if (!game->finger)
                 continue;
-            input.point.value = *game->finger;
+            input.pixels = *game->finger;
         }
         if (input.kind == Kind::Down || input.kind == Kind::Move)
-            game->finger = input.point.value;
+            game->finger = input.pixels;
         else if (input.kind == Kind::Up)
             game->finger.reset();
         engine::reportInput(input);

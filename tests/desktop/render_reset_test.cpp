@@ -18,8 +18,8 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/host/sdl/SdlHost.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/sdl/SdlHost.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -89,9 +89,7 @@ class RenderResetTest : public ::testing::Test {
         }
         // The quit question over the home scene: pictures and text.
         frames(30);
-        ScriptCommand back;
-        back.kind = ScriptCommand::Kind::KeyBack;
-        host_.deliver(back);
+        host_.deliver(HostInput{HostInput::Kind::KeyBack, Point()});
         frames(30);
         // A render target shown by a sprite, as a scene that keeps one would.
         target_ =

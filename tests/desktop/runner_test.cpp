@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../engine/TempDir.h"
-#include "engine/platform/session/Trace.h"
+#include "engine/host/session/Trace.h"
 
 namespace {
 

@@ -302,45 +302,59 @@ TEST_F(TouchStateTest, TouchCarriesItsPlaceInTheViewsOwnPixelsWhateverTheDesignS
     // The finger in window pixels (top-left origin): a 3 x 0.5 pixel step,
     // which is a different step in design units at every scale.
     const Point path[] = {{400, 300}, {403, 300.5f}, {410, 320}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenderView* view = RenderView::create("test", c.frame);
-        view->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ShowAll);
-        Director::getInstance()->setRenderView(view);
-        Scene* scene = freshScene();
-        std::vector<std::vector<Point>> seen;
-        auto* listener = EventListenerTouchOneByOne::create();
-        auto note = [&seen](Touch* t) {
-            seen.push_back({t->getStartLocationInView(), t->getPreviousLocationInView(),
-                            t->getLocationInView(), t->getLocation()});
-        };
-        listener->onTouchBegan = [note](Touch* t, Event*) {
-            note(t);
-            return true;
-        };
-        listener->onTouchMoved = [note](Touch* t, Event*) { note(t); };
-        listener->onTouchEnded = [note](Touch* t, Event*) { note(t); };
-        dispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(scene));
+    // The host hands the finger over in pixels, placed in the world once and
+    // kept as given; the world entry points find the pixels back.
+    for (bool fromHost : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(fromHost ? "from the host" : "from the world");
+            RenderView* view = RenderView::create("test", c.frame);
+            view->setDesignResolutionSize(c.design.width, c.design.height,
+                                          ResolutionPolicy::ShowAll);
+            Director::getInstance()->setRenderView(view);
+            Scene* scene = freshScene();
+            std::vector<std::vector<Point>> seen;
+            auto* listener = EventListenerTouchOneByOne::create();
+            auto note = [&seen](Touch* t) {
+                seen.push_back({t->getStartLocationInView(), t->getPreviousLocationInView(),
+                                t->getLocationInView(), t->getLocation()});
+            };
+            listener->onTouchBegan = [note](Touch* t, Event*) {
+                note(t);
+                return true;
+            };
+            listener->onTouchMoved = [note](Touch* t, Event*) { note(t); };
+            listener->onTouchEnded = [note](Touch* t, Event*) { note(t); };
+            dispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(scene));
 
-        dispatcher()->dispatchTouchBegan(1, view->convertFromFramePixels(path[0]));
-        dispatcher()->dispatchTouchMoved(1, view->convertFromFramePixels(path[1]));
-        dispatcher()->dispatchTouchEnded(1, view->convertFromFramePixels(path[2]));
-        ASSERT_EQ(seen.size(), 3u);
-        for (size_t i = 0; i < 3; ++i) {
-            SCOPED_TRACE(i);
-            const Point& previous = path[i == 0 ? 0 : i - 1];
-            EXPECT_NEAR(seen[i][0].x, path[0].x, 1e-3);
-            EXPECT_NEAR(seen[i][0].y, path[0].y, 1e-3);
-            EXPECT_NEAR(seen[i][1].x, previous.x, 1e-3);
-            EXPECT_NEAR(seen[i][1].y, previous.y, 1e-3);
-            EXPECT_NEAR(seen[i][2].x, path[i].x, 1e-3);
-            EXPECT_NEAR(seen[i][2].y, path[i].y, 1e-3);
+            if (fromHost) {
+                dispatcher()->dispatchTouchInView(EventTouch::Code::Began, 1, path[0]);
+                dispatcher()->dispatchTouchInView(EventTouch::Code::Moved, 1, path[1]);
+                dispatcher()->dispatchTouchInView(EventTouch::Code::Ended, 1, path[2]);
+            } else {
+                dispatcher()->dispatchTouchBegan(1, view->convertFromFramePixels(path[0]));
+                dispatcher()->dispatchTouchMoved(1, view->convertFromFramePixels(path[1]));
+                dispatcher()->dispatchTouchEnded(1, view->convertFromFramePixels(path[2]));
+            }
+            ASSERT_EQ(seen.size(), 3u);
+            if (fromHost) {
+                EXPECT_EQ(seen[2][2], path[2]) << "the host's pixels, not a round trip of them";
+            }
+            for (size_t i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                const Point& previous = path[i == 0 ? 0 : i - 1];
+                EXPECT_NEAR(seen[i][0].x, path[0].x, 1e-3);
+                EXPECT_NEAR(seen[i][0].y, path[0].y, 1e-3);
+                EXPECT_NEAR(seen[i][1].x, previous.x, 1e-3);
+                EXPECT_NEAR(seen[i][1].y, previous.y, 1e-3);
+                EXPECT_NEAR(seen[i][2].x, path[i].x, 1e-3);
+                EXPECT_NEAR(seen[i][2].y, path[i].y, 1e-3);
+            }
+            // The world location is the design-space one, y up.
+            Point world = view->convertFromFramePixels(path[1]);
+            EXPECT_EQ(seen[1][3], world);
+            scene->removeAllChildren();
         }
-        // The world location is the design-space one, y up.
-        Point world = view->convertFromFramePixels(path[1]);
-        EXPECT_EQ(seen[1][3], world);
-        scene->removeAllChildren();
-    }
 }
 
 TEST_F(TouchStateTest, ATouchIsMarkedEndedOnceNoListenerWillHearOfItAgain) {
