@@ -21,6 +21,10 @@ bool brasslo::acceptStartRequest(const StartRequest& request, std::string& error
     return false;
 }
 
+std::string brasslo::sceneChainText() {
+    return "";
+}
+
 namespace demo {
 
 namespace {

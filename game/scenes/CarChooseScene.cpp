@@ -11,7 +11,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "scenes/PuzzleScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/MyButton.h"
 #include "ui/PageViewET.h"
@@ -163,5 +162,5 @@ void CarChooseScene::carAnimEnd() {
 void CarChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    changeScene(makeScene<PuzzleScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
+    goToNextScene();
 }

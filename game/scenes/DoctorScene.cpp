@@ -14,7 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "scenes/ArtTables.h"
-#include "scenes/VictoryScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/DragSprite.h"
 #include "ui/ListViewET.h"
@@ -312,7 +311,7 @@ void DoctorScene::onTool(engine::Ref* sender, engine::ui::TouchEventType type) {
 void DoctorScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    changeScene(makeScene<VictoryScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
+    goToNextScene();
 }
 
 // --- treatments ----------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/FireScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/Car.h"
 #include "ui/SteerHint.h"
@@ -312,7 +311,7 @@ void DriveScene::_shakeScreen() {
 void DriveScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    if (changeScene(makeScene<FireScene>, SceneEntry::SlideFromRight, LeaveSound::Next))
+    if (goToNextScene())
         MySoundUtil::getInstance()->stopLoopSound(kEngineLoop);
 }
 

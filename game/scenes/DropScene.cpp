@@ -17,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/DoctorScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -451,7 +450,7 @@ void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType 
     if (type != engine::ui::TouchEventType::Ended || isLeaving())
         return;
     stopAmbulance();
-    changeScene(makeScene<DoctorScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
+    goToNextScene();
 }
 
 void DropScene::onExitTransitionDidStart() {

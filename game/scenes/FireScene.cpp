@@ -16,7 +16,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/DropScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -434,7 +433,7 @@ void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType 
         return;
     // The crackle stops with the sprays: the next scene's sounds come alone.
     stopSceneLoops();
-    changeScene(makeScene<DropScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
+    goToNextScene();
 }
 
 void FireScene::onExitTransitionDidStart() {

@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "jni/ZuAds.h"
 #include "scenes/ArtTables.h"
-#include "scenes/PersonChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
 #include "utils/Pictures.h"
@@ -209,7 +208,7 @@ void HomeScene::crash() {
 }
 
 void HomeScene::leaveForOutfits() {
-    if (changeScene(makeScene<PersonChooseScene>, SceneEntry::SlideFromRight, LeaveSound::None))
+    if (goToNextScene())
         MySoundUtil::getInstance()->stopLoopSound(kAlarm);
 }
 

@@ -3,7 +3,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "jni/utils/ZuSystemFunction.h"
-#include "scenes/HomeScene.h"
 #include "utils/Utils.h"
 
 LoadingScene* LoadingScene::create() {
@@ -31,7 +30,7 @@ void LoadingScene::onEnterTransitionDidFinish() {
 void LoadingScene::loadingCallBack(float /*elapsed*/) {
     // Answering YES to the start-over question may have sent the game home
     // already; a second home scene must not follow it in.
-    if (changeScene(makeLaunchHome, SceneEntry::AtOnce, LeaveSound::None))
+    if (goToNextScene())
         ZuSystemFunction().showNewsBlast();
 }
 

@@ -1,7 +1,10 @@
 #include "ui/ExtensionScene.h"
 
+#include <typeinfo>
+
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
@@ -12,6 +15,7 @@
 #include "jni/ZuAds.h"
 #include "jni/utils/ZuSystemFunction.h"
 #include "scenes/HomeScene.h"
+#include "scenes/SceneTable.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
 #include "utils/ScreenPlacement.h"
@@ -195,6 +199,14 @@ bool ExtensionScene::changeScene(SceneMaker next, SceneEntry entry, LeaveSound s
     if (sound == LeaveSound::Next)
         MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
     return true;
+}
+
+bool ExtensionScene::goToNextScene() {
+    const SceneTableEntry* next = sceneAfter(engine::getClassName(typeid(*this)));
+    if (!next)
+        return false;
+    const SceneTableEntry& here = next[-1];
+    return changeScene(next->create, here.nextEntry, here.leaveSound);
 }
 
 void ExtensionScene::goHome() {
