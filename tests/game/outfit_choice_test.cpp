@@ -8,7 +8,6 @@
 #include "ChoiceSceneTest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "scenes/CarChooseScene.h"
 #include "scenes/PersonChooseScene.h"
 
 namespace game::testing {
@@ -70,7 +69,7 @@ TEST_F(OutfitChoiceTest, TheNextButtonWaitsForTheFirstOutfitAndCutsStraightToThe
     EXPECT_EQ(writes, std::vector<std::string>{"clothes=1"});
     tap(centre(next));
     frame();
-    EXPECT_NE(dynamic_cast<CarChooseScene*>(running()), nullptr) << "a transition came between";
+    EXPECT_EQ(runningName(), nextSceneName("PersonChooseScene")) << "a transition came between";
     EXPECT_EQ(effectsStarted("Sounds/next.mp3"), 1);
     EXPECT_EQ(gameData.clothes, 1);
 }

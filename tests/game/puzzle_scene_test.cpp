@@ -9,7 +9,6 @@
 #include "ChoiceSceneTest.h"
 #include "engine/director/Transition.h"
 #include "engine/ui/Button.h"
-#include "scenes/DriveScene.h"
 #include "scenes/PuzzleScene.h"
 #include "sprites/SpliceSprite.h"
 #include "ui/ListViewET.h"
@@ -209,7 +208,7 @@ TEST_F(PuzzleSceneTest, NextSlidesTheDrivingGameIn) {
     frame();
     EXPECT_NE(dynamic_cast<engine::TransitionSlideInR*>(running()), nullptr);
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DriveScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("PuzzleScene"));
 }
 
 TEST_F(PuzzleSceneTest, AVehicleOutsideTheTablesBuildsTheFirstVehicle) {

@@ -33,10 +33,10 @@ TEST_F(SceneChainTest, TheTableIsTheGamesOrder) {
         "VictoryScene\n";
     EXPECT_EQ(sceneChainText(), expected);
 
-    EXPECT_STREQ(sceneAfter("DropScene")->name, "DoctorScene");
-    EXPECT_STREQ(sceneAfter("LoadingScene")->name, "HomeScene");
-    EXPECT_EQ(sceneAfter("VictoryScene"), nullptr);
-    EXPECT_EQ(sceneAfter("NoSuchScene"), nullptr);
+    EXPECT_STREQ(::sceneAfter("DropScene")->name, "DoctorScene");
+    EXPECT_STREQ(::sceneAfter("LoadingScene")->name, "HomeScene");
+    EXPECT_EQ(::sceneAfter("VictoryScene"), nullptr);
+    EXPECT_EQ(::sceneAfter("NoSuchScene"), nullptr);
 }
 
 TEST_F(SceneChainTest, EachSceneMovesOnToTheNextRowAndTheLastNowhere) {
@@ -54,7 +54,7 @@ TEST_F(SceneChainTest, EachSceneMovesOnToTheNextRowAndTheLastNowhere) {
         EXPECT_EQ(engine::getClassName(typeid(*scene)), entry.name);
         show(scene);
         arrived.clear();
-        const SceneTableEntry* next = sceneAfter(entry.name);
+        const SceneTableEntry* next = ::sceneAfter(entry.name);
         EXPECT_EQ(scene->goToNextScene(), next != nullptr);
         wait(0.5f);
         if (!next) {

@@ -127,7 +127,7 @@ TEST_F(SceneChangeTest, EveryNextButtonMakesOneChangeWhateverTheFrameCarriesWith
         if (entry.leaveSound != LeaveSound::Next)
             continue;
         ++nextButtonScenes;
-        const char* following = sceneAfter(entry.name)->name;
+        const std::string following = nextSceneName(entry.name);
         // What a lone next does: the record each burst must match.
         std::vector<std::string> aloneHost;
         int aloneNext = 0;
@@ -243,7 +243,7 @@ TEST_F(SceneChangeTest, ASecondRequestIsIgnoredWhicheverWayItComes) {
         // The replay question's NO is the next handler under another button.
         scene->onNextClick(nullptr, engine::ui::TouchEventType::Ended);
     };
-    const std::string afterNet = sceneAfter("DropScene")->name;
+    const std::string afterNet = nextSceneName("DropScene");
     const Case cases[] = {
         {"next, then YES", next, yes, afterNet, 1, 0},
         {"YES, then next", yes, next, "HomeScene", 0, 1},
