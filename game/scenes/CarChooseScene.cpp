@@ -1,6 +1,5 @@
 #include "scenes/CarChooseScene.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "app/GameGlobals.h"
@@ -24,13 +23,6 @@ namespace {
 constexpr float kCarY = 301.0f;
 constexpr float kCarSpacing = 275.0f;
 constexpr float kCarOffset = 40.0f;
-
-// The milliseconds between two readings of the 32-bit clock, across its wrap.
-int64_t millisBetween(int32_t from, int32_t to) {
-    int32_t difference =
-        static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-    return std::llabs(static_cast<int64_t>(difference));
-}
 
 }  // namespace
 
@@ -114,7 +106,7 @@ void CarChooseScene::onCarChoose(engine::Ref* sender, engine::ui::TouchEventType
             break;
         case engine::ui::TouchEventType::Ended:
         case engine::ui::TouchEventType::Cancelled: {
-            int64_t elapsed = millisBetween(touchStartTime, Utils::getCurrentTime());
+            int elapsed = Utils::millisBetween(touchStartTime, Utils::getCurrentTime());
             // A swipe that the pages took over was a look at the other page,
             // not a choice of the vehicle it happened to start on.
             bool swiped = button && button->isPressCancelled();

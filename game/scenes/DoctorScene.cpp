@@ -59,11 +59,6 @@ constexpr int kBandAidZ = 30;
 constexpr int kEffectTag = 2;
 constexpr int kTreatmentsToWin = 10;
 
-// Design units to the resource set's units.
-Point scaled(Point p) {
-    return p * contentSizeScaleRate();
-}
-
 // Pixels per design unit of the view; 1 without one.
 float viewScaleX() {
     const engine::RenderView* view = engine::Director::getInstance()->getRenderView();
@@ -246,10 +241,10 @@ void DoctorScene::addTooltip(const char* fileName) {
     addChildToContentLayer(tooltip);
     tooltip->runAction(
         engine::Sequence::create(engine::DelayTime::create(1.0f), engine::FadeOut::create(0.5f),
-                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+                                 engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
 }
 
-void DoctorScene::removeNode(engine::Node* node) {
+void DoctorScene::forgetAndRemove(engine::Node* node) {
     if (!node)
         return;
     // An injury that is gone is forgotten, so nothing reaches for it later.
@@ -357,9 +352,9 @@ void DoctorScene::cureIceBag() {
         engine::Sequence::create(rub, rub->reverse(), rub->clone(), rub->reverse(),
                                  engine::MoveTo::create(0.2f, iceBag->getOriPosition())));
     if (bruised) {
-        bruised->runAction(
-            engine::Sequence::create(engine::FadeOut::create(2.0f),
-                                     engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+        bruised->runAction(engine::Sequence::create(
+            engine::FadeOut::create(2.0f),
+            engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
     }
 }
 
@@ -461,7 +456,7 @@ void DoctorScene::treatEye(float x, engine::Sprite* eye) {
                                  engine::CallFuncN::create(this, &DoctorScene::cure_eyes)));
     bottle->runAction(
         engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+                                 engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
     // The eye clears; its picture stays, transparent.
     eye->runAction(
         engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f)));
@@ -476,7 +471,7 @@ void DoctorScene::cureXray() {
     addChildToContentLayer(film);
     film->runAction(
         engine::Sequence::create(engine::DelayTime::create(2.0f),
-                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+                                 engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
     if (!xrayTool)
         return;
     auto* pulse = engine::ScaleBy::create(0.1f, 1.1f);
@@ -520,9 +515,9 @@ void DoctorScene::treatSpot(Point at, engine::Sprite* injury) {
         engine::Sequence::create(engine::DelayTime::create(0.8f), engine::FadeOut::create(0.5f),
                                  engine::CallFuncN::create(this, &DoctorScene::cure_band)));
     if (injury) {
-        injury->runAction(
-            engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f),
-                                     engine::CallFuncN::create(this, &DoctorScene::removeNode)));
+        injury->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f),
+            engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
     }
 }
 
@@ -539,25 +534,25 @@ void DoctorScene::cure_medicine(engine::Node* /*node*/) {
 
 void DoctorScene::cure_thermometer(engine::Node* node) {
     mouth->setVisible(false);
-    removeNode(node);
+    forgetAndRemove(node);
     thermometer->setVisible(true);
 }
 
 void DoctorScene::cure_stab(engine::Node* node) {
     stab->runAction(engine::FadeOut::create(0.5f));
-    removeNode(node);
+    forgetAndRemove(node);
     bringHome(pliers);
 }
 
 void DoctorScene::cure_xray(engine::Node* /*node*/) {
     xrayDone = true;
     if (xrayTool)
-        removeNode(xrayTool);
+        forgetAndRemove(xrayTool);
     bringHome(xray);
 }
 
 void DoctorScene::cure_eyes(engine::Node* node) {
-    removeNode(node);
+    forgetAndRemove(node);
     bringHome(eyewash);
 }
 

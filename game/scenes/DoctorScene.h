@@ -48,7 +48,8 @@ class DoctorScene : public ExtensionScene {
     static engine::Rect convertToWorldRect(engine::Node* node);
     // A picture shown for a second at the left, then faded out.
     void addTooltip(const char* fileName);
-    void removeNode(engine::Node* node);
+    // Removes the node; an injury of the scene's is forgotten too.
+    void forgetAndRemove(engine::Node* node);
 
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 

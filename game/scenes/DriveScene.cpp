@@ -97,8 +97,7 @@ void DriveScene::loadNodes() {
     reseedRandom();
     isDay = randomBelow(2);
 
-    const engine::Size layer = bgLayer->getContentSize();
-    const engine::Point middle(layer.width / 2.0f, layer.height / 2.0f);
+    const engine::Point middle = centreOf(bgLayer);
     if (engine::Sprite* road = Utils::getUISprite(isDay ? "car_drive/ipad/bg_day_ipad.jpg"
                                                         : "car_drive/ipad/bg_night_ipad.jpg")) {
         road->setName("road");

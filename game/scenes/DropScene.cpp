@@ -88,11 +88,6 @@ float halfHeightOf(std::initializer_list<const char*> pictures) {
     return half;
 }
 
-engine::Point halfOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
-
 // A button without pictures over the whole of `layer`: it takes every touch
 // that reaches the layer.
 engine::ui::Button* addBlocker(engine::Node* layer) {
@@ -100,7 +95,7 @@ engine::ui::Button* addBlocker(engine::Node* layer) {
     blocker->setName("blocker");
     blocker->ignoreContentAdaptWithSize(false);
     blocker->setContentSize(layer->getContentSize());
-    blocker->setPosition(halfOf(layer));
+    blocker->setPosition(centreOf(layer));
     layer->addChild(blocker);
     return blocker;
 }
@@ -121,14 +116,14 @@ void DropScene::loadNodes() {
 
     background = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
     background->setName("building");
-    background->setPosition(halfOf(contentLayer));
+    background->setPosition(centreOf(contentLayer));
     addChildToContentLayer(background);
     background->setScale(bgLayer->getScale());
     fitBuilding();
 
     crane = uiSpriteOrEmpty("put_down_fire/crane.png");
     crane->setName("crane");
-    crane->setPosition(halfOf(background));
+    crane->setPosition(centreOf(background));
     background->addChild(crane, 0);
 
     RollCar* ambulance = RollCar::create(kAmbulanceType);
@@ -387,7 +382,7 @@ void DropScene::gameFailed(engine::Node* sender) {
     addChildToUILayer(overlay);
     engine::ui::Button* blocker = addBlocker(overlay);
 
-    const engine::Point middle = halfOf(overlay);
+    const engine::Point middle = centreOf(overlay);
     if (caughtCount < 1) {
         overlay->setName("retry");
         engine::Sprite* retry = uiSpriteOrEmpty("put_down_fire/retry.png");

@@ -71,16 +71,6 @@ constexpr float kTipFade = 0.5f;
 constexpr float kFireFade = 1.0f;
 constexpr float kSprayTick = 0.1f;
 
-// Milliseconds from `from` to `to`, two readings of the wrapping 32-bit clock.
-int32_t millisBetween(int32_t from, int32_t to) {
-    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-}
-
-engine::Point halfOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
-
 }  // namespace
 
 FireScene* FireScene::create() {
@@ -107,7 +97,7 @@ void FireScene::loadNodes() {
     const float k = contentSizeScaleRate();
     outsideView = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
     outsideView->setName("outsideView");
-    outsideView->setPosition(halfOf(contentLayer));
+    outsideView->setPosition(centreOf(contentLayer));
     outsideView->setScale(coverScale(outsideView->getContentSize(), bgLayer->getScale()));
     addChildToContentLayer(outsideView);
     // Placed by the 4:3 art's layout, whatever the picture's size.
@@ -115,7 +105,7 @@ void FireScene::loadNodes() {
 
     crane = uiSpriteOrEmpty("put_down_fire/crane.png");
     crane->setName("crane");
-    crane->setPosition(halfOf(outsideView));
+    crane->setPosition(centreOf(outsideView));
     outsideView->addChild(crane);
 
     arrivingVehicle = RollCar::create(gameData.car + 1);
@@ -240,7 +230,7 @@ void FireScene::intoRoom() {
 
     engine::Sprite* room = uiSpriteOrEmpty("room/room_bg_ipad_1.png");
     room->setName("room");
-    room->setPosition(halfOf(bgLayer));
+    room->setPosition(centreOf(bgLayer));
     addChildToBgLayer(room);
     room->setScale(kZoomScale);
     room->runAction(engine::ScaleTo::create(kZoomTime, 1.0f));
@@ -365,7 +355,7 @@ void FireScene::putdown(float /*dt*/) {
         unschedule(&FireScene::putdown);
         return;
     }
-    if (millisBetween(sprayStart, Utils::getCurrentTime()) < kSprayMillis)
+    if (Utils::millisBetween(sprayStart, Utils::getCurrentTime()) < kSprayMillis)
         return;
     sprayStart = -1;
     engine::RefPtr<engine::Sprite> fire(targetFire);
@@ -419,13 +409,9 @@ void FireScene::addTooltip(const char* name, engine::Point position) {
     tip->setName("tooltip");
     tip->setPosition(position);
     addChildToContentLayer(tip);
-    tip->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kTipShown), engine::FadeOut::create(kTipFade),
-        engine::CallFuncN::create(this, &FireScene::removeNode)));
-}
-
-void FireScene::removeNode(engine::Node* node) {
-    node->removeFromParent();
+    tip->runAction(engine::Sequence::create(engine::DelayTime::create(kTipShown),
+                                            engine::FadeOut::create(kTipFade),
+                                            engine::RemoveSelf::create()));
 }
 
 void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {

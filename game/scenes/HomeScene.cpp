@@ -24,17 +24,11 @@
 namespace {
 
 constexpr int kButtonZ = 90;
-constexpr int kDialogZ = 9999;
 constexpr float kFrameTime = 0.15f;
 
 constexpr const char* kAlarm = "Sounds/6.alarm-1.mp3";
 constexpr const char* kTruckEngine = "Sounds/TruckDriving1.mp3";
 constexpr const char* kSmoke = "UI/home/smoke.plist";
-
-engine::Point centreOf(engine::Node* layer) {
-    engine::Size size = layer->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
 
 }  // namespace
 
@@ -219,13 +213,6 @@ void HomeScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/)
     engine::log("%d", static_cast<int>(keyCode));
     if (keyCode != engine::KeyCode::Back)
         return;
-    Dialog* dialog = Dialog::create(engine::Size(650, 400),
-                                    reinterpret_cast<void*>(static_cast<intptr_t>(DialogQuit)), 2);
-    if (!dialog)
-        return;
-    dialog->setContentText("Are you sure you want to quit the game?");
-    dialog->setPositiveBtnText("YES");
-    dialog->setNegativeBtnText("CANCEL");
-    dialog->setCallback(this);
-    addChild(dialog, kDialogZ);
+    Dialog::open(this, DialogQuit, "Are you sure you want to quit the game?", "YES", "CANCEL",
+                 this);
 }

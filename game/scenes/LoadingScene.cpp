@@ -3,6 +3,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "jni/utils/ZuSystemFunction.h"
+#include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
 LoadingScene* LoadingScene::create() {
@@ -15,8 +16,7 @@ void LoadingScene::loadNodes() {
     if (!background)
         return;
     background->setScale(0.0f);
-    engine::Size layer = bgLayer->getContentSize();
-    background->setPosition(engine::Point(layer.width / 2.0f, layer.height / 2.0f));
+    background->setPosition(centreOf(bgLayer));
     addChildToBgLayer(background);
 }
 

@@ -77,7 +77,7 @@ void PuzzleScene::loadNodes() {
         }
         pieceItems.emplace_back(item);
         const engine::Size size = sprite->getContentSize();
-        sprite->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
+        sprite->setPosition(centreOf(sprite));
         sprite->setOriPosition(sprite->getPosition());
         item->addChild(sprite);
         sprite->setOnSpliceListener(this, &PuzzleScene::onSplice);

@@ -38,10 +38,6 @@ constexpr const char* kNoAccessMessage =
 constexpr const char* kNotSavedMessage =
     "Your image was unable to be saved. Please check your device storage and try again.";
 
-Point scaled(Point p) {
-    return p * contentSizeScaleRate();
-}
-
 }  // namespace
 
 VictoryScene* VictoryScene::create() {

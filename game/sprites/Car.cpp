@@ -9,6 +9,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "utils/Pictures.h"
+#include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -18,11 +19,6 @@ namespace {
 constexpr engine::Point kSteerPivot(410.0f, 0.0f);
 constexpr engine::Size kBumpBoxSize(360.0f, 60.0f);
 constexpr engine::Color4B kBumpBoxColor{100, 200, 200, 0};
-
-engine::Point centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
 
 }  // namespace
 

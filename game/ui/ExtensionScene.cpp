@@ -27,7 +27,6 @@ constexpr int kBgLayerZ = 10;
 constexpr int kContentLayerZ = 20;
 constexpr int kUILayerZ = 90;
 constexpr int kButtonZ = 90;
-constexpr int kDialogZ = 9999;
 constexpr float kSlideSeconds = 0.2f;
 
 int liveScenes = 0;
@@ -64,8 +63,7 @@ engine::Sprite* ExtensionScene::addBackground(const char* picture) {
     engine::Sprite* background = Utils::getUISprite(picture);
     if (!background)
         return nullptr;
-    const engine::Size& size = bgLayer->getContentSize();
-    background->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
+    background->setPosition(centreOf(bgLayer));
     addChildToBgLayer(background);
     return background;
 }
@@ -155,17 +153,10 @@ void ExtensionScene::loadBanner() {
 }
 
 void ExtensionScene::askToStartOver(bool fromHomeButton) {
-    Dialog* dialog = Dialog::create(engine::Size(650, 400),
-                                    reinterpret_cast<void*>(static_cast<intptr_t>(DialogHome)), 2);
-    if (!dialog)
-        return;
-    dialog->setContentText("Are you sure you want to start over?");
-    dialog->setPositiveBtnText("YES");
-    dialog->setNegativeBtnText("NO");
-    dialog->setCallback(this);
-    if (fromHomeButton)
+    Dialog* dialog =
+        Dialog::open(this, DialogHome, "Are you sure you want to start over?", "YES", "NO", this);
+    if (dialog && fromHomeButton)
         dialog->setFuncType(DialogHome);
-    addChild(dialog, kDialogZ);
 }
 
 void ExtensionScene::onHomeClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
