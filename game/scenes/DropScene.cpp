@@ -137,20 +137,9 @@ void DropScene::loadNodes() {
         engine::Sequence::create(engine::DelayTime::create(kRollTime),
                                  engine::CallFunc::create(this, &DropScene::stopAmbulance)));
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = listener->onTouchEnded;
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, true, &DropScene::onTouchBegan, &DropScene::onTouchMoved, &DropScene::onTouchEnded,
+        &DropScene::onTouchEnded);
 
     hint();
     loadBanner();

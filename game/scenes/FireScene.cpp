@@ -251,18 +251,9 @@ void FireScene::intoRoom() {
     extinguisherHome = ccpUI(930, 120, PaddingRight, PaddingBottom);
     placeTool(extinguisher, extinguisherHome, kExtinguisherSprayArea * k);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
-    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, true, &FireScene::onTouchBegan, &FireScene::onTouchMoved, &FireScene::onTouchEnd,
+        &FireScene::onTouchEnd);
 
     engine::NotificationCenter::getInstance()->addObserver(this, &FireScene::onBannerClick,
                                                            "bannerClick");

@@ -45,17 +45,8 @@ void Car::initCar() {
     steeringWheel->setPosition(centreOf(carBody));
     carBody->addChild(steeringWheel);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, false, &Car::onTouchBegan, &Car::onTouchMoved, nullptr, nullptr);
 
     bumpBox = engine::LayerColor::create(kBumpBoxColor, kBumpBoxSize.width, kBumpBoxSize.height);
     bumpBox->setIgnoreAnchorPointForPosition(false);
