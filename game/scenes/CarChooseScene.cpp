@@ -39,7 +39,7 @@ void CarChooseScene::loadNodes() {
 
     pageView = PageViewET::create();
     pageView->setName("pageView");
-    pageView->setContentSize(engine::Director::getInstance()->getWinSize());
+    pageView->setContentSize(engine::Director::getInstance()->getVisibleSize());
     const engine::Size pageSize = pageView->getContentSize();
     for (int page = 0; page < 2; ++page) {
         auto* container = engine::ui::Layout::create();

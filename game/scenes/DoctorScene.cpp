@@ -241,10 +241,10 @@ void DoctorScene::addTooltip(const char* fileName) {
     addChildToContentLayer(tooltip);
     tooltip->runAction(
         engine::Sequence::create(engine::DelayTime::create(1.0f), engine::FadeOut::create(0.5f),
-                                 engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
+                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
 }
 
-void DoctorScene::forgetAndRemove(engine::Node* node) {
+void DoctorScene::removeNode(engine::Node* node) {
     if (!node)
         return;
     // An injury that is gone is forgotten, so nothing reaches for it later.
@@ -352,9 +352,9 @@ void DoctorScene::cureIceBag() {
         engine::Sequence::create(rub, rub->reverse(), rub->clone(), rub->reverse(),
                                  engine::MoveTo::create(0.2f, iceBag->getOriPosition())));
     if (bruised) {
-        bruised->runAction(engine::Sequence::create(
-            engine::FadeOut::create(2.0f),
-            engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
+        bruised->runAction(
+            engine::Sequence::create(engine::FadeOut::create(2.0f),
+                                     engine::CallFuncN::create(this, &DoctorScene::removeNode)));
     }
 }
 
@@ -456,7 +456,7 @@ void DoctorScene::treatEye(float x, engine::Sprite* eye) {
                                  engine::CallFuncN::create(this, &DoctorScene::cure_eyes)));
     bottle->runAction(
         engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                 engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
+                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
     // The eye clears; its picture stays, transparent.
     eye->runAction(
         engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f)));
@@ -471,7 +471,7 @@ void DoctorScene::cureXray() {
     addChildToContentLayer(film);
     film->runAction(
         engine::Sequence::create(engine::DelayTime::create(2.0f),
-                                 engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
+                                 engine::CallFuncN::create(this, &DoctorScene::removeNode)));
     if (!xrayTool)
         return;
     auto* pulse = engine::ScaleBy::create(0.1f, 1.1f);
@@ -515,9 +515,9 @@ void DoctorScene::treatSpot(Point at, engine::Sprite* injury) {
         engine::Sequence::create(engine::DelayTime::create(0.8f), engine::FadeOut::create(0.5f),
                                  engine::CallFuncN::create(this, &DoctorScene::cure_band)));
     if (injury) {
-        injury->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f),
-            engine::CallFuncN::create(this, &DoctorScene::forgetAndRemove)));
+        injury->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f),
+                                     engine::CallFuncN::create(this, &DoctorScene::removeNode)));
     }
 }
 
@@ -534,25 +534,25 @@ void DoctorScene::cure_medicine(engine::Node* /*node*/) {
 
 void DoctorScene::cure_thermometer(engine::Node* node) {
     mouth->setVisible(false);
-    forgetAndRemove(node);
+    removeNode(node);
     thermometer->setVisible(true);
 }
 
 void DoctorScene::cure_stab(engine::Node* node) {
     stab->runAction(engine::FadeOut::create(0.5f));
-    forgetAndRemove(node);
+    removeNode(node);
     bringHome(pliers);
 }
 
 void DoctorScene::cure_xray(engine::Node* /*node*/) {
     xrayDone = true;
     if (xrayTool)
-        forgetAndRemove(xrayTool);
+        removeNode(xrayTool);
     bringHome(xray);
 }
 
 void DoctorScene::cure_eyes(engine::Node* node) {
-    forgetAndRemove(node);
+    removeNode(node);
     bringHome(eyewash);
 }
 

@@ -49,7 +49,7 @@ class DoctorScene : public ExtensionScene {
     // A picture shown for a second at the left, then faded out.
     void addTooltip(const char* fileName);
     // Removes the node; an injury of the scene's is forgotten too.
-    void forgetAndRemove(engine::Node* node);
+    void removeNode(engine::Node* node);
 
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 

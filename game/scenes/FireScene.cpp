@@ -400,9 +400,13 @@ void FireScene::addTooltip(const char* name, engine::Point position) {
     tip->setName("tooltip");
     tip->setPosition(position);
     addChildToContentLayer(tip);
-    tip->runAction(engine::Sequence::create(engine::DelayTime::create(kTipShown),
-                                            engine::FadeOut::create(kTipFade),
-                                            engine::RemoveSelf::create()));
+    tip->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kTipShown), engine::FadeOut::create(kTipFade),
+        engine::CallFuncN::create(this, &FireScene::removeNode)));
+}
+
+void FireScene::removeNode(engine::Node* node) {
+    node->removeFromParent();
 }
 
 void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {

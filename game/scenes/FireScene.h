@@ -33,6 +33,7 @@ class FireScene : public ExtensionScene {
     void onTouchEnd();
     void onBannerClick(engine::Ref* sender);
     void addTooltip(const char* name, engine::Point position);
+    void removeNode(engine::Node* node);
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
     void onExitTransitionDidStart() override;
 

@@ -87,7 +87,7 @@ void VictoryScene::onCameraClick(engine::Ref* /*sender*/, engine::ui::TouchEvent
 
 void VictoryScene::screenshot() {
     cameraEnabled = false;
-    engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::Size window = engine::Director::getInstance()->getVisibleSize();
     engine::RefPtr<engine::RenderTexture> photo = engine::RenderTexture::create(
         static_cast<int>(window.width), static_cast<int>(window.height));
     if (photo) {

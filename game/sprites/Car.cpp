@@ -24,7 +24,7 @@ constexpr engine::Color4B kBumpBoxColor{100, 200, 200, 0};
 
 Car* Car::create() {
     auto* car = new Car();
-    engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::Size window = engine::Director::getInstance()->getVisibleSize();
     car->initWithColor(engine::Color4B{0, 0, 0, 0}, window.width, window.height);
     car->autorelease();
     car->initCar();

@@ -64,7 +64,7 @@ EventListenerTouchOneByOne* listenOn(Node* node, Journal& journal, const std::st
 Scene* freshScene() {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    Director::getInstance()->mainLoop(0.016f);
+    Director::getInstance()->runFrame(0.016f);
     return scene;
 }
 

@@ -162,7 +162,7 @@ class SceneTest : public GameTest {
         return next ? next->name : "";
     }
 
-    static void frame() { engine::Director::getInstance()->mainLoop(kFrame); }
+    static void frame() { engine::Director::getInstance()->runFrame(kFrame); }
     static void wait(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
             frame();
