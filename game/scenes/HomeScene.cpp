@@ -50,10 +50,7 @@ void HomeScene::loadNodes() {
 
     hideBaseButtons();
 
-    if (engine::Sprite* background = Utils::getUISprite("home/bg.jpg")) {
-        background->setPosition(centreOf(bgLayer));
-        addChildToBgLayer(background);
-    }
+    addBackground("home/bg.jpg");
 
     auto* play = engine::ui::Button::create(Utils::getUIFilePath("home/play.png"));
     play->setName("playButton");

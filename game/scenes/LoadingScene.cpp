@@ -3,8 +3,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "jni/utils/ZuSystemFunction.h"
-#include "utils/ScreenPlacement.h"
-#include "utils/Utils.h"
 
 LoadingScene* LoadingScene::create() {
     return createScene(new LoadingScene());
@@ -12,12 +10,9 @@ LoadingScene* LoadingScene::create() {
 
 void LoadingScene::loadNodes() {
     hideBaseButtons();
-    background = Utils::getUISprite("loadingbg.png");
-    if (!background)
-        return;
-    background->setScale(0.0f);
-    background->setPosition(centreOf(bgLayer));
-    addChildToBgLayer(background);
+    background = addBackground("loadingbg.png");
+    if (background)
+        background->setScale(0.0f);
 }
 
 void LoadingScene::onEnterTransitionDidFinish() {
