@@ -152,14 +152,7 @@ void DriveScene::hint() {
     addSteerHint(overlay);
 
     // Any tap on the screen ends the hint.
-    const engine::Size size = overlay->getContentSize();
-    auto* catcher = engine::ui::Button::create();
-    catcher->setName("hintButton");
-    catcher->ignoreContentAdaptWithSize(false);
-    catcher->setContentSize(size);
-    catcher->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
-    catcher->addTouchEventListener(this, &DriveScene::removeDialog);
-    overlay->addChild(catcher);
+    addBlocker(overlay, "hintButton")->addTouchEventListener(this, &DriveScene::removeDialog);
 }
 
 void DriveScene::removeDialog(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {

@@ -88,18 +88,6 @@ float halfHeightOf(std::initializer_list<const char*> pictures) {
     return half;
 }
 
-// A button without pictures over the whole of `layer`: it takes every touch
-// that reaches the layer.
-engine::ui::Button* addBlocker(engine::Node* layer) {
-    auto* blocker = engine::ui::Button::create();
-    blocker->setName("blocker");
-    blocker->ignoreContentAdaptWithSize(false);
-    blocker->setContentSize(layer->getContentSize());
-    blocker->setPosition(centreOf(layer));
-    layer->addChild(blocker);
-    return blocker;
-}
-
 }  // namespace
 
 DropScene* DropScene::create() {
@@ -369,7 +357,7 @@ void DropScene::gameFailed(engine::Node* sender) {
     overlay->setTag(kOverlayTag);
     overlay->setLocalZOrder(kFailZ);
     addChildToUILayer(overlay);
-    engine::ui::Button* blocker = addBlocker(overlay);
+    engine::ui::Button* blocker = addBlocker(overlay, "blocker");
 
     const engine::Point middle = centreOf(overlay);
     if (caughtCount < 1) {

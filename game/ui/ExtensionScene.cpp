@@ -68,6 +68,16 @@ engine::Sprite* ExtensionScene::addBackground(const char* picture) {
     return background;
 }
 
+engine::ui::Button* ExtensionScene::addBlocker(engine::Node* layer, const char* name) {
+    auto* blocker = engine::ui::Button::create();
+    blocker->setName(name);
+    blocker->ignoreContentAdaptWithSize(false);
+    blocker->setContentSize(layer->getContentSize());
+    blocker->setPosition(centreOf(layer));
+    layer->addChild(blocker);
+    return blocker;
+}
+
 void ExtensionScene::hideBaseButtons() {
     for (engine::ui::Button* button : {homeButton, moregameButton, nextButton}) {
         button->setVisible(false);

@@ -126,6 +126,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // The scene's full-screen picture at the background layer's centre;
     // null, with nothing added, when it cannot be loaded.
     engine::Sprite* addBackground(const char* picture);
+    // A button without pictures over the whole of `layer`, named `name`: it
+    // takes every touch that reaches the layer (an overlay a tap ends).
+    static engine::ui::Button* addBlocker(engine::Node* layer, const char* name);
 
     std::unique_ptr<ZuAds> ads;
     engine::Layer* bgLayer = nullptr;
