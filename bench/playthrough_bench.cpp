@@ -41,6 +41,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "scenes/SceneTable.h"
 
 namespace fs = std::filesystem;
 
@@ -251,7 +252,7 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
         double interval = engine::Director::getInstance()->getAnimationInterval();
         host.shutdown();
         ::unsetenv("BRASSLO_PICTURES_DIR");
-        if (code != 0 || lastName != "VictoryScene" || photos != 2) {
+        if (code != 0 || lastName != sceneTable().back().name || photos != 2) {
             std::fprintf(stderr,
                          "playthrough_bench: the play did not go through: exit code %d, last "
                          "scene %s, %zu photos\n",

@@ -55,7 +55,8 @@ const char* usageText() {
            "               [--screenshot-dir DIR] [--draw-every-frame] [--in-window]\n"
            "               [--lang CODE] [--package DIR] [--writable DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
-           "               [--texture-budget MIB]\n";
+           "               [--texture-budget MIB]\n"
+           "       brasslo --print-scene-chain\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -89,6 +90,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         }
         if (arg == "--in-window") {
             out.inWindow = true;
+            continue;
+        }
+        if (arg == "--print-scene-chain") {
+            out.printSceneChain = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

@@ -270,6 +270,10 @@ int main(int argc, char** argv) {
         std::fputs(brasslo::usageText(), stdout);
         return 0;
     }
+    if (options.printSceneChain) {
+        std::fputs(brasslo::sceneChainText().c_str(), stdout);
+        return 0;
+    }
     if (!brasslo::acceptStartRequest(options.start, error)) {
         std::fprintf(stderr, "brasslo: %s\n", error.c_str());
         return 2;

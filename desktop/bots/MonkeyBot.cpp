@@ -157,23 +157,8 @@ std::vector<Placeable> placeablesOnScreen() {
     return found;
 }
 
-// The scenes a game bot plays, and its name.
-struct SceneBot {
-    const char* scene;
-    const char* bot;
-};
-constexpr SceneBot kSceneBots[] = {
-    {"DriveScene", "drive"}, {"FireScene", "fire"}, {"DropScene", "drop"}};
-
 const char* botFor(const engine::Scene* scene) {
-    if (!scene)
-        return nullptr;
-    const std::string name = engine::getClassName(typeid(*scene));
-    for (const SceneBot& entry : kSceneBots) {
-        if (name == entry.scene)
-            return entry.bot;
-    }
-    return nullptr;
+    return scene ? botForScene(engine::getClassName(typeid(*scene))) : nullptr;
 }
 
 // Per frame of a gesture under way: the back key pressed with the finger

@@ -1,7 +1,7 @@
 // The scene director: owns the scheduler, the action manager and the event
 // dispatcher, holds the one running scene and drives the frame loop.
 //
-// One frame (mainLoop): the clock's delta → scheduler (per-frame updates,
+// One frame (runFrame): the clock's delta → scheduler (per-frame updates,
 // timers, then actions) unless paused → a pending scene replacement → drawing
 // → the autorelease pool is emptied. Input is dispatched by the host before
 // the frame, and keeps working while the director is paused.
@@ -71,9 +71,9 @@ class Director {
 
     // One frame with the delta measured on the clock (in simulated time the
     // clock is first advanced by one animation interval).
-    void mainLoop();
+    void runFrame();
     // One frame with an explicit delta; simulated time advances by it.
-    void mainLoop(float dt);
+    void runFrame(float dt);
     float getDeltaTime() const { return deltaTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
@@ -83,7 +83,6 @@ class Director {
     // Visible area in design units (the view's design resolution).
     Size getVisibleSize() const;
     Point getVisibleOrigin() const;
-    Size getWinSize() const { return getVisibleSize(); }
     // The backend that draws the running scene; none in core-only runs.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
@@ -99,7 +98,8 @@ class Director {
   private:
     Director();
     ~Director();
-    void runFrame(float dt);
+    // The frame's work, whichever clock gave its delta.
+    void playFrame(float dt);
     void applyNextScene();
     // Reports "scene" with the new running scene's class name.
     void reportSceneChanged();

@@ -21,7 +21,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -44,6 +46,23 @@ class EventDispatcher {
     // The listener is retained until removed; the node is not (its destructor
     // removes its listeners). A listener can be registered once at a time.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // How a node listens to touches with its own handlers: a one-by-one
+    // listener whose phases call `owner`'s member functions, added with the
+    // owner's scene-graph priority, and returned for the owner to keep or
+    // remove. Each handler takes (Touch*, Event*), (Touch*) or nothing (the
+    // began one returns whether it claims the touch), or is nullptr for none.
+    template <class Owner, class Began, class Moved, class Ended, class Cancelled>
+    EventListenerTouchOneByOne* addTouchHandlers(Owner* owner, bool swallow, Began began,
+                                                 Moved moved, Ended ended, Cancelled cancelled) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = touchHandler<bool>(owner, began);
+        listener->onTouchMoved = touchHandler<void>(owner, moved);
+        listener->onTouchEnded = touchHandler<void>(owner, ended);
+        listener->onTouchCancelled = touchHandler<void>(owner, cancelled);
+        addEventListenerWithSceneGraphPriority(listener, owner);
+        return listener;
+    }
     // 0 is the scene graph's own level and is refused.
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
@@ -83,6 +102,22 @@ class EventDispatcher {
     size_t getActiveTouchCount() const { return touches_.size(); }
 
   private:
+    template <class Result, class Owner, class Method>
+    static std::function<Result(Touch*, Event*)> touchHandler(Owner* owner, Method method) {
+        if constexpr (std::is_null_pointer_v<Method>) {
+            return nullptr;
+        } else {
+            return [owner, method](Touch* touch, Event* event) -> Result {
+                if constexpr (std::is_invocable_v<Method, Owner*, Touch*, Event*>)
+                    return (owner->*method)(touch, event);
+                else if constexpr (std::is_invocable_v<Method, Owner*, Touch*>)
+                    return (owner->*method)(touch);
+                else
+                    return (owner->*method)();
+            };
+        }
+    }
+
     // A listener as it was registered when a dispatch began.
     struct Entry {
         RefPtr<EventListener> listener;

@@ -25,7 +25,7 @@ bool LaunchDelegate::applicationDidFinishLaunching() {
         director->setRenderView(view);
     }
 
-    screenSize = view->getFrameSize();
+    screenSize = view->getWindowSize();
     if (!(screenSize.width > 0.0f) || !(screenSize.height > 0.0f)) {
         // A surface without area would turn every global below into inf/NaN.
         engine::log("screen adaptation: the view has no area (%gx%g), using the design size",

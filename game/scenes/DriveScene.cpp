@@ -10,7 +10,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/FireScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/Car.h"
 #include "ui/SteerHint.h"
@@ -98,8 +97,7 @@ void DriveScene::loadNodes() {
     reseedRandom();
     isDay = randomBelow(2);
 
-    const engine::Size layer = bgLayer->getContentSize();
-    const engine::Point middle(layer.width / 2.0f, layer.height / 2.0f);
+    const engine::Point middle = centreOf(bgLayer);
     if (engine::Sprite* road = Utils::getUISprite(isDay ? "car_drive/ipad/bg_day_ipad.jpg"
                                                         : "car_drive/ipad/bg_night_ipad.jpg")) {
         road->setName("road");
@@ -154,14 +152,7 @@ void DriveScene::hint() {
     addSteerHint(overlay);
 
     // Any tap on the screen ends the hint.
-    const engine::Size size = overlay->getContentSize();
-    auto* catcher = engine::ui::Button::create();
-    catcher->setName("hintButton");
-    catcher->ignoreContentAdaptWithSize(false);
-    catcher->setContentSize(size);
-    catcher->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
-    catcher->addTouchEventListener(this, &DriveScene::removeDialog);
-    overlay->addChild(catcher);
+    addBlocker(overlay, "hintButton")->addTouchEventListener(this, &DriveScene::removeDialog);
 }
 
 void DriveScene::removeDialog(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
@@ -312,7 +303,7 @@ void DriveScene::_shakeScreen() {
 void DriveScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    if (changeScene(makeScene<FireScene>, SceneEntry::SlideFromRight, LeaveSound::Next))
+    if (goToNextScene())
         MySoundUtil::getInstance()->stopLoopSound(kEngineLoop);
 }
 

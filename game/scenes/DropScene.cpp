@@ -17,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/DoctorScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -89,23 +88,6 @@ float halfHeightOf(std::initializer_list<const char*> pictures) {
     return half;
 }
 
-engine::Point halfOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
-
-// A button without pictures over the whole of `layer`: it takes every touch
-// that reaches the layer.
-engine::ui::Button* addBlocker(engine::Node* layer) {
-    auto* blocker = engine::ui::Button::create();
-    blocker->setName("blocker");
-    blocker->ignoreContentAdaptWithSize(false);
-    blocker->setContentSize(layer->getContentSize());
-    blocker->setPosition(halfOf(layer));
-    layer->addChild(blocker);
-    return blocker;
-}
-
 }  // namespace
 
 DropScene* DropScene::create() {
@@ -122,14 +104,14 @@ void DropScene::loadNodes() {
 
     background = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
     background->setName("building");
-    background->setPosition(halfOf(contentLayer));
+    background->setPosition(centreOf(contentLayer));
     addChildToContentLayer(background);
     background->setScale(bgLayer->getScale());
     fitBuilding();
 
     crane = uiSpriteOrEmpty("put_down_fire/crane.png");
     crane->setName("crane");
-    crane->setPosition(halfOf(background));
+    crane->setPosition(centreOf(background));
     background->addChild(crane, 0);
 
     RollCar* ambulance = RollCar::create(kAmbulanceType);
@@ -143,20 +125,9 @@ void DropScene::loadNodes() {
         engine::Sequence::create(engine::DelayTime::create(kRollTime),
                                  engine::CallFunc::create(this, &DropScene::stopAmbulance)));
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = listener->onTouchEnded;
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, true, &DropScene::onTouchBegan, &DropScene::onTouchMoved, &DropScene::onTouchEnded,
+        &DropScene::onTouchEnded);
 
     hint();
     loadBanner();
@@ -386,9 +357,9 @@ void DropScene::gameFailed(engine::Node* sender) {
     overlay->setTag(kOverlayTag);
     overlay->setLocalZOrder(kFailZ);
     addChildToUILayer(overlay);
-    engine::ui::Button* blocker = addBlocker(overlay);
+    engine::ui::Button* blocker = addBlocker(overlay, "blocker");
 
-    const engine::Point middle = halfOf(overlay);
+    const engine::Point middle = centreOf(overlay);
     if (caughtCount < 1) {
         overlay->setName("retry");
         engine::Sprite* retry = uiSpriteOrEmpty("put_down_fire/retry.png");
@@ -451,7 +422,7 @@ void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType 
     if (type != engine::ui::TouchEventType::Ended || isLeaving())
         return;
     stopAmbulance();
-    changeScene(makeScene<DoctorScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
+    goToNextScene();
 }
 
 void DropScene::onExitTransitionDidStart() {

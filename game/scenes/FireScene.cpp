@@ -16,7 +16,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/DropScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -72,16 +71,6 @@ constexpr float kTipFade = 0.5f;
 constexpr float kFireFade = 1.0f;
 constexpr float kSprayTick = 0.1f;
 
-// Milliseconds from `from` to `to`, two readings of the wrapping 32-bit clock.
-int32_t millisBetween(int32_t from, int32_t to) {
-    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-}
-
-engine::Point halfOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
-
 }  // namespace
 
 FireScene* FireScene::create() {
@@ -108,7 +97,7 @@ void FireScene::loadNodes() {
     const float k = contentSizeScaleRate();
     outsideView = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
     outsideView->setName("outsideView");
-    outsideView->setPosition(halfOf(contentLayer));
+    outsideView->setPosition(centreOf(contentLayer));
     outsideView->setScale(coverScale(outsideView->getContentSize(), bgLayer->getScale()));
     addChildToContentLayer(outsideView);
     // Placed by the 4:3 art's layout, whatever the picture's size.
@@ -116,7 +105,7 @@ void FireScene::loadNodes() {
 
     crane = uiSpriteOrEmpty("put_down_fire/crane.png");
     crane->setName("crane");
-    crane->setPosition(halfOf(outsideView));
+    crane->setPosition(centreOf(outsideView));
     outsideView->addChild(crane);
 
     arrivingVehicle = RollCar::create(gameData.car + 1);
@@ -241,7 +230,7 @@ void FireScene::intoRoom() {
 
     engine::Sprite* room = uiSpriteOrEmpty("room/room_bg_ipad_1.png");
     room->setName("room");
-    room->setPosition(halfOf(bgLayer));
+    room->setPosition(centreOf(bgLayer));
     addChildToBgLayer(room);
     room->setScale(kZoomScale);
     room->runAction(engine::ScaleTo::create(kZoomTime, 1.0f));
@@ -262,18 +251,9 @@ void FireScene::intoRoom() {
     extinguisherHome = ccpUI(930, 120, PaddingRight, PaddingBottom);
     placeTool(extinguisher, extinguisherHome, kExtinguisherSprayArea * k);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
-    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, true, &FireScene::onTouchBegan, &FireScene::onTouchMoved, &FireScene::onTouchEnd,
+        &FireScene::onTouchEnd);
 
     engine::NotificationCenter::getInstance()->addObserver(this, &FireScene::onBannerClick,
                                                            "bannerClick");
@@ -366,7 +346,7 @@ void FireScene::putdown(float /*dt*/) {
         unschedule(&FireScene::putdown);
         return;
     }
-    if (millisBetween(sprayStart, Utils::getCurrentTime()) < kSprayMillis)
+    if (Utils::millisBetween(sprayStart, Utils::getCurrentTime()) < kSprayMillis)
         return;
     sprayStart = -1;
     engine::RefPtr<engine::Sprite> fire(targetFire);
@@ -434,7 +414,7 @@ void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType 
         return;
     // The crackle stops with the sprays: the next scene's sounds come alone.
     stopSceneLoops();
-    changeScene(makeScene<DropScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
+    goToNextScene();
 }
 
 void FireScene::onExitTransitionDidStart() {

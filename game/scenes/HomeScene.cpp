@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "jni/ZuAds.h"
 #include "scenes/ArtTables.h"
-#include "scenes/PersonChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
 #include "utils/Pictures.h"
@@ -25,17 +24,11 @@
 namespace {
 
 constexpr int kButtonZ = 90;
-constexpr int kDialogZ = 9999;
 constexpr float kFrameTime = 0.15f;
 
 constexpr const char* kAlarm = "Sounds/6.alarm-1.mp3";
 constexpr const char* kTruckEngine = "Sounds/TruckDriving1.mp3";
 constexpr const char* kSmoke = "UI/home/smoke.plist";
-
-engine::Point centreOf(engine::Node* layer) {
-    engine::Size size = layer->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
 
 }  // namespace
 
@@ -57,10 +50,7 @@ void HomeScene::loadNodes() {
 
     hideBaseButtons();
 
-    if (engine::Sprite* background = Utils::getUISprite("home/bg.jpg")) {
-        background->setPosition(centreOf(bgLayer));
-        addChildToBgLayer(background);
-    }
+    addBackground("home/bg.jpg");
 
     auto* play = engine::ui::Button::create(Utils::getUIFilePath("home/play.png"));
     play->setName("playButton");
@@ -209,7 +199,7 @@ void HomeScene::crash() {
 }
 
 void HomeScene::leaveForOutfits() {
-    if (changeScene(makeScene<PersonChooseScene>, SceneEntry::SlideFromRight, LeaveSound::None))
+    if (goToNextScene())
         MySoundUtil::getInstance()->stopLoopSound(kAlarm);
 }
 
@@ -220,13 +210,6 @@ void HomeScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/)
     engine::log("%d", static_cast<int>(keyCode));
     if (keyCode != engine::KeyCode::Back)
         return;
-    Dialog* dialog = Dialog::create(engine::Size(650, 400),
-                                    reinterpret_cast<void*>(static_cast<intptr_t>(DialogQuit)), 2);
-    if (!dialog)
-        return;
-    dialog->setContentText("Are you sure you want to quit the game?");
-    dialog->setPositiveBtnText("YES");
-    dialog->setNegativeBtnText("CANCEL");
-    dialog->setCallback(this);
-    addChild(dialog, kDialogZ);
+    Dialog::open(this, DialogQuit, "Are you sure you want to quit the game?", "YES", "CANCEL",
+                 this);
 }

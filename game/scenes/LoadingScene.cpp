@@ -3,8 +3,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "jni/utils/ZuSystemFunction.h"
-#include "scenes/HomeScene.h"
-#include "utils/Utils.h"
 
 LoadingScene* LoadingScene::create() {
     return createScene(new LoadingScene());
@@ -12,13 +10,9 @@ LoadingScene* LoadingScene::create() {
 
 void LoadingScene::loadNodes() {
     hideBaseButtons();
-    background = Utils::getUISprite("loadingbg.png");
-    if (!background)
-        return;
-    background->setScale(0.0f);
-    engine::Size layer = bgLayer->getContentSize();
-    background->setPosition(engine::Point(layer.width / 2.0f, layer.height / 2.0f));
-    addChildToBgLayer(background);
+    background = addBackground("loadingbg.png");
+    if (background)
+        background->setScale(0.0f);
 }
 
 void LoadingScene::onEnterTransitionDidFinish() {
@@ -31,7 +25,7 @@ void LoadingScene::onEnterTransitionDidFinish() {
 void LoadingScene::loadingCallBack(float /*elapsed*/) {
     // Answering YES to the start-over question may have sent the game home
     // already; a second home scene must not follow it in.
-    if (changeScene(makeLaunchHome, SceneEntry::AtOnce, LeaveSound::None))
+    if (goToNextScene())
         ZuSystemFunction().showNewsBlast();
 }
 

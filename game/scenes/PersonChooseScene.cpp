@@ -6,7 +6,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "scenes/CarChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
@@ -108,6 +107,5 @@ void PersonChooseScene::onDress(int number) {
 void PersonChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    // Straight to the vehicles: this is the one next button without a slide.
-    changeScene(makeScene<CarChooseScene>, SceneEntry::AtOnce, LeaveSound::Next);
+    goToNextScene();
 }

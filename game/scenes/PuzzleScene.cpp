@@ -8,7 +8,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
-#include "scenes/DriveScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/SpliceSprite.h"
 #include "ui/ListViewET.h"
@@ -78,7 +77,7 @@ void PuzzleScene::loadNodes() {
         }
         pieceItems.emplace_back(item);
         const engine::Size size = sprite->getContentSize();
-        sprite->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
+        sprite->setPosition(centreOf(sprite));
         sprite->setOriPosition(sprite->getPosition());
         item->addChild(sprite);
         sprite->setOnSpliceListener(this, &PuzzleScene::onSplice);
@@ -165,5 +164,5 @@ void PuzzleScene::onSplice(engine::Ref* sender) {
 void PuzzleScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    changeScene(makeScene<DriveScene>, SceneEntry::SlideFromRight, LeaveSound::Next);
+    goToNextScene();
 }

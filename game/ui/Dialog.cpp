@@ -32,6 +32,23 @@ float textSize(float normal) {
 
 }  // namespace
 
+Dialog* Dialog::open(engine::Node* scene, DialogFuncType code, const char* content,
+                     const char* positive, const char* negative, DialogCallback* callback) {
+    // Above every layer of a scene.
+    constexpr int kDialogZ = 9999;
+    Dialog* dialog = create(engine::Size(650, 400),
+                            reinterpret_cast<void*>(static_cast<intptr_t>(code)), negative ? 2 : 1);
+    if (!dialog || !scene)
+        return nullptr;
+    dialog->setContentText(content);
+    dialog->setPositiveBtnText(positive);
+    if (negative)
+        dialog->setNegativeBtnText(negative);
+    dialog->setCallback(callback);
+    scene->addChild(dialog, kDialogZ);
+    return dialog;
+}
+
 Dialog* Dialog::create(engine::Size size, void* userData, int buttonCount) {
     GameManager* manager = GameManager::getInstance();
     if (manager->getDialogIsShowing() || manager->getDialogIsClosing())

@@ -43,6 +43,13 @@ class Dialog : public engine::LayerColor {
     // while a change of scene is pending or sliding.
     // `buttonCount` 1 shows the positive button alone, anything else both.
     static Dialog* create(engine::Size size, void* userData, int buttonCount);
+    // How the game opens its questions and notices: the 650 x 400 dialog
+    // with `code` as its user data, `content`, the positive button's text
+    // and the negative one's (none: the positive button alone), answering
+    // `callback` (may be null), on top of everything in `scene`. Null, with
+    // nothing opened, where `create` refuses or there is no scene.
+    static Dialog* open(engine::Node* scene, DialogFuncType code, const char* content,
+                        const char* positive, const char* negative, DialogCallback* callback);
 
     virtual void setContentText(const char* text);
     virtual void setPositiveBtnText(const char* text);

@@ -90,6 +90,13 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // Whether the scene has asked for its successor: it is on its way out.
     bool isLeaving() const { return leaving; }
 
+    // The move on along the chain, what every next handler and timed
+    // hand-over calls: to the scene after this one in the scene table, as
+    // this one's row says, by changeScene (so once only). It stops nothing:
+    // what the scene started and must silence it stops itself. False, with
+    // nothing done, for the last scene of the chain.
+    bool goToNextScene();
+
   protected:
     ExtensionScene();
     ~ExtensionScene() override;
@@ -119,6 +126,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // The scene's full-screen picture at the background layer's centre;
     // null, with nothing added, when it cannot be loaded.
     engine::Sprite* addBackground(const char* picture);
+    // A button without pictures over the whole of `layer`, named `name`: it
+    // takes every touch that reaches the layer (an overlay a tap ends).
+    static engine::ui::Button* addBlocker(engine::Node* layer, const char* name);
 
     std::unique_ptr<ZuAds> ads;
     engine::Layer* bgLayer = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/GameGlobals.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Node.h"
 
 engine::Point ccpUI(float x, float y, PaddingTypeX px, PaddingTypeY py) {
     float k = resourceType == 1 ? 2.0f : 1.0f;
@@ -27,6 +28,15 @@ engine::Point ccpUI(float x, float y, PaddingTypeX px, PaddingTypeY py) {
 
 float contentSizeScaleRate() {
     return resourceType == 1 ? 2.0f : 1.0f;
+}
+
+engine::Point scaled(engine::Point designPoint) {
+    return designPoint * contentSizeScaleRate();
+}
+
+engine::Point centreOf(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return engine::Point(size.width / 2.0f, size.height / 2.0f);
 }
 
 namespace {

@@ -123,6 +123,10 @@ float Utils::getAngle(engine::Point from, engine::Point to) {
     return std::atan2(dx, dy) * 180.0f / 3.14159f;
 }
 
+int Utils::millisBetween(int from, int to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+
 int Utils::getCurrentTime() {
     int64_t micros = engine::Clock::getInstance().getTimeOfDayMicros();
     int64_t seconds = micros / 1'000'000;

@@ -37,6 +37,10 @@ class Utils {
     // Milliseconds of the time of day, wrapped to 32 bits: subtract two
     // readings as 32-bit integers to get the time between them.
     static int getCurrentTime();
+    // The milliseconds from reading `from` to reading `to` of that clock,
+    // across its wrap: negative when `to` was read first. Good for spans up
+    // to 24 days either way.
+    static int millisBetween(int from, int to);
     // The node's bounding box with its origin moved into world coordinates;
     // the size is not scaled by the parent's transform.
     static engine::Rect convertToWorldRect(engine::Node* node);

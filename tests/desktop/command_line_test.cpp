@@ -63,6 +63,10 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(options.textureBudgetMiB, 0);
     ASSERT_TRUE(parseCommandLine({"--headless", "--texture-budget", "1048576"}, options, error));
     EXPECT_EQ(options.textureBudgetMiB, 1048576);
+    EXPECT_FALSE(options.printSceneChain);
+
+    ASSERT_TRUE(parseCommandLine({"--print-scene-chain"}, options, error)) << error;
+    EXPECT_TRUE(options.printSceneChain);
 }
 
 TEST(CommandLine, StartSceneAndItsRecordWorkInTheWindowAndHeadless) {

@@ -66,6 +66,58 @@ def check_misses(trace, expected=()):
                           + ", ".join(absent))
 
 
+class SceneChain:
+    """The game's scenes in playing order, as the runner prints them
+    (--print-scene-chain) from the one place the order is written, the
+    scene table (game/scenes/SceneTable.cpp)."""
+
+    SLIDE = "TransitionSlideInR"
+
+    def __init__(self, text):
+        self.names = []
+        self._slides = set()  # the scenes whose successor slides in
+        for line in text.splitlines():
+            fields = line.split()
+            if not fields:
+                continue
+            self.names.append(fields[0])
+            if fields[1:2] == ["slide"]:
+                self._slides.add(fields[0])
+        if not self.names:
+            raise CheckFailed("the runner printed no scene chain")
+
+    @classmethod
+    def of(cls, program):
+        """The chain of the game PROGRAM plays (asked once a program)."""
+        if program not in _chains:
+            result = subprocess.run([program, "--print-scene-chain"], capture_output=True,
+                                    text=True, timeout=60)
+            if result.returncode != 0:
+                raise CheckFailed(f"{program} --print-scene-chain exited with "
+                                  f"{result.returncode}:\n{result.stderr[-2000:]}")
+            _chains[program] = cls(result.stdout)
+        return _chains[program]
+
+    def after(self, name):
+        """The scene that follows NAME; None after the last."""
+        i = self.names.index(name)
+        return self.names[i + 1] if i + 1 < len(self.names) else None
+
+    def path(self, first, last=None):
+        """The trace's scene events of a play from FIRST on through LAST
+        (default: the last scene): each scene, the slide before each one
+        that slides in."""
+        end = self.names.index(last) if last else len(self.names) - 1
+        events = [first]
+        for name in self.names[self.names.index(first):end]:
+            events += [self.SLIDE] if name in self._slides else []
+            events.append(self.after(name))
+        return events
+
+
+_chains = {}
+
+
 class Runner:
     def __init__(self, program, package, out, name, refresh=False, render_driver=None):
         self.program = program
@@ -80,6 +132,10 @@ class Runner:
         self.problems = []
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(self.writable)
+
+    @property
+    def chain(self):
+        return SceneChain.of(self.program)
 
     def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
              options=(), expected_misses=(), misses=None, package=None, writable=None,

@@ -64,7 +64,7 @@ EventListenerTouchOneByOne* listenOn(Node* node, Journal& journal, const std::st
 Scene* freshScene() {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    Director::getInstance()->mainLoop(0.016f);
+    Director::getInstance()->runFrame(0.016f);
     return scene;
 }
 
@@ -267,6 +267,52 @@ TEST_F(SwallowTest, DisabledListenerIsSkippedButKeepsItsClaim) {
     upper->setEnabled(true);
     dispatcher()->dispatchTouchEnded(1, Point(20, 20));
     EXPECT_EQ(journal.take(), "upper.began lower.began lower.moved upper.ended lower.ended");
+}
+
+// A node whose handlers come in each shape addTouchHandlers takes.
+class HandlerNode : public Node {
+  public:
+    static HandlerNode* create(Journal& journal) {
+        auto* node = new HandlerNode(journal);
+        return autoreleased(node, node->init());
+    }
+    bool began(Touch* touch, Event* event) {
+        journal_.add(std::string("began:") + (touch && event ? "touch,event" : "?"));
+        return claims;
+    }
+    void moved(Touch* touch) { journal_.add(touch ? "moved:touch" : "moved:?"); }
+    void ended() { journal_.add("ended"); }
+    bool claims = true;
+
+  private:
+    explicit HandlerNode(Journal& journal) : journal_(journal) {}
+    Journal& journal_;
+};
+
+class TouchHandlersTest : public EngineTest {};
+
+TEST_F(TouchHandlersTest, ANodesOwnHandlersAreBoundInOneCall) {
+    Journal own;
+    auto* node = HandlerNode::create(own);
+    runScene()->addChild(node);
+    EventListenerTouchOneByOne* listener = dispatcher()->addTouchHandlers(
+        node, true, &HandlerNode::began, &HandlerNode::moved, &HandlerNode::ended, nullptr);
+    ASSERT_NE(listener, nullptr);
+    EXPECT_TRUE(listener->isSwallowTouches());
+    EXPECT_FALSE(listener->onTouchCancelled) << "nullptr is no handler";
+    dispatcher()->dispatchTouchBegan(1, Point(10, 10));
+    dispatcher()->dispatchTouchMoved(1, Point(20, 20));
+    dispatcher()->dispatchTouchEnded(1, Point(20, 20));
+    EXPECT_EQ(own.take(), "began:touch,event moved:touch ended");
+
+    // A claim that is not made lets the touch go by.
+    node->claims = false;
+    tap();
+    EXPECT_EQ(own.take(), "began:touch,event");
+    // Removed like any listener.
+    dispatcher()->removeEventListener(listener);
+    tap();
+    EXPECT_EQ(own.take(), "");
 }
 
 class TouchStateTest : public EngineTest {};

@@ -11,14 +11,17 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "GameTest.h"
 #include "app/ApplicationHook.h"
+#include "engine/base/Report.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Menu.h"
+#include "scenes/SceneTable.h"
 #include "ui/Dialog.h"
 #include "utils/ScreenPlacement.h"
 
@@ -149,8 +152,17 @@ class SceneTest : public GameTest {
         frame();
     }
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+    // The running scene's class name ("" for none).
+    static std::string runningName() {
+        return running() ? engine::getClassName(typeid(*running())) : "";
+    }
+    // The scene the chain leads to from `scene`, as the scene table says.
+    static std::string nextSceneName(const char* scene) {
+        const SceneTableEntry* next = ::sceneAfter(scene);
+        return next ? next->name : "";
+    }
 
-    static void frame() { engine::Director::getInstance()->mainLoop(kFrame); }
+    static void frame() { engine::Director::getInstance()->runFrame(kFrame); }
     static void wait(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
             frame();

@@ -14,7 +14,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scenes/DoctorScene.h"
-#include "scenes/VictoryScene.h"
 #include "sprites/DragSprite.h"
 #include "ui/ListViewET.h"
 
@@ -530,7 +529,7 @@ TEST_F(DoctorSceneTest, TheTenthTreatmentShowsTheNextButtonAtOnce) {
     frame();
     EXPECT_NE(dynamic_cast<engine::TransitionSlideInR*>(running()), nullptr);
     wait(0.3f);
-    EXPECT_NE(dynamic_cast<VictoryScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DoctorScene"));
 }
 
 TEST_F(DoctorSceneTest, NineTreatmentsLeaveTheWayOnClosed) {

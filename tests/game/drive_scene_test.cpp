@@ -10,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scenes/DriveScene.h"
-#include "scenes/FireScene.h"
 #include "sprites/Car.h"
 
 namespace game::testing {
@@ -291,7 +290,7 @@ TEST_F(DriveSceneTest, NextSlidesToTheFireAndSilencesTheEngineAtOnce) {
     frame();
     EXPECT_TRUE(sliding());
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<FireScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DriveScene"));
 }
 
 }  // namespace

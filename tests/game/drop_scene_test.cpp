@@ -15,7 +15,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/DoctorScene.h"
 #include "scenes/DropScene.h"
 #include "sprites/RollCar.h"
 #include "utils/Utils.h"
@@ -253,7 +252,7 @@ TEST_F(DropSceneTest, TenCatchesWinAndNobodyElseComes) {
     frame();
     EXPECT_TRUE(sliding());
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DoctorScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DropScene"));
 }
 
 TEST_F(DropSceneTest, AMissBeforeAnyCatchRetriesAfterThreeSecondsOnce) {
@@ -339,7 +338,7 @@ TEST_F(DropSceneTest, AMissAfterACatchAsksToReplayOrGoOn) {
     frame();
     EXPECT_TRUE(sliding());
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DoctorScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DropScene"));
     EXPECT_EQ(gameData.child, last);
 }
 

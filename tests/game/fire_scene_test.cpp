@@ -14,7 +14,6 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/DropScene.h"
 #include "scenes/FireScene.h"
 #include "sprites/RollCar.h"
 
@@ -505,7 +504,7 @@ TEST_F(FireSceneTest, ExactlyFiveFiresGoOutBeforeTheNextButton) {
     EXPECT_TRUE(sliding());
     EXPECT_FALSE(loopRegistered(kFireLoop)) << "the crackle stops as the slide begins";
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DropScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("FireScene"));
 }
 
 }  // namespace

@@ -16,15 +16,11 @@
 #include "engine/base/Report.h"
 #include "engine/director/Transition.h"
 #include "engine/ui/Button.h"
-#include "scenes/CarChooseScene.h"
-#include "scenes/DoctorScene.h"
 #include "scenes/DriveScene.h"
 #include "scenes/DropScene.h"
 #include "scenes/FireScene.h"
-#include "scenes/HomeScene.h"
-#include "scenes/PersonChooseScene.h"
 #include "scenes/PuzzleScene.h"
-#include "scenes/VictoryScene.h"
+#include "scenes/SceneTable.h"
 
 namespace game::testing {
 namespace {
@@ -123,35 +119,24 @@ const char* nameOf(Burst burst) {
     return "";
 }
 
-struct NextCase {
-    const char* scene;
-    std::function<ExtensionScene*()> create;
-    const char* next;  // the scene the next button leads to
-};
-
 TEST_F(SceneChangeTest, EveryNextButtonMakesOneChangeWhateverTheFrameCarriesWithIt) {
-    const NextCase cases[] = {
-        {"outfit", [] { return PersonChooseScene::create(); }, "PersonChooseScene"},
-        {"vehicle", [] { return CarChooseScene::create(); }, "CarChooseScene"},
-        {"puzzle", [] { return PuzzleScene::create(); }, "PuzzleScene"},
-        {"driving", [] { return DriveScene::create(); }, "DriveScene"},
-        {"firefighting", [] { return FireScene::create(); }, "FireScene"},
-        {"rescue net", [] { return DropScene::create(); }, "DropScene"},
-        {"doctor", [] { return DoctorScene::create(); }, "DoctorScene"},
-    };
-    const char* following[] = {"CarChooseScene", "PuzzleScene", "DriveScene",  "FireScene",
-                               "DropScene",      "DoctorScene", "VictoryScene"};
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const NextCase& c = cases[i];
+    // Every scene the next button leaves (those the table leaves with its
+    // sound), on to the scene after it in the table.
+    int nextButtonScenes = 0;
+    for (const SceneTableEntry& entry : sceneTable()) {
+        if (entry.leaveSound != LeaveSound::Next)
+            continue;
+        ++nextButtonScenes;
+        const std::string following = nextSceneName(entry.name);
         // What a lone next does: the record each burst must match.
         std::vector<std::string> aloneHost;
         int aloneNext = 0;
         for (Burst burst :
              {Burst::NextAlone, Burst::NextTwice, Burst::NextThenBack, Burst::NextThenHome,
               Burst::NextThenBackground, Burst::BackThenNext, Burst::HomeThenNext}) {
-            SCOPED_TRACE(::testing::Message() << c.scene << ", " << nameOf(burst));
+            SCOPED_TRACE(::testing::Message() << entry.name << ", " << nameOf(burst));
             restart();
-            ExtensionScene* scene = c.create();
+            ExtensionScene* scene = entry.create();
             show(scene);
             wait(0.5f);
             // The goal is not what is under test here.
@@ -210,8 +195,8 @@ TEST_F(SceneChangeTest, EveryNextButtonMakesOneChangeWhateverTheFrameCarriesWith
                 continue;
             }
             ASSERT_FALSE(sliding());
-            EXPECT_EQ(engine::getClassName(typeid(*running())), following[i]);
-            EXPECT_EQ(scenes, std::vector<std::string>{following[i]});
+            EXPECT_EQ(engine::getClassName(typeid(*running())), following);
+            EXPECT_EQ(scenes, std::vector<std::string>{following});
             EXPECT_EQ(ExtensionScene::getLiveCount(), 1);
             if (burst == Burst::NextAlone) {
                 aloneHost = hostCalls;
@@ -234,6 +219,7 @@ TEST_F(SceneChangeTest, EveryNextButtonMakesOneChangeWhateverTheFrameCarriesWith
             expectAnswers();
         }
     }
+    EXPECT_GT(nextButtonScenes, 0);
 }
 
 TEST_F(SceneChangeTest, ASecondRequestIsIgnoredWhicheverWayItComes) {
@@ -243,7 +229,7 @@ TEST_F(SceneChangeTest, ASecondRequestIsIgnoredWhicheverWayItComes) {
         const char* ways;
         std::function<void(ExtensionScene*)> first;
         std::function<void(ExtensionScene*)> second;
-        const char* arrives;
+        std::string arrives;
         int nextSounds;
         int interstitials;
     };
@@ -257,11 +243,12 @@ TEST_F(SceneChangeTest, ASecondRequestIsIgnoredWhicheverWayItComes) {
         // The replay question's NO is the next handler under another button.
         scene->onNextClick(nullptr, engine::ui::TouchEventType::Ended);
     };
+    const std::string afterNet = nextSceneName("DropScene");
     const Case cases[] = {
-        {"next, then YES", next, yes, "DoctorScene", 1, 0},
+        {"next, then YES", next, yes, afterNet, 1, 0},
         {"YES, then next", yes, next, "HomeScene", 0, 1},
         {"YES twice", yes, yes, "HomeScene", 0, 1},
-        {"NO of the net, then next", netNo, next, "DoctorScene", 1, 0},
+        {"NO of the net, then next", netNo, next, afterNet, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ways);

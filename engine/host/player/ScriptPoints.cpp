@@ -20,7 +20,7 @@ std::string describe(const Node& node) {
 // view letterboxes).
 Rect windowInDesignUnits(const RenderView& view) {
     Point a = view.convertFromFramePixels(Point(0.0f, 0.0f));
-    Size frame = view.getFrameSize();
+    Size frame = view.getWindowSize();
     Point b = view.convertFromFramePixels(Point(frame.width, frame.height));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }

@@ -299,7 +299,7 @@ void SdlHost::runFrame(bool draw) {
         // not: the script's waits still pass.
         Clock::getInstance().advance(director->getAnimationInterval());
     }
-    director->mainLoop();
+    director->runFrame();
     if (draw)
         backend_->getRenderer().present();
     updateHostAudio(director->getDeltaTime());

@@ -30,19 +30,11 @@ constexpr const char* kAlbumFolder = "/Brasslo";
 constexpr const char* kPhotoSaved = "Your image was saved to your Camera Roll!";
 constexpr const char* kPhotoNotSaved =
     "Your image was unable to be saved. Please check your device storage and try again.";
-constexpr int kDialogZ = 9999;
 
 // The one-button notice of the album save, unless a dialog is already up.
 void showSaveResult(bool saved) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    Dialog* dialog =
-        Dialog::create(engine::Size(650, 400),
-                       reinterpret_cast<void*>(static_cast<intptr_t>(DialogImageSaved)), 1);
-    if (!dialog || !scene)
-        return;
-    dialog->setContentText(saved ? kPhotoSaved : kPhotoNotSaved);
-    dialog->setPositiveBtnText("OK");
-    scene->addChild(dialog, kDialogZ);
+    Dialog::open(engine::Director::getInstance()->getRunningScene(), DialogImageSaved,
+                 saved ? kPhotoSaved : kPhotoNotSaved, "OK", nullptr, nullptr);
 }
 
 }  // namespace

@@ -87,11 +87,11 @@ def check_damage_lines(damaged, read_intact):
     return check
 
 
-def check_played_to_the_end(trace, where, saved=2):
+def check_played_to_the_end(runner, trace, where, saved=2):
     """The whole chain, the script to its end, and SAVED photos reported
     saved (the rest reported not saved)."""
     scenes = trace.scenes()
-    expect(scenes == whole_game.CHAIN, f"{where}: scenes {scenes}")
+    expect(scenes == runner.chain.path("LoadingScene"), f"{where}: scenes {scenes}")
     end = trace.one("end")
     expect(end["reason"] == "script ended", f"{where}: the run ended so: {end}")
     notices = [e["content"] for e in trace.where("dialog", action="opened", code=104)]
@@ -102,7 +102,7 @@ def check_played_to_the_end(trace, where, saved=2):
 def play_game(runner, name, pictures, text=None, size=SIZE, options=(), **play):
     try:
         return doctor.play_with_pictures(runner, size, pictures, script=f"{name}.txt", name=name,
-                                         text=text or whole_game.script(size),
+                                         text=text or whole_game.script(size, runner.chain),
                                          options=["--seed", str(whole_game.SEED), *options],
                                          **play)
     except CheckFailed as failure:
@@ -130,7 +130,7 @@ def damaged_package(runner):
                           writable=os.path.join(runner.out, f"writable_{name}"),
                           misses=check_damage_lines(damaged, read))
         try:
-            check_played_to_the_end(trace, f"damage seed {seed}")
+            check_played_to_the_end(runner, trace, f"damage seed {seed}")
         except CheckFailed as failure:
             raise CheckFailed(f"{failure}\n(damage: {damaged}; trace: {trace.path})")
         # Kept only when it failed: a passing run's misses are its damage's,
@@ -149,13 +149,13 @@ def damaged_package(runner):
     for size in SIZES:
         name = f"without_pictures_{size}"
         trace = play_game(runner, name, os.path.join(runner.out, f"pictures_{name}"),
-                          text=whole_game.script(size), size=size, package=copy,
+                          text=whole_game.script(size, runner.chain), size=size, package=copy,
                           writable=os.path.join(runner.out, f"writable_{name}"),
                           # It plays otherwise (another child may be caught
                           # last), so what the intact game read is no guide to
                           # which are said missing; none may be said twice.
                           misses=check_damage_lines(removed, set()))
-        check_played_to_the_end(trace, f"without pictures at {size}")
+        check_played_to_the_end(runner, trace, f"without pictures at {size}")
         os.remove(trace.path)
     shutil.rmtree(copy)
 
@@ -197,8 +197,9 @@ def damaged_folders(runner):
     with open(settings, "wb") as f:
         f.write(GARBAGE_SETTINGS)
     trace = play_game(runner, "settings", os.path.join(runner.out, "pictures_settings"),
-                      text=with_sound_switched(whole_game.script(SIZE)), writable=writable)
-    check_played_to_the_end(trace, "corrupt settings")
+                      text=with_sound_switched(whole_game.script(SIZE, runner.chain)),
+                      writable=writable)
+    check_played_to_the_end(runner, trace, "corrupt settings")
     aside = [e["line"] for e in trace.where("log") if "UserDefault.xml" in e["line"]]
     expect(len(aside) == 1 and "moved to" in aside[0] and "using defaults" in aside[0],
            f"corrupt settings: {aside}")
@@ -215,11 +216,12 @@ def damaged_folders(runner):
     try:
         trace = play_game(runner, "read_only_writable",
                           os.path.join(runner.out, "pictures_read_only_writable"),
-                          text=with_sound_switched(whole_game.script(SIZE)), writable=writable,
+                          text=with_sound_switched(whole_game.script(SIZE, runner.chain)),
+                          writable=writable,
                           wrapper=without_rights())
     finally:
         writable_again(writable)
-    check_played_to_the_end(trace, "read-only writable folder")
+    check_played_to_the_end(runner, trace, "read-only writable folder")
     expect(not os.listdir(writable), f"written into the read-only folder: {os.listdir(writable)}")
     refused = [e["line"] for e in trace.where("log")
                if e["line"].startswith("cannot write " + writable)]
@@ -236,7 +238,7 @@ def damaged_folders(runner):
             trace = play_game(runner, f"{case}_read_only", pictures, wrapper=without_rights())
         finally:
             writable_again(os.path.join(pictures, locked))
-        check_played_to_the_end(trace, f"read-only {case} folder", saved=0)
+        check_played_to_the_end(runner, trace, f"read-only {case} folder", saved=0)
         left = [os.path.join(root, f) for root, _, files in os.walk(pictures) for f in files]
         expect(not left, f"read-only {case} folder: files written {left}")
         refreshed = trace.where("host", name="refreshDCIM")

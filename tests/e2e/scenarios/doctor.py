@@ -114,14 +114,14 @@ def check_photo(runner, path, size, visible, reference_name=None):
             screenshot_check.check(png, reference, os.path.join(runner.out, "diffs", file)))
 
 
-def check_treatments(trace, where):
+def check_treatments(trace, where, chain):
     """Ten treatments and two readings, each with its sound, between the
     doctor scene's arrival and the slide away from it."""
     events = trace.where("scene")
     names = [e["name"] for e in events]
     i = names.index("DoctorScene")
-    expect(names[i + 1:i + 3] == ["TransitionSlideInR", "VictoryScene"],
-           f"{where}: scenes {names}")
+    step = chain.path("DoctorScene", chain.after("DoctorScene"))[1:]
+    expect(names[i + 1:i + 1 + len(step)] == step, f"{where}: scenes {names}")
     arrived, leaving = events[i]["t"], events[i + 1]["t"]
     # The next button's click and the victory scene's cheer come with the tap.
     sounds = [e["path"] for e in trace.where("sound", action="started", kind="effect")
@@ -177,9 +177,9 @@ def doctor(runner):
                                    options=["--start-scene", "DoctorScene",
                                             "--game-data", RECORDS[size]])
         try:
-            expect(trace.scenes() == ["DoctorScene", "TransitionSlideInR", "VictoryScene"],
+            expect(trace.scenes() == runner.chain.path("DoctorScene", "VictoryScene"),
                    f"doctor at {size}: scenes {trace.scenes()}")
-            check_treatments(trace, f"doctor at {size}")
+            check_treatments(trace, f"doctor at {size}", runner.chain)
             check_photos(runner, trace, size, pictures)
         except CheckFailed as failure:
             raise CheckFailed(f"{failure}\n(trace: {trace.path})")

@@ -10,12 +10,13 @@ def next_with_back(runner):
     trace = runner.play("next_with_back.txt",
                         options=["--start-scene", "CarChooseScene", "--game-data", "1,0,1"])
     scenes = trace.scenes()
-    expect(scenes == ["CarChooseScene", "TransitionSlideInR", "PuzzleScene"], f"scenes: {scenes}")
+    puzzle_scene = runner.chain.after("CarChooseScene")
+    expect(scenes == runner.chain.path("CarChooseScene", puzzle_scene), f"scenes: {scenes}")
     trace.one("sound", action="started", kind="effect", path="Sounds/next.mp3")
     banners = trace.where("host", name="requestAds")
     expect(len(banners) == 2, f"{len(banners)} banners asked for, not one a scene")
     # The question waited for the puzzle and opened as it arrived.
-    puzzle = trace.one("scene", name="PuzzleScene")
+    puzzle = trace.one("scene", name=puzzle_scene)
     opened = trace.where("dialog", action="opened")
     expect(len(opened) == 2, "not one question for the back key and one for home:\n"
            + trace.describe("dialog"))
