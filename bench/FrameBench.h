@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/SdlHost.h"
+#include "engine/host/sdl/SdlHost.h"
 
 namespace engine {
 class Node;

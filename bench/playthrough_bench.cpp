@@ -7,7 +7,7 @@
 // its script from the scenario, whole_game_script.py): the loading picture,
 // the choices, the three action scenes played by their bots, the ten
 // treatments and two photos saved. It runs in this process through the
-// headless runner, as `brasslo --headless --script` runs it, with its run
+// script runner, as `brasslo --headless --script` runs it, with its run
 // seed, but with no trace written and no screenshot taken: only the photos
 // draw (their picture is the game's own work). Start-up and shut-down are not
 // timed (start_bench measures the start). Each iteration is one whole play,
@@ -35,12 +35,13 @@
 #include "engine/base/Random.h"
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
+#include "engine/host/player/ScriptRunner.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/session/Script.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/session/Script.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "scenes/SceneTable.h"
 
 namespace fs = std::filesystem;
 
@@ -234,7 +235,7 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
         engine::RunnerSettings runnerSettings;
         runnerSettings.scriptName = scriptPath;
         runnerSettings.bots = brasslo::createBot;
-        engine::HeadlessRunner runner(host, runnerSettings);
+        engine::ScriptRunner runner(host, runnerSettings);
         auto* timer = new FrameTimer();
 
         auto start = std::chrono::steady_clock::now();
@@ -251,7 +252,7 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
         double interval = engine::Director::getInstance()->getAnimationInterval();
         host.shutdown();
         ::unsetenv("BRASSLO_PICTURES_DIR");
-        if (code != 0 || lastName != "VictoryScene" || photos != 2) {
+        if (code != 0 || lastName != sceneTable().back().name || photos != 2) {
             std::fprintf(stderr,
                          "playthrough_bench: the play did not go through: exit code %d, last "
                          "scene %s, %zu photos\n",

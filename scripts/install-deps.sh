@@ -11,6 +11,8 @@ packages=(
     openjdk-17-jdk-headless
     lame librsvg2-bin fonts-dejavu-core python3 python3-pil python3-numpy
     xvfb xauth
+    # The phones' renderer, OpenGL ES 2, in a window under Xvfb (Mesa).
+    libgles2 libegl1 libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

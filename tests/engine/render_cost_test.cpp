@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/sdl/PictureLayout.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/SdlTexture.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -313,6 +314,77 @@ TEST_F(RenderCostTest, APictureDrawsOnlyWhatShowsOfItWhereItAlwaysWas) {
         for (Image* image : frames)
             image->release();
     }
+}
+
+TEST_F(RenderCostTest, ALostDeviceBringsPicturesBackCutAsBeforeAndTheirCopiesAreMadeAgain) {
+    // A still ground, a picture with margins drawn half as large again (a
+    // scaled copy), a small one turned (a turned copy) and a picture made
+    // from pixels (as text is): everything the software renderer derives
+    // lives on the renderer that goes.
+    std::string ground = writePicture("ground.png", kWidth, kHeight, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 60, 255};
+    });
+    std::string margins = writePicture("margins.png", 100, 80, marginPixel);
+    std::string small =
+        writePicture("small.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    // Made after the frame that puts the scene in, which empties the
+    // autorelease pool.
+    Scene* scene = freshScene();
+    Image* pixels = Image::create(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            pixels->setPixel(x, y, x >= 5 && x < 25 ? kYellow : kClear);
+    Texture* made = renderer()->createTexture(*pixels);
+    ASSERT_NE(made, nullptr);
+    placed(ground, 0, 0, scene);
+    placed(margins, 10, 5, scene)->setScale(1.5f);
+    Sprite* turned = placed(small, 150, 100, scene);
+    turned->setRotation(90.0f);
+    Sprite* text = Sprite::createWithTexture(made);
+    text->setPosition(160, 30);
+    scene->addChild(text);
+
+    auto drawn = [&]() {
+        Image* image = nullptr;
+        for (int i = 0; i < 4; ++i)
+            draw(&image);
+        image->retain();
+        return image;
+    };
+    Image* before = drawn();
+    EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u);
+    sdl::SdlTextureHandle* picture =
+        sdl::handleOf(TextureCache::getInstance().getTextureIfLoaded(margins));
+    ASSERT_NE(picture, nullptr);
+    const SDL_Rect trim = picture->layout.trim;
+    const size_t pieces = picture->layout.pieces.size();
+    const SDL_Rect madeTrim = sdl::handleOf(made)->layout.trim;
+    ASSERT_FALSE(
+        sdl::handleOf(TextureCache::getInstance().getTextureIfLoaded(small))->turned.empty());
+
+    // As a host that replaces its renderer does.
+    sdlRenderer().dropTextures();
+    SDL_DestroyRenderer(RenderTest::sdlRenderer);
+    RenderTest::sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(RenderTest::sdlRenderer, nullptr);
+    sdlRenderer().setSdlRenderer(RenderTest::sdlRenderer);
+    EXPECT_EQ(sdlRenderer().recoverFromReset(true), 0);
+    EXPECT_EQ(sdlRenderer().getScaledCopyBytes(), 0u);
+    EXPECT_NE(picture->texture, nullptr);
+    EXPECT_TRUE(SDL_RectEquals(&picture->layout.trim, &trim));
+    EXPECT_EQ(picture->layout.pieces.size(), pieces);
+    EXPECT_TRUE(SDL_RectEquals(&sdl::handleOf(made)->layout.trim, &madeTrim));
+
+    Image* after = drawn();
+    EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u) << "copies are made again";
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            apart += !near(after->getPixel(x, y), before->getPixel(x, y));
+    }
+    EXPECT_EQ(apart, 0);
+    before->release();
+    after->release();
 }
 
 TEST_F(RenderCostTest, AFrameThatBeginsAsTheLastOneDidShowsWhatChangedAtOnce) {

@@ -883,7 +883,8 @@ void SdlRenderer::useStillLayer() {
     // How far the frame begins as the last one did. Triangles and pictures
     // drawn into are left out: their pixels are not known from the command.
     auto still = [](const Command& c) {
-        return c.kind != Command::Kind::Geometry && !(c.texture && c.texture->drawnInto);
+        return c.kind != Command::Kind::Geometry &&
+               !(c.texture && c.texture->source == SdlTextureHandle::Source::Target);
     };
     size_t same = 0;
     const size_t most = std::min(pending_.size(), previous_.size());
@@ -1157,7 +1158,8 @@ Texture* SdlRenderer::createRenderTarget(const Size& pixelSize) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     auto* handle = static_cast<SdlTextureHandle*>(SdlTextureLoader::wrap(texture));
-    handle->drawnInto = true;
+    handle->source = SdlTextureHandle::Source::Target;
+    loader_->track(handle);
     return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
 }
 
@@ -1175,8 +1177,11 @@ void SdlRenderer::setRenderTarget(Texture* target) {
         log("SDL: cannot switch the render target: %s", SDL_GetError());
         return;
     }
-    if (target)
+    if (target) {
+        // Its owner is drawing it anew.
+        h->contentLost = false;
         target->retain();
+    }
     if (target_)
         target_->release();
     target_ = target;
@@ -1198,7 +1203,83 @@ Texture* SdlRenderer::createTexture(const Image& image) {
         SDL_FreeSurface(surface);
     if (!handle)
         return nullptr;
+    // Kept for a lost device: text and generated pictures have no file to
+    // load again, and they are small.
+    handle->source = SdlTextureHandle::Source::Pixels;
+    handle->sourcePixels = std::move(converted);
+    handle->width = w;
+    handle->height = h;
+    loader_->track(handle);
     return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
+}
+
+bool SdlRenderer::isContentLost(Texture* target) const {
+    SdlTextureHandle* h = handleOf(target);
+    return h && h->contentLost;
+}
+
+void SdlRenderer::dropDerived() {
+    // The scaled copies and the still layer are render targets of the
+    // renderer that is going (or whose pixels went): they are made again
+    // from the pictures as they are drawn. Turned copies go with their
+    // pictures' textures (SdlTextureLoader).
+    dropScaledCopies();
+    wanted_.clear();
+}
+
+void SdlRenderer::dropTextures() {
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+    if (renderer_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        dropDerived();
+    }
+    loader_->dropTextures();
+}
+
+void SdlRenderer::setSdlRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    loader_->setRenderer(renderer);
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+int SdlRenderer::recoverFromReset(bool deviceLost) {
+    // Queued draws name textures that are gone or blank.
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+    if (!renderer_)
+        return 0;
+    // Scaled copies and the still layer are render targets, blank after
+    // either reset.
+    dropDerived();
+    int failed = 0;
+    if (deviceLost) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        failed = loader_->remakeTextures();
+    }
+    // Either way what was drawn into targets is undefined: blank it, so a
+    // target shown before its owner draws it again shows nothing, not noise.
+    loader_->forEachHandle([this](SdlTextureHandle& h) {
+        if (h.source != SdlTextureHandle::Source::Target || !h.texture)
+            return;
+        SDL_SetRenderTarget(renderer_, h.texture);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        h.contentLost = true;
+    });
+    SdlTextureHandle* current = handleOf(target_);
+    SDL_SetRenderTarget(renderer_, current ? current->texture : nullptr);
+    if (current)
+        current->contentLost = false;
+    drawColorKnown_ = false;
+    refreshTargetPixels();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return failed;
 }
 
 bool SdlRenderer::readPixels(const Rect& rect, Image& image) {

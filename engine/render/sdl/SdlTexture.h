@@ -1,13 +1,16 @@
 // What an SDL-backed Texture's handle points to: the SDL texture, how the
 // picture's pixels lie in it (PictureLayout.h), and the state last set on
 // it, so a draw changes only what differs from the last draw of the same
-// picture.
+// picture; and what the texture is made of, so it can be made again when
+// the GPU loses it (an Android app back from the background:
+// SDL_RENDER_DEVICE_RESET).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -33,8 +36,6 @@ struct SdlTextureHandle {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     // No pixel with alpha below 255.
     bool opaque = false;
-    // A render target: its pixels change while the handle stays.
-    bool drawnInto = false;
     PictureLayout layout;
 
     // The software renderer's copies of parts of the picture at the sizes
@@ -53,6 +54,21 @@ struct SdlTextureHandle {
     SDL_Rect lastScaledSource{0, 0, 0, 0};
     int lastScaledW = 0, lastScaledH = 0;
     uint64_t lastScaledFrame = 0;
+
+    enum class Source : uint8_t {
+        Picture,  // a file, loaded again the way it was loaded first
+        Pixels,   // made from pixels in memory (text), kept in `sourcePixels`
+        Target,   // drawn into (its pixels change while the handle stays);
+                  // what was drawn is not kept
+    };
+    Source source = Source::Pixels;
+    std::string path;                   // Picture
+    std::vector<uint8_t> sourcePixels;  // Pixels: ARGB8888 rows of width * 4 bytes, untrimmed
+    int width = 0;                      // the whole picture's, before any trim
+    int height = 0;
+    // Target: what was drawn into it was lost with the device; its owner
+    // draws it again (clearing it) before showing it.
+    bool contentLost = false;
 
     ~SdlTextureHandle();
 };

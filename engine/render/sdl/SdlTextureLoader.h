@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/render/Texture.h"
 
@@ -27,6 +28,26 @@ class SdlTextureLoader : public TextureLoader {
     // owns it from then on. `opaque`: every pixel of it is.
     static void* wrap(SDL_Texture* texture, bool opaque = false);
     SDL_Renderer* getRenderer() const { return renderer_; }
+    // The SDL renderer that replaced a lost one: textures are made there
+    // from now on (after dropTextures and before remakeTextures).
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+    // Every handle this loader gave out and has not freed, wherever it was
+    // wrapped, so that all of them can be made again.
+    void track(void* handle);
+    template <typename F>
+    void forEachHandle(F&& f) const {
+        for (SdlTextureHandle* h : live_)
+            f(*h);
+    }
+    // Frees the SDL texture of every handle, leaving the handles (a device
+    // that is gone takes its textures with it).
+    void dropTextures();
+    // Makes every handle's SDL texture again from what it is made of:
+    // pictures through load(), pixels from the copy kept, render targets
+    // blank (marked lost). The number that could not be made (logged).
+    int remakeTextures();
+
     // After the SDL renderer is gone its textures are gone too: unload()
     // then frees only our bookkeeping.
     void detach() {
@@ -40,8 +61,11 @@ class SdlTextureLoader : public TextureLoader {
     }
 
   private:
+    bool remake(SdlTextureHandle& h);
+
     SDL_Renderer* renderer_;
     std::function<void(SdlTextureHandle*)> beforeUnload_;
+    std::unordered_set<SdlTextureHandle*> live_;
 };
 
 }  // namespace engine::sdl
