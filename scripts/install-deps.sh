@@ -2,6 +2,12 @@
 # Installs with apt whatever this machine lacks for building, testing and playing.
 # Used by the README's commands and by CI; a machine that already has everything
 # pays only one dpkg query.
+#
+#   scripts/install-deps.sh [PRESET]
+#
+# PRESET arm64 or armhf also brings that ARM build's cross compiler, the
+# emulator its tests run under and the ARM libraries it links (Debian's
+# multiarch -dev packages, beside this machine's own).
 set -euo pipefail
 
 packages=(
@@ -12,6 +18,23 @@ packages=(
     lame librsvg2-bin fonts-dejavu-core python3 python3-pil python3-numpy
     xvfb xauth
 )
+
+arch=""
+case "${1:-}" in
+    arm64) arch=arm64 cross=g++-aarch64-linux-gnu ;;
+    armhf) arch=armhf cross=g++-arm-linux-gnueabihf ;;
+esac
+if [ -n "$arch" ]; then
+    # The mixer's -dev package wants a JACK -dev package, and apt picks the one
+    # (jack1's) that cannot be installed for two architectures at once unless
+    # JACK 2's is named.
+    packages+=("$cross" qemu-user-static)
+    for p in libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpugixml-dev \
+        libgtest-dev libgmock-dev libbenchmark-dev libjack-jackd2-dev \
+        openjdk-17-jdk-headless; do
+        packages+=("$p:$arch")
+    done
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,5 +52,11 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
-$SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Other apt users on the machine (a second build, unattended upgrades) may
+# hold the lock for a while; wait for them rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=900)
+if [ -n "$arch" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    $SUDO dpkg --add-architecture "$arch"
+fi
+$SUDO "${apt[@]}" update -q
+$SUDO env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"

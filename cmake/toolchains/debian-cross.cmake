@@ -1,0 +1,22 @@
+# Shared by the ARM toolchain files: Debian's cross compiler for
+# BRASSLO_CROSS_TRIPLE, the libraries of Debian's multiarch packages for
+# BRASSLO_CROSS_ARCH (scripts/install-deps.sh installs both), and qemu-user
+# to run what was built: the tests, and the programs the tests start.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${BRASSLO_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${BRASSLO_CROSS_TRIPLE}-g++)
+# Multiarch: headers in /usr/include and /usr/include/<triple>, libraries and
+# CMake package files in /usr/lib/<triple>; the machine's own are never
+# looked at, since no other architecture's folders are searched.
+set(CMAKE_LIBRARY_ARCHITECTURE ${BRASSLO_CROSS_TRIPLE})
+set(PKG_CONFIG_EXECUTABLE ${BRASSLO_CROSS_TRIPLE}-pkg-config CACHE FILEPATH "")
+# The ARM libraries' loader and libc are the multiarch ones
+# (/lib/ld-linux-*.so, /usr/lib/<triple>), found without a prefix.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BRASSLO_CROSS_QEMU})
+
+# jni.h and libjvm from the ARM JDK; javac and java stay the machine's own.
+set(brasslo_arm_jdk /usr/lib/jvm/java-17-openjdk-${BRASSLO_CROSS_ARCH})
+set(JAVA_INCLUDE_PATH ${brasslo_arm_jdk}/include CACHE PATH "")
+set(JAVA_INCLUDE_PATH2 ${brasslo_arm_jdk}/include/linux CACHE PATH "")
+set(JAVA_AWT_INCLUDE_PATH ${brasslo_arm_jdk}/include CACHE PATH "")
+set(JAVA_JVM_LIBRARY ${brasslo_arm_jdk}/lib/server/libjvm.so CACHE FILEPATH "")
