@@ -14,9 +14,11 @@ set(PKG_CONFIG_EXECUTABLE ${BRASSLO_CROSS_TRIPLE}-pkg-config CACHE FILEPATH "")
 # (/lib/ld-linux-*.so, /usr/lib/<triple>), found without a prefix.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${BRASSLO_CROSS_QEMU})
 
-# jni.h and libjvm from the ARM JDK; javac and java stay the machine's own.
-set(brasslo_arm_jdk /usr/lib/jvm/java-17-openjdk-${BRASSLO_CROSS_ARCH})
-set(JAVA_INCLUDE_PATH ${brasslo_arm_jdk}/include CACHE PATH "")
-set(JAVA_INCLUDE_PATH2 ${brasslo_arm_jdk}/include/linux CACHE PATH "")
-set(JAVA_AWT_INCLUDE_PATH ${brasslo_arm_jdk}/include CACHE PATH "")
-set(JAVA_JVM_LIBRARY ${brasslo_arm_jdk}/lib/server/libjvm.so CACHE FILEPATH "")
+# jni.h and libjvm from the ARM JDK; javac and java stay the machine's own
+# (a Java program that loads an ARM library runs the ARM JDK's java under
+# the emulator).
+set(BRASSLO_TARGET_JDK /usr/lib/jvm/java-17-openjdk-${BRASSLO_CROSS_ARCH})
+set(JAVA_INCLUDE_PATH ${BRASSLO_TARGET_JDK}/include CACHE PATH "")
+set(JAVA_INCLUDE_PATH2 ${BRASSLO_TARGET_JDK}/include/linux CACHE PATH "")
+set(JAVA_AWT_INCLUDE_PATH ${BRASSLO_TARGET_JDK}/include CACHE PATH "")
+set(JAVA_JVM_LIBRARY ${BRASSLO_TARGET_JDK}/lib/server/libjvm.so CACHE FILEPATH "")
