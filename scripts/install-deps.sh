@@ -25,9 +25,9 @@ case "${1:-}" in
     armhf) arch=armhf cross=g++-arm-linux-gnueabihf ;;
 esac
 if [ -n "$arch" ]; then
-    # The mixer's -dev package wants a JACK -dev package, and apt picks the one
-    # (jack1's) that cannot be installed for two architectures at once unless
-    # JACK 2's is named.
+    # The mixer's -dev package for a second architecture cannot be resolved
+    # unless JACK 2's -dev package is named (it then replaces JACK 1's, which
+    # the machine's own mixer package may have brought, for both).
     packages+=("$cross" qemu-user-static)
     for p in libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpugixml-dev \
         libgtest-dev libgmock-dev libbenchmark-dev libjack-jackd2-dev \

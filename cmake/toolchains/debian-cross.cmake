@@ -6,8 +6,9 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${BRASSLO_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${BRASSLO_CROSS_TRIPLE}-g++)
 # Multiarch: headers in /usr/include and /usr/include/<triple>, libraries and
-# CMake package files in /usr/lib/<triple>; the machine's own are never
-# looked at, since no other architecture's folders are searched.
+# CMake package files in /usr/lib/<triple>; the machine's own, in its own
+# triple's folders, are not searched, and pkg-config's cross wrapper reads
+# only the ARM packages' files.
 set(CMAKE_LIBRARY_ARCHITECTURE ${BRASSLO_CROSS_TRIPLE})
 set(PKG_CONFIG_EXECUTABLE ${BRASSLO_CROSS_TRIPLE}-pkg-config CACHE FILEPATH "")
 # The ARM libraries' loader and libc are the multiarch ones
