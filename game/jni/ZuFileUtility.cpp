@@ -28,7 +28,17 @@ bool emptyDirectory(int dirFd) {
         return false;
     }
     bool complete = true;
-    while (dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (!entry) {
+            // The end, or a listing cut short (an entry this program's types
+            // cannot hold, as for a 32-bit build without large-file support):
+            // what was not listed was not removed.
+            if (errno != 0)
+                complete = false;
+            break;
+        }
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
