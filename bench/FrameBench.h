@@ -1,12 +1,12 @@
 // The harness of the frame benchmarks: the game in an offscreen window of a
-// chosen size, brought to a moment of one of its scenes, and a floor that puts
-// the same pictures on the same screen by direct SDL calls.
+// chosen size, brought to a moment of one of its scenes, and the floor of
+// one opaque copy of a window-sized picture.
 //
-// A scene of the table (frame_bench.cpp) says how to reach its moment, how
-// many seconds of frames from there to time, and how its floor draws it.
-// Every measured frame is timed whole (update and drawing), and right after
-// it the floor's SDL calls alone, prepared (untimed) from the scene as that
-// frame left it: both side by side, under the same load.
+// A scene of the table (frame_bench.cpp) says how to reach its moment and
+// how many seconds of frames from there to time. Every measured frame is
+// timed whole (update and drawing), and right after it the floor: both side
+// by side, under the same load. The renderer counts the pixels each frame
+// writes, and those written from fully transparent texels.
 #pragma once
 
 #include <SDL.h>
@@ -16,15 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Geometry.h"
 #include "engine/host/sdl/SdlHost.h"
 
 namespace engine {
 class Node;
-class ParticleSystem;
 class Scene;
-class Sprite;
-class Texture;
 }  // namespace engine
 
 namespace bench {
@@ -74,89 +70,25 @@ class FrameSession {
     uint64_t markFrame_ = 0;
 };
 
-// The same pictures drawn straight through SDL, the best way: opaque ones
-// without blending, everything cropped to the screen (and to its clip) so
-// nothing is scaled that is thrown away, pictures wholly off screen or under
-// an opaque one not drawn at all, the clear left out under a picture that
-// covers the screen. The floor has textures of its own (loaded from the same
-// files), so it never disturbs the engine's texture state.
+// The floor every frame is measured against: one opaque copy of a picture
+// the size of the window (every pixel written once, straight from a texture
+// in the target's own format, without blending or scaling): the cheapest
+// frame there is, whatever the scene shows.
 class Floor {
   public:
-    explicit Floor(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // A picture of the window's size on `renderer`; it shows the frame on
+    // the target now, so it is no plainer than the scene.
+    explicit Floor(SDL_Renderer* renderer);
     ~Floor();
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
 
-    // --- preparing (not timed): what one frame draws, in order ------------
-    void reset();
-    // A sprite's picture as the engine shows it now, at its place on screen.
-    // `opaque` draws it without blending (the caller knows the picture is).
-    void sprite(engine::Sprite* sprite, bool opaque = false);
-    // Every living particle of the system, each a turned copy (on the
-    // software renderer, cheaper than one batch of triangles).
-    void particles(engine::ParticleSystem* system);
-    // Exactly the quads the scene's drawing asks the renderer for, in their
-    // order, with their clips: the floor of a scene whose quads are many or
-    // change from frame to frame (lists that scroll, pictures that grow,
-    // particles), where a floor written by hand would only repeat the
-    // engine's walk of the scene. The scene is walked once more into a
-    // recorder, which draws nothing.
-    void replay(engine::Scene* scene);
-    // Drops what a later opaque picture hides; the last step of preparing.
-    void seal();
-
-    // --- drawing (timed) --------------------------------------------------
+    // The copy, executed (timed).
     void draw();
-    // Gives back the engine's pictures the floor borrowed (not timed).
-    void finish();
-
-    // How many SDL draws the prepared frame makes.
-    size_t getDrawCount() const { return ops_.size(); }
-
-    // Maps a node's content to the screen's pixels.
-    static engine::AffineTransform toScreen(engine::Node* node);
-
-    // One picture of the frame as a renderer is handed it (see
-    // engine::Renderer::drawTexture), drawn within `clip` (target pixels) when
-    // given; and a filled rectangle likewise.
-    void picture(const engine::AffineTransform& transform, engine::Texture* texture,
-                 const engine::Rect& sourceRect, const engine::Size& size,
-                 const engine::Color4B& color, bool additive, const SDL_Rect* clip);
-    void fill(const engine::AffineTransform& transform, const engine::Size& size,
-              const engine::Color4B& color, const SDL_Rect* clip);
 
   private:
-    struct Op {
-        enum class Kind : uint8_t { Fill, Copy, CopyEx, Geometry };
-        Kind kind = Kind::Copy;
-        SDL_Texture* texture = nullptr;
-        SDL_Rect source{};
-        SDL_FRect dest{};
-        double angle = 0.0;
-        SDL_RendererFlip flip = SDL_FLIP_NONE;
-        SDL_Color color{255, 255, 255, 255};
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        bool covers = false;  // opaque and upright: hides what lies under it
-        bool hidden = false;  // under a later one that covers it
-        bool clipped = false;
-        SDL_Rect clip{};
-        SDL_Rect bounds{};    // the pixels it may touch
-        int firstVertex = 0;  // Geometry: four corners in vertices_
-    };
-    SDL_Texture* texture(const std::string& path, bool opaque);
-    // The floor's own copy of an engine picture; the engine's own one (to be
-    // given back by finish()) for a picture made in memory.
-    SDL_Texture* textureFor(engine::Texture* texture);
-    // Queues the quad (0, 0, w, h) of `source` whose top-left corner is
-    // (tx, ty) and whose edges are (ax, ay) and (bx, by), in target pixels.
-    void quad(Op op, float tx, float ty, float ax, float ay, float bx, float by,
-              const SDL_Rect* clip, bool opaque);
-    void copy(const Op& op);
-
     SDL_Renderer* renderer_;
-    std::vector<std::pair<std::string, SDL_Texture*>> textures_;
-    std::vector<engine::Texture*> borrowed_;
-    std::vector<Op> ops_;
-    std::vector<SDL_Vertex> vertices_;
-    bool clear_ = true;
+    SDL_Texture* texture_ = nullptr;
 };
 
 // One scene of the benchmark table.
@@ -166,24 +98,15 @@ struct FrameScene {
     std::function<void(FrameSession&)> enter;
     // Seconds of frames timed from there; then the scene is entered again.
     double window = 0.2;
-    // Prepares the floor's drawing of the scene as it stands.
-    std::function<void(engine::Scene*, Floor&)> floor;
     // Before each timed frame (not timed): the finger's next step, where
     // the moment is a drag.
     std::function<void(FrameSession&)> step;
 };
 
-// The nodes under `root` (itself included) whose picture's file name ends
-// with `suffix`, in drawing order.
-std::vector<engine::Sprite*> findSprites(engine::Node* root, const std::string& suffix);
-engine::Sprite* findSprite(engine::Node* root, const std::string& suffix);
-// The first particle system under `root`, or null.
-engine::ParticleSystem* findParticles(engine::Node* root);
-
 // Runs an update and a frame benchmark (with its floor) for every scene at
 // every size and prints the summary of what ran. Besides the benchmark
 // library's flags: --quick (each once, to prove the program runs) and
-// --shots=DIR (each moment's frame and its floor's as PNGs).
+// --shots=DIR (one frame of each moment as a PNG).
 int runFrameBenchmarks(const std::vector<FrameScene>& scenes, int argc, char** argv);
 
 }  // namespace bench

@@ -1,16 +1,16 @@
-// The game's own frames against their floors, at 1280x800 and 1920x1080:
+// The game's own frames against their floor, at 1280x800 and 1920x1080:
 //
 //     build/release/bench/frame_bench
 //
 // prints Google Benchmark's lines and then one summary line per scene and
 // size: the game's update alone, the engine's frame (update and drawing),
-// the floor's (the same pictures straight through SDL, the best way), the
-// ratio of the last two and the share of the 16.7 ms a frame has at 60
-// frames a second.
+// the floor's (one opaque copy of a window-sized picture), their ratio
+// against its target (8) and its limit (the 16.7 ms a frame has at 60
+// frames a second), the slowest frame, and the pixels the busiest frame
+// wrote and wrote from fully transparent texels, per window pixel.
 //
 // A scene joins the table below with a name, a way to reach the moment to
-// measure, how long to measure from there and its floor: the pictures it
-// shows, in drawing order, each drawn the way it is best drawn.
+// measure and how long to measure from there.
 #include <string>
 #include <vector>
 
@@ -18,66 +18,12 @@
 #include "app/GameGlobals.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 
-using bench::Floor;
 using bench::FrameScene;
 using bench::FrameSession;
 
 namespace {
-
-// The menu over the home picture.
-void homeFloor(engine::Scene* scene, Floor& floor) {
-    floor.sprite(bench::findSprite(scene, "home/bg.jpg"), true);
-    for (const char* button :
-         {"home/play.png", "home/sound_on.png", "home/sound_off.png", "home/moregames.png"})
-        floor.sprite(bench::findSprite(scene, button));
-}
-
-// The cut-scene from the truck's crash on: its picture covers the home
-// picture, which the floor therefore leaves out.
-void crashFloor(engine::Scene* scene, Floor& floor) {
-    engine::Sprite* background =
-        bench::findSprite(scene, "put_down_fire/firefighting_bg_ipad_1.jpg");
-    floor.sprite(background, true);
-    if (!background)
-        return;
-    background->sortAllChildren();
-    for (engine::Node* child : background->getChildren()) {
-        floor.sprite(dynamic_cast<engine::Sprite*>(child));
-        for (engine::Node* part : child->getChildren()) {
-            if (auto* system = dynamic_cast<engine::ParticleSystem*>(part))
-                floor.particles(system);
-            else
-                floor.sprite(dynamic_cast<engine::Sprite*>(part));
-        }
-    }
-}
-
-// Every picture and particle the scene shows, in drawing order; pictures
-// without a transparent pixel go without blending.
-void everything(engine::Node* node, Floor& floor) {
-    if (!node || !node->isVisible() || node->getOpacity() == 0)
-        return;
-    node->sortAllChildren();
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        everything(children[i], floor);
-    if (auto* system = dynamic_cast<engine::ParticleSystem*>(node)) {
-        floor.particles(system);
-    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture()) {
-        floor.sprite(sprite, sprite->getTexture()->isOpaque());
-    }
-    for (; i < children.size(); ++i)
-        everything(children[i], floor);
-}
-
-void wholeScene(engine::Scene* scene, Floor& floor) {
-    everything(scene, floor);
-}
 
 // The action scenes are measured with a finger on them, as they are played.
 engine::EventDispatcher* touches() {
@@ -228,12 +174,8 @@ void enterVictory(FrameSession& session) {
     session.run(2.0);
 }
 
-void replayFloor(engine::Scene* scene, Floor& floor) {
-    floor.replay(scene);
-}
-
 const std::vector<FrameScene> kScenes = {
-    {"home", [](FrameSession& session) { session.startScene("HomeScene"); }, 0.5, homeFloor, {}},
+    {"home", [](FrameSession& session) { session.startScene("HomeScene"); }, 0.5, {}},
     // The twelve frames from 1.0 s after the play press (the crash) to 1.2 s.
     {"crash",
      [](FrameSession& session) {
@@ -242,16 +184,15 @@ const std::vector<FrameScene> kScenes = {
          session.run(1.0 - 1.0 / 60.0);
      },
      0.2,
-     crashFloor,
      {}},
-    {"outfit", enterOutfit, 0.5, replayFloor, moveFinger},
-    {"vehicle", enterVehicle, 0.5, replayFloor, {}},
-    {"puzzle", enterPuzzle, 0.5, replayFloor, moveFinger},
-    {"drive", enterDrive, 1.0, wholeScene, {}},
-    {"fire", enterFire, 1.0, wholeScene, {}},
-    {"drop", enterDrop, 0.5, wholeScene, {}},
-    {"doctor", enterDoctor, 0.8, replayFloor, {}},
-    {"victory", enterVictory, 1.0, replayFloor, {}},
+    {"outfit", enterOutfit, 0.5, moveFinger},
+    {"vehicle", enterVehicle, 0.5, {}},
+    {"puzzle", enterPuzzle, 0.5, moveFinger},
+    {"drive", enterDrive, 1.0, {}},
+    {"fire", enterFire, 1.0, {}},
+    {"drop", enterDrop, 0.5, {}},
+    {"doctor", enterDoctor, 0.8, {}},
+    {"victory", enterVictory, 1.0, {}},
 };
 
 }  // namespace

@@ -62,6 +62,8 @@ class RenderTest : public EngineTest {
             static_cast<int>(frame.width), static_cast<int>(frame.height), &surface);
         ASSERT_NE(sdlRenderer, nullptr);
         backend = std::make_unique<sdl::SdlBackend>(sdlRenderer);
+        // As the runner draws.
+        backend->getRenderer().setTargetSurface(surface);
         Director::getInstance()->setRenderer(&backend->getRenderer());
     }
 

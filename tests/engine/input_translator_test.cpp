@@ -152,5 +152,25 @@ TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
     EXPECT_EQ(back, expected);
 }
 
+// What a frame costs rests on the renderer the window got, so the window's
+// log says which, once; the runner's is always the software one.
+TEST(SdlHost, TheWindowLogsTheRendererItGotOnce) {
+    testing::ScopedEnv video("SDL_VIDEODRIVER", std::string("dummy"));
+    for (bool offscreen : {false, true}) {
+        SCOPED_TRACE(offscreen ? "offscreen" : "window");
+        testing::LogCapture log;
+        {
+            SdlHost host;
+            HostSettings settings;
+            settings.width = 320;
+            settings.height = 200;
+            settings.offscreen = offscreen;
+            ASSERT_TRUE(host.init(settings));
+            host.shutdown();
+        }
+        EXPECT_EQ(log.count("host: drawing with the "), offscreen ? 0 : 1);
+    }
+}
+
 }  // namespace
 }  // namespace engine

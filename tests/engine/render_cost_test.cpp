@@ -4,6 +4,7 @@
 // dropped — all without a pixel looking different.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/PictureLayout.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/SdlTexture.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -52,9 +55,10 @@ class RenderCostTest : public RenderTest {
     }
 };
 
-TEST_F(RenderCostTest, OnlyOpaquePicturesDrawnUntintedAtFullOpacityGoWithoutBlending) {
+TEST_F(RenderCostTest, OnlyOpaquePartsDrawnUntintedAtFullOpacityGoWithoutBlending) {
     std::string jpeg = writeSolid("solid.jpg", 16, 16, kGrey);
     std::string png = writeSolid("solid.png", 16, 16, kGrey);
+    static_assert(sdl::kPictureCell == 4, "the holed picture's pieces below");
     std::string holed = writePicture(
         "holed.png", 16, 16, [](int x, int y) { return x == 3 && y == 3 ? kClear : kGrey; });
     struct Case {
@@ -62,21 +66,22 @@ TEST_F(RenderCostTest, OnlyOpaquePicturesDrawnUntintedAtFullOpacityGoWithoutBlen
         std::string file;
         std::function<void(Sprite*)> change;
         bool textureOpaque;
-        bool drawnOpaque;
+        int unblended, blended;  // draws of each kind besides the clear
     };
     const std::vector<Case> cases = {
-        {"a JPEG", jpeg, [](Sprite*) {}, true, true},
-        {"a PNG without a transparent pixel", png, [](Sprite*) {}, true, true},
-        {"a PNG with one transparent pixel", holed, [](Sprite*) {}, false, false},
-        {"an opaque picture faded to 254", jpeg, [](Sprite* s) { s->setOpacity(254); }, true,
-         false},
+        {"a JPEG", jpeg, [](Sprite*) {}, true, 1, 0},
+        {"a PNG without a transparent pixel", png, [](Sprite*) {}, true, 1, 0},
+        // The cell with the hole blends; the rest of its row of cells and
+        // the rows under it are copied.
+        {"a PNG with one transparent pixel", holed, [](Sprite*) {}, false, 2, 1},
+        {"an opaque picture faded to 254", jpeg, [](Sprite* s) { s->setOpacity(254); }, true, 0, 1},
         {"an opaque picture tinted", jpeg,
          [](Sprite* s) {
              s->setColor(Color3B{255, 255, 250});
          },
-         true, false},
+         true, 0, 1},
         {"an opaque picture under a faded parent", jpeg,
-         [](Sprite* s) { s->getParent()->setOpacity(200); }, true, false},
+         [](Sprite* s) { s->getParent()->setOpacity(200); }, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +92,9 @@ TEST_F(RenderCostTest, OnlyOpaquePicturesDrawnUntintedAtFullOpacityGoWithoutBlen
         ASSERT_NE(sprite, nullptr);
         c.change(sprite);
         EXPECT_EQ(sprite->getTexture()->isOpaque(), c.textureOpaque);
-        EXPECT_EQ(draw().opaque, c.drawnOpaque ? 1 : 0);
+        sdl::SdlRenderer::Stats stats = draw();
+        EXPECT_EQ(stats.opaque, c.unblended);
+        EXPECT_EQ(stats.drawn - 1 - stats.opaque, c.blended);
     }
 }
 
@@ -244,6 +251,304 @@ TEST_F(RenderCostTest, ACoveringPictureHidesOnlyWhatWasDrawnBeforeItOnItsOwnTarg
     sdl::SdlRenderer::Stats stats = draw(&image);
     EXPECT_EQ(stats.covered, 0);
     expectProbes(image, {{5, 5, kRed}, {60, 10, kGreen}});
+}
+
+// A picture mostly of transparent margin: a red block and a half-transparent
+// blue one on a 100 x 80 canvas.
+Color4B marginPixel(int x, int y) {
+    if (x >= 60 && x < 80 && y >= 10 && y < 20)
+        return kRed;
+    if (x >= 10 && x < 30 && y >= 50 && y < 70)
+        return Color4B{0, 0, 255, 128};
+    return kClear;
+}
+
+TEST_F(RenderCostTest, APictureDrawsOnlyWhatShowsOfItWhereItAlwaysWas) {
+    std::string file = writePicture("margins.png", 100, 80, marginPixel);
+    struct Case {
+        const char* name;
+        float scale;
+    };
+    for (const Case& c : {Case{"unscaled", 1.0f}, Case{"half as large again", 1.5f}}) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = freshScene();
+        Sprite* sprite = placed(file, 10, 5, scene);
+        sprite->setScale(c.scale);
+        EXPECT_EQ(sprite->getContentSize().width, 100.0f) << "the picture keeps its size";
+        // Where a pixel of the picture (y from its top) lands, in design units.
+        auto where = [&](int x, int y) {
+            return std::pair<int, int>{10 + static_cast<int>(x * c.scale),
+                                       5 + static_cast<int>((79 - y) * c.scale)};
+        };
+        // Drawn over several frames: a size kept from frame to frame gets a
+        // copy of its own, which must look the same.
+        std::vector<Image*> frames;
+        sdl::SdlRenderer::Stats stats;
+        for (int i = 0; i < 4; ++i) {
+            Image* image = nullptr;
+            stats = draw(&image);
+            image->retain();
+            frames.push_back(image);
+        }
+        const int64_t window = int64_t{kWidth} * kHeight;
+        const int64_t canvas = static_cast<int64_t>(100 * 80 * c.scale * c.scale);
+        EXPECT_LT(stats.pixelsWritten - window, canvas / 2) << "the margins are left out";
+        EXPECT_LT(stats.transparentPixels, canvas / 10);
+        for (Image* image : frames) {
+            auto [rx, ry] = where(65, 15);
+            auto [bx, by] = where(20, 60);
+            auto [cx, cy] = where(5, 5);
+            expectProbes(image,
+                         {{rx, ry, kRed}, {bx, by, Color4B{0, 0, 128, 255}}, {cx, cy, kBlack}});
+            // Blending a scaled picture and an unscaled one may round apart.
+            int apart = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x)
+                    apart += !near(image->getPixel(x, y), frames.front()->getPixel(x, y));
+            }
+            EXPECT_EQ(apart, 0);
+        }
+        if (c.scale != 1.0f) {
+            EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u);
+        }
+        for (Image* image : frames)
+            image->release();
+    }
+}
+
+TEST_F(RenderCostTest, ALostDeviceBringsPicturesBackCutAsBeforeAndTheirCopiesAreMadeAgain) {
+    // A still ground, a picture with margins drawn half as large again (a
+    // scaled copy), a small one turned (a turned copy) and a picture made
+    // from pixels (as text is): everything the software renderer derives
+    // lives on the renderer that goes.
+    std::string ground = writePicture("ground.png", kWidth, kHeight, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 60, 255};
+    });
+    std::string margins = writePicture("margins.png", 100, 80, marginPixel);
+    std::string small =
+        writePicture("small.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    // Made after the frame that puts the scene in, which empties the
+    // autorelease pool.
+    Scene* scene = freshScene();
+    Image* pixels = Image::create(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            pixels->setPixel(x, y, x >= 5 && x < 25 ? kYellow : kClear);
+    Texture* made = renderer()->createTexture(*pixels);
+    ASSERT_NE(made, nullptr);
+    placed(ground, 0, 0, scene);
+    placed(margins, 10, 5, scene)->setScale(1.5f);
+    Sprite* turned = placed(small, 150, 100, scene);
+    turned->setRotation(90.0f);
+    Sprite* text = Sprite::createWithTexture(made);
+    text->setPosition(160, 30);
+    scene->addChild(text);
+
+    auto drawn = [&]() {
+        Image* image = nullptr;
+        for (int i = 0; i < 4; ++i)
+            draw(&image);
+        image->retain();
+        return image;
+    };
+    Image* before = drawn();
+    EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u);
+    sdl::SdlTextureHandle* picture =
+        sdl::handleOf(TextureCache::getInstance().getTextureIfLoaded(margins));
+    ASSERT_NE(picture, nullptr);
+    const SDL_Rect trim = picture->layout.trim;
+    const size_t pieces = picture->layout.pieces.size();
+    const SDL_Rect madeTrim = sdl::handleOf(made)->layout.trim;
+    ASSERT_FALSE(
+        sdl::handleOf(TextureCache::getInstance().getTextureIfLoaded(small))->turned.empty());
+
+    // As a host that replaces its renderer does.
+    sdlRenderer().dropTextures();
+    SDL_DestroyRenderer(RenderTest::sdlRenderer);
+    RenderTest::sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(RenderTest::sdlRenderer, nullptr);
+    sdlRenderer().setSdlRenderer(RenderTest::sdlRenderer);
+    EXPECT_EQ(sdlRenderer().recoverFromReset(true), 0);
+    EXPECT_EQ(sdlRenderer().getScaledCopyBytes(), 0u);
+    EXPECT_NE(picture->texture, nullptr);
+    EXPECT_TRUE(SDL_RectEquals(&picture->layout.trim, &trim));
+    EXPECT_EQ(picture->layout.pieces.size(), pieces);
+    EXPECT_TRUE(SDL_RectEquals(&sdl::handleOf(made)->layout.trim, &madeTrim));
+
+    Image* after = drawn();
+    EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u) << "copies are made again";
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            apart += !near(after->getPixel(x, y), before->getPixel(x, y));
+    }
+    EXPECT_EQ(apart, 0);
+    before->release();
+    after->release();
+}
+
+TEST_F(RenderCostTest, AFrameThatBeginsAsTheLastOneDidShowsWhatChangedAtOnce) {
+    std::string ground = writePicture("sky.png", kWidth, kHeight, [](int x, int) {
+        return Color4B{static_cast<uint8_t>(x), 90, 200, 255};
+    });
+    std::string red = writeSolid("red.png", 10, 10, kRed);
+    std::string blue = writeSolid("blue.png", 10, 10, Color4B{0, 0, 255, 255});
+    Scene* scene = freshScene();
+    placed(ground, 0, 0, scene);
+    placed(blue, 100, 100, scene);
+    Sprite* moving = placed(red, 20, 20, scene);
+    // Frames alike, then the last picture moves, then one under it changes.
+    for (int i = 0; i < 4; ++i) {
+        Image* image = nullptr;
+        draw(&image);
+        expectProbes(image, {{25, 25, kRed}, {105, 105, Color4B{0, 0, 255, 255}}});
+    }
+    moving->setPosition(40, 20);
+    Image* image = nullptr;
+    draw(&image);
+    expectProbes(image, {{45, 25, kRed}, {25, 25, Color4B{25, 90, 200, 255}}});
+    scene->getChildren()[1]->setVisible(false);
+    draw(&image);
+    expectProbes(image, {{105, 105, Color4B{105, 90, 200, 255}}, {45, 25, kRed}});
+}
+
+TEST_F(RenderCostTest, ASmallPictureTurnedFromItsTurnedCopyLooksAsALargeOneTurnedBySdl) {
+    // Red on the left, blue on the right: small enough to be turned from a
+    // copy of its own, and ten times as large, which SDL turns itself.
+    auto halves = [](int w) {
+        return [w](int x, int) { return x < w / 2 ? kRed : Color4B{0, 0, 255, 255}; };
+    };
+    std::string small = writePicture("small.png", 20, 10, halves(20));
+    std::string large = writePicture("large.png", 200, 100, halves(200));
+    const Color4B blue{0, 0, 255, 255};
+    struct Case {
+        const char* name;
+        float rotation, scaleX;
+        Color4B above, below;
+    };
+    const Case cases[] = {
+        {"a quarter turn clockwise: the left half on top", 90.0f, 1.0f, kRed, blue},
+        {"mirrored, then turned: the left half below", 90.0f, -1.0f, blue, kRed},
+        {"half a turn", 180.0f, 1.0f, kBlack, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : {small, large}) {
+            SCOPED_TRACE(file);
+            const float scale = file == small ? 3.0f : 0.3f;
+            Scene* scene = freshScene();
+            Sprite* sprite = Sprite::create(file);
+            ASSERT_NE(sprite, nullptr);
+            sprite->setPosition(100, 75);
+            sprite->setScale(c.scaleX * scale, scale);
+            sprite->setRotation(c.rotation);
+            scene->addChild(sprite);
+            Image* image = nullptr;
+            draw(&image);
+            if (c.rotation == 180.0f) {
+                expectProbes(image, {{100 + 20, 75, kRed}, {100 - 20, 75, blue}});
+                continue;
+            }
+            expectProbes(
+                image,
+                {{100, 75 + 20, c.above}, {100, 75 - 20, c.below}, {100 + 20, 75 + 20, kBlack}});
+        }
+    }
+}
+
+TEST_F(RenderCostTest, SmallPicturesBlendedHereLookAsSdlBlendsThem) {
+    // A soft round spark drawn tinted, faded, additive, scaled, turned and
+    // cut by a clip over a picture of every shade: blended by the renderer
+    // itself into the target, and by SDL.
+    std::string spark = writePicture("spark.png", 24, 24, [](int x, int y) {
+        int dx = 2 * x - 23, dy = 2 * y - 23;
+        int a = std::max(0, 255 - (dx * dx + dy * dy) / 2);
+        return Color4B{255, static_cast<uint8_t>(200 - x * 4), static_cast<uint8_t>(y * 9),
+                       static_cast<uint8_t>(a)};
+    });
+    std::string ground = writePicture("shades.png", kWidth, kHeight, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 128, 255};
+    });
+    struct Spark {
+        float x, y, scale, rotation;
+        Color4B color;
+        BlendMode blend;
+        bool clipped;
+    };
+    const Spark sparks[] = {
+        {20, 20, 1.0f, 0.0f, kWhite, BlendMode::Additive, false},
+        {60, 20, 1.7f, 0.0f, Color4B{255, 128, 40, 180}, BlendMode::Additive, false},
+        {100, 20, 1.3f, 37.0f, Color4B{90, 255, 200, 120}, BlendMode::Additive, false},
+        {20, 80, 1.0f, 0.0f, Color4B{255, 255, 255, 128}, BlendMode::Alpha, false},
+        {60, 80, 2.2f, 200.0f, Color4B{30, 60, 255, 255}, BlendMode::Alpha, false},
+        // SDL starts stepping through a scaled picture afresh at a clip's
+        // edge, shifting it by up to a pixel; here it stays where it is.
+        {165, 35, 1.0f, 0.0f, Color4B{255, 255, 255, 200}, BlendMode::Additive, true},
+    };
+    Scene* scene = freshScene();
+    placed(ground, 0, 0, scene);
+    RefPtr<Sprite> shape = Sprite::create(spark);
+    ASSERT_NE(shape.get(), nullptr);
+    auto drawAll = [&] {
+        Renderer* r = renderer();
+        AffineTransform base = Director::getInstance()->getDesignToTargetTransform();
+        r->beginFrame(kBlack);
+        scene->visit(r, base);
+        for (const Spark& s : sparks) {
+            shape->setPosition(s.x, s.y);
+            shape->setScale(s.scale);
+            shape->setRotation(s.rotation);
+            if (s.clipped)
+                r->pushClipRect(Rect(150, kHeight - 50, 30, 30));
+            r->drawTexture(base.concat(shape->getNodeToParentTransform()), shape->getTexture(),
+                           shape->getTextureRect(), shape->getContentSize(), s.color, s.blend);
+            if (s.clipped)
+                r->popClipRect();
+        }
+        r->endFrame();
+        Image* image = Image::create();
+        EXPECT_TRUE(r->readPixels(Rect(0, 0, kWidth, kHeight), *image));
+        return image;
+    };
+    RefPtr<Image> here = drawAll();
+    sdlRenderer().setTargetSurface(nullptr);
+    Image* bySdl = drawAll();
+    keep(here.get(), "blended_here");
+    keep(bySdl, "blended_by_sdl");
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            apart += !near(here->getPixel(x, y), bySdl->getPixel(x, y));
+    }
+    EXPECT_EQ(apart, 0);
+}
+
+TEST_F(RenderCostTest, ACopyLargelyUnderALaterOpaquePictureDrawsOnlyAroundIt) {
+    std::string stripes = writePicture("stripes.png", 120, 90, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 60, 200};
+    });
+    std::string cover = writeSolid("cover.jpg", 60, 40, kGreen);
+    Scene* scene = freshScene();
+    placed(stripes, 20, 20, scene);  // (20, 20) to (140, 110)
+    placed(cover, 50, 40, scene);    // (50, 40) to (110, 80)
+    Image* image = nullptr;
+    sdl::SdlRenderer::Stats stats = draw(&image);
+    const int64_t window = int64_t{kWidth} * kHeight;
+    EXPECT_EQ(stats.pixelsWritten - window, 120 * 90) << "the stripes around the cover, and it";
+    // Probes around and on the cover, against the stripes blended on black.
+    auto stripe = [](int x, int y) {
+        int px = x - 20, py = 109 - y;  // the picture's pixel, from its top
+        auto blend = [](int v) { return static_cast<uint8_t>(v * 200 / 255); };
+        return Color4B{blend(px * 2), blend(py * 2), blend(60), 255};
+    };
+    expectProbes(image, {{30, 60, stripe(30, 60)},
+                         {80, 30, stripe(80, 30)},
+                         {80, 100, stripe(80, 100)},
+                         {120, 60, stripe(120, 60)},
+                         {49, 60, stripe(49, 60)},
+                         {50, 60, kGreen},
+                         {109, 79, kGreen},
+                         {110, 79, stripe(110, 79)}});
 }
 
 }  // namespace

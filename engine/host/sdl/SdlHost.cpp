@@ -61,8 +61,14 @@ bool SdlHost::init(const HostSettings& settings) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
         report("renderer", {{"name", info.name}});
+        // What a frame costs depends on it: a software renderer pays for
+        // every pixel it blends, a GPU hardly.
+        if (window_)
+            log("host: drawing with the %s renderer (%s)", info.name,
+                (info.flags & SDL_RENDERER_SOFTWARE) ? "software" : "accelerated");
+    }
     if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelWidth_, &pixelHeight_) != 0) {
         pixelWidth_ = settings.width;
         pixelHeight_ = settings.height;
@@ -74,6 +80,8 @@ bool SdlHost::init(const HostSettings& settings) {
         "Brasslo", Size(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_))));
     // Pictures, fonts and image files from here on go through this renderer.
     backend_ = std::make_unique<sdl::SdlBackend>(sdlRenderer_);
+    if (surface_)
+        backend_->getRenderer().setTargetSurface(surface_);
     director->setRenderer(&backend_->getRenderer());
     startHostAudio(settings.offscreen);
     return true;

@@ -44,6 +44,7 @@ void SdlBackend::shutdown() {
     TextRasterizer::setInstance(nullptr);
     // Textures still held somewhere (a node not yet freed) free only their
     // bookkeeping from now on; SDL frees their pixels with its renderer.
+    renderer_.dropScaledCopies();
     renderer_.getTextureLoader()->detach();
     if (imageReady_)
         IMG_Quit();

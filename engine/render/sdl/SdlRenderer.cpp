@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/PictureLayout.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SdlTextureLoader.h"
 
@@ -40,8 +42,10 @@ constexpr float kDegreesPerRadian = 57.29577951308232f;
 constexpr float kSkewTolerance = 1e-4f;
 constexpr float kAngleTolerance = 1e-3f;
 // The later opaque pictures an executed queue checks each earlier draw
-// against: a frame has a background or two, not hundreds.
-constexpr size_t kMostCovers = 4;
+// against, the largest: a frame has a background or two and some large
+// opaque pieces (a car, a building, a truck), not hundreds; with 8 the
+// road and the cut-scene still wrote 1.31 window-areas a frame.
+constexpr size_t kMostCovers = 16;
 
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -134,6 +138,97 @@ struct PictureSpace {
         : a(t.a), b(t.b), c(-t.c), d(-t.d), tx(t.c * height + t.tx), ty(t.d * height + t.ty) {}
 };
 
+// x / 255, exactly, for x up to 255 * 255.
+constexpr uint16_t div255(uint32_t x) {
+    return static_cast<uint16_t>((x + 1 + (x >> 8)) >> 8);
+}
+
+// What SDL's generic blitter does for a tinted, faded or additive copy of
+// ARGB pixels onto an ARGB target (nearest pixels, stepped in 16.16 fixed
+// point from the middle of the first; the tint, then the alpha multiplied
+// in; added with saturation, or blended over), done here without its
+// per-pixel dispatch: the same arithmetic, several times faster. A row's
+// pixels are fetched first, then blended in 16-bit lanes the compiler can
+// vectorise; no branch per pixel (a factor of 255 leaves a value as it is,
+// an alpha of 0 adds nothing and blends to what is there).
+struct Blended {
+    int64_t pixels = 0, clear = 0;
+};
+
+// The first k of a 16.16 stepping (from half a step) whose source pixel
+// lies at or past `at`.
+int64_t firstStepAt(int64_t at, uint32_t inc) {
+    int64_t need = (at << 16) - static_cast<int64_t>(inc / 2);
+    return need <= 0 ? 0 : (need + inc - 1) / inc;
+}
+
+template <bool additive>
+Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* spans, int pitch,
+                    const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect* clip,
+                    const SDL_Color& mod) {
+    Blended done;
+    SDL_Rect area{0, 0, target->w, target->h};
+    SDL_Rect shown;
+    if ((clip && !SDL_IntersectRect(&area, clip, &area)) || !SDL_IntersectRect(&d, &area, &shown))
+        return done;
+    const uint32_t incX = (static_cast<uint32_t>(s.w) << 16) / static_cast<uint32_t>(d.w);
+    const uint32_t incY = (static_cast<uint32_t>(s.h) << 16) / static_cast<uint32_t>(d.h);
+    const uint16_t modR = mod.r, modG = mod.g, modB = mod.b, modA = mod.a;
+    constexpr int kRun = 64;
+    uint32_t row[kRun];
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        uint32_t posY = incY / 2 + static_cast<uint32_t>(y - d.y) * incY;
+        const int sy = s.y + static_cast<int>(posY >> 16);
+        // Only the stretch of the row that is not fully transparent.
+        const RowSpan span = spans[sy];
+        int from0 = std::max(shown.x, d.x + static_cast<int>(firstStepAt(span.first - s.x, incX)));
+        int from1 =
+            std::min(shown.x + shown.w, d.x + static_cast<int>(firstStepAt(span.end - s.x, incX)));
+        if (span.end <= span.first)
+            continue;
+        const uint32_t* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(pitch);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<size_t>(y) * target->pitch);
+        for (int x0 = from0; x0 < from1; x0 += kRun) {
+            const int n = std::min(kRun, from1 - x0);
+            uint32_t posX = incX / 2 + static_cast<uint32_t>(x0 - d.x) * incX;
+            int clear = 0;
+            for (int i = 0; i < n; ++i, posX += incX) {
+                row[i] = from[s.x + static_cast<int>(posX >> 16)];
+                clear += (row[i] >> 24) == 0;
+            }
+            done.pixels += n;
+            done.clear += clear;
+            uint32_t* out = to + x0;
+            for (int i = 0; i < n; ++i) {
+                const uint32_t p = row[i], q = out[i];
+                const uint16_t sa = div255(static_cast<uint16_t>(p >> 24) * modA);
+                const uint16_t sr =
+                    div255(div255(static_cast<uint16_t>((p >> 16) & 255) * modR) * sa);
+                const uint16_t sg =
+                    div255(div255(static_cast<uint16_t>((p >> 8) & 255) * modG) * sa);
+                const uint16_t sb = div255(div255(static_cast<uint16_t>(p & 255) * modB) * sa);
+                uint16_t da = static_cast<uint16_t>(q >> 24), dr = (q >> 16) & 255,
+                         dg = (q >> 8) & 255, db = q & 255;
+                if constexpr (additive) {
+                    dr = std::min<uint16_t>(255, dr + sr);
+                    dg = std::min<uint16_t>(255, dg + sg);
+                    db = std::min<uint16_t>(255, db + sb);
+                } else {
+                    const uint16_t keep = 255 - sa;
+                    dr = sr + div255(dr * keep);
+                    dg = sg + div255(dg * keep);
+                    db = sb + div255(db * keep);
+                    da = sa + div255(da * keep);
+                }
+                out[i] = (static_cast<uint32_t>(da) << 24) | (static_cast<uint32_t>(dr) << 16) |
+                         (static_cast<uint32_t>(dg) << 8) | db;
+            }
+        }
+    }
+    return done;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -142,7 +237,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
         log("SdlRenderer: no SDL renderer; nothing will be drawn");
     refreshTargetPixels();
     // A queued draw must never outlive its picture.
-    loader_->setBeforeUnload([this] { executePending(); });
+    loader_->setBeforeUnload([this](SdlTextureHandle* h) {
+        executePending();
+        forget(h);
+    });
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -159,6 +260,12 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         return;
     if (target_)
         setRenderTarget(nullptr);
+    ++frame_;
+    if (software_) {
+        executePending();
+        dropScaledCopies(false);
+        makeScaledCopies();
+    }
     // The window may have changed size since the last frame.
     refreshTargetPixels();
     clips_.clear();
@@ -292,19 +399,59 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     if (srcRect.w <= 0 || srcRect.h <= 0)
         return;
 
-    const float w = size.width, hgt = size.height;
-    PictureSpace m(t, hgt);
+    PictureSpace m(t, size.height);
     float lenX = std::sqrt(m.a * m.a + m.b * m.b);
     float lenY = std::sqrt(m.c * m.c + m.d * m.d);
     if (lenX == 0.0f || lenY == 0.0f)
         return;
+    float cosAxes = (m.a * m.c + m.b * m.d) / (lenX * lenY);
+    bool skewed = std::fabs(cosAxes) > kSkewTolerance;
+    float dw = lenX * size.width, dh = lenY * size.height;
+    if (!skewed && m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f) {
+        queueUpright(h, srcRect, snappedToPixels(m.tx, m.ty, dw, dh), color, blend);
+        return;
+    }
+    // Rotation of the x axis (clockwise on a y-down target, as SDL takes it);
+    // a y axis pointing the other way than the rotated one is a flip.
+    double angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
+    int flip = (m.a * m.d - m.b * m.c) < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (flip && std::fabs(std::fabs(angle) - 180.0) < kAngleTolerance) {
+        // Upside down and mirrored vertically is a horizontal mirror.
+        angle = 0.0;
+        flip = SDL_FLIP_HORIZONTAL;
+    }
+    if (std::fabs(angle) < kAngleTolerance)
+        angle = 0.0;
+    if (!skewed && angle == 0.0 && flip == SDL_FLIP_NONE) {
+        float cx = m.tx + (m.a * size.width + m.c * size.height) * 0.5f;
+        float cy = m.ty + (m.b * size.width + m.d * size.height) * 0.5f;
+        queueUpright(h, srcRect, snappedToPixels(cx - dw * 0.5f, cy - dh * 0.5f, dw, dh), color,
+                     blend);
+        return;
+    }
+
+    // Turned, mirrored or skewed: only the trimmed part of the source, on the
+    // part of the quad it maps to.
+    const SDL_Rect& trim = h->layout.trim;
+    SDL_Rect kept;
+    if (!SDL_IntersectRect(&srcRect, &trim, &kept))
+        return;
+    const float perU = size.width / static_cast<float>(srcRect.w);
+    const float perV = size.height / static_cast<float>(srcRect.h);
+    const float x0 = static_cast<float>(kept.x - srcRect.x) * perU;
+    const float yBottom = size.height - static_cast<float>(kept.y + kept.h - srcRect.y) * perV;
+    const float w = static_cast<float>(kept.w) * perU, hgt = static_cast<float>(kept.h) * perV;
+    AffineTransform part = t.concat(AffineTransform::translation(x0, yBottom));
+    m = PictureSpace(part, hgt);
+    srcRect = SDL_Rect{kept.x - trim.x, kept.y - trim.y, kept.w, kept.h};
+
     // The picture's source mapped onto its four corners, as triangles.
     auto queueAsGeometry = [&](const SDL_FPoint(&corners)[4]) {
-        const Size& texSize = texture->getPixelSize();
-        float u0 = static_cast<float>(srcRect.x) / texSize.width;
-        float v0 = static_cast<float>(srcRect.y) / texSize.height;
-        float u1 = static_cast<float>(srcRect.x + srcRect.w) / texSize.width;
-        float v1 = static_cast<float>(srcRect.y + srcRect.h) / texSize.height;
+        const float tw = static_cast<float>(trim.w), th = static_cast<float>(trim.h);
+        float u0 = static_cast<float>(srcRect.x) / tw;
+        float v0 = static_cast<float>(srcRect.y) / th;
+        float u1 = static_cast<float>(srcRect.x + srcRect.w) / tw;
+        float v1 = static_cast<float>(srcRect.y + srcRect.h) / th;
         SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         SDL_Color c{color.r, color.g, color.b, color.a};
         SDL_Vertex vertices[4];
@@ -312,79 +459,179 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
             vertices[i] = SDL_Vertex{corners[i], c, uv[i]};
         queueQuad(h, vertices, toSdl(blend));
     };
-    float cosAxes = (m.a * m.c + m.b * m.d) / (lenX * lenY);
-    if (std::fabs(cosAxes) > kSkewTolerance) {
-        SDL_FPoint corners[4];
-        cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+    SDL_FPoint corners[4];
+    cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
+    if (skewed) {
         queueAsGeometry(corners);
         return;
     }
-
+    SDL_Rect reach = boundsOf(corners, 4);
+    // The software renderer turns and mirrors a copy on scratch surfaces as
+    // large as the picture drawn: one larger than the target (a sprite or
+    // particle blown up) would ask for gigabytes, so it becomes triangles,
+    // which touch only the target's pixels.
+    Size target = getTargetSize();
+    if (static_cast<float>(reach.w) > target.width || static_cast<float>(reach.h) > target.height) {
+        queueAsGeometry(corners);
+        return;
+    }
+    float cx = m.tx + (m.a * w + m.c * hgt) * 0.5f;
+    float cy = m.ty + (m.b * w + m.d * hgt) * 0.5f;
+    float pw = lenX * w, ph = lenY * hgt;
+    // A small picture shown whole and evenly scaled is drawn upright from a
+    // copy of it turned (and mirrored) beforehand.
+    const float scale = pw / static_cast<float>(srcRect.w);
+    if (software_ && !h->pixels.empty() && srcRect.x == 0 && srcRect.y == 0 &&
+        srcRect.w == trim.w && srcRect.h == trim.h &&
+        std::fabs(ph / static_cast<float>(srcRect.h) - scale) < 1e-3f * scale) {
+        if (TurnedCopy* turned = turnedCopyFor(h, angle, flip)) {
+            float tw = static_cast<float>(turned->w) * scale;
+            float th = static_cast<float>(turned->h) * scale;
+            SDL_Rect upright = snappedToPixels(cx - tw * 0.5f, cy - th * 0.5f, tw, th);
+            if (upright.w > 0 && upright.h > 0)
+                queuePiece(&turned->handle, SDL_Rect{0, 0, turned->w, turned->h}, upright, color,
+                           blend, false, turned->transparent);
+            return;
+        }
+    }
     Command command{};
+    command.kind = Command::Kind::CopyEx;
     command.texture = h;
+    command.transparent = h->layout.transparent;
     command.source = srcRect;
     command.color = SDL_Color{color.r, color.g, color.b, color.a};
     command.blend = toSdl(blend);
-    command.flip = SDL_FLIP_NONE;
+    command.dest = SDL_FRect{cx - pw * 0.5f, cy - ph * 0.5f, pw, ph};
+    command.angle = angle;
+    command.flip = static_cast<SDL_RendererFlip>(flip);
+    command.bounds = reach;
+    queue(command);
+}
 
-    float dw = lenX * w, dh = lenY * hgt;
-    SDL_Rect upright;
-    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f) {
-        upright = snappedToPixels(m.tx, m.ty, dw, dh);
-    } else {
-        // Rotation of the x axis (clockwise on a y-down target, as SDL takes
-        // it); a y axis pointing the other way than the rotated one is a flip.
-        double angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
-        int flip = (m.a * m.d - m.b * m.c) < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        if (flip && std::fabs(std::fabs(angle) - 180.0) < kAngleTolerance) {
-            // Upside down and mirrored vertically is a horizontal mirror.
-            angle = 0.0;
-            flip = SDL_FLIP_HORIZONTAL;
+TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int flip) {
+    const int steps = 360 / kTurnStepDegrees;
+    int step = static_cast<int>(std::lround(angle / kTurnStepDegrees)) % steps;
+    if (step < 0)
+        step += steps;
+    // One slot a step and mirroring (SDL's flip bits).
+    const size_t slot = static_cast<size_t>(step) * 4u + static_cast<size_t>(flip & 3);
+    if (h->turned.size() <= slot)
+        h->turned.resize(static_cast<size_t>(steps) * 4u);
+    if (h->turned[slot])
+        return h->turned[slot].get();
+    // Nearest pixels, turned clockwise about the centre (y down), mirrored
+    // first as SDL mirrors a turned copy.
+    const int sw = h->layout.trim.w, sh = h->layout.trim.h;
+    const double radians = step * kTurnStepDegrees / static_cast<double>(kDegreesPerRadian);
+    const double cosA = std::cos(radians), sinA = std::sin(radians);
+    const double halfW = sw * 0.5, halfH = sh * 0.5;
+    const int w = static_cast<int>(std::ceil(std::fabs(sw * cosA) + std::fabs(sh * sinA) - 1e-6));
+    const int hgt = static_cast<int>(std::ceil(std::fabs(sw * sinA) + std::fabs(sh * cosA) - 1e-6));
+    if (w <= 0 || hgt <= 0)
+        return nullptr;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(hgt), 0u);
+    size_t clear = 0;
+    for (int y = 0; y < hgt; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double dx = x + 0.5 - w * 0.5, dy = y + 0.5 - hgt * 0.5;
+            double ux = dx * cosA + dy * sinA, uy = -dx * sinA + dy * cosA;
+            if (flip & SDL_FLIP_HORIZONTAL)
+                ux = -ux;
+            if (flip & SDL_FLIP_VERTICAL)
+                uy = -uy;
+            int sx = static_cast<int>(std::floor(ux + halfW));
+            int sy = static_cast<int>(std::floor(uy + halfH));
+            uint32_t pixel = 0;
+            if (sx >= 0 && sy >= 0 && sx < sw && sy < sh)
+                pixel = h->pixels[static_cast<size_t>(sy) * sw + sx];
+            clear += (pixel >> 24) == 0;
+            pixels[static_cast<size_t>(y) * w + x] = pixel;
         }
-        if (std::fabs(angle) < kAngleTolerance)
-            angle = 0.0;
-        float cx = m.tx + (m.a * w + m.c * hgt) * 0.5f;
-        float cy = m.ty + (m.b * w + m.d * hgt) * 0.5f;
-        SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
-        if (angle != 0.0 || flip != SDL_FLIP_NONE) {
-            SDL_FPoint corners[4];
-            cornersOf(m.a, m.b, m.c, m.d, m.tx, m.ty, w, hgt, corners);
-            SDL_Rect reach = boundsOf(corners, 4);
-            // The software renderer turns and mirrors a copy on scratch
-            // surfaces as large as the picture drawn: one larger than the
-            // target (a sprite or particle blown up) would ask for gigabytes,
-            // so it becomes triangles, which touch only the target's pixels.
-            Size target = getTargetSize();
-            if (static_cast<float>(reach.w) > target.width ||
-                static_cast<float>(reach.h) > target.height) {
-                queueAsGeometry(corners);
-                return;
-            }
-            command.kind = Command::Kind::CopyEx;
-            command.dest = dst;
-            command.angle = angle;
-            command.flip = static_cast<SDL_RendererFlip>(flip);
-            command.bounds = reach;
-            queue(command);
-            return;
-        }
-        upright = snappedToPixels(dst.x, dst.y, dst.w, dst.h);
     }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, hgt);
+    if (!texture)
+        return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    auto turned = std::make_unique<TurnedCopy>();
+    turned->step = step;
+    turned->flip = flip;
+    turned->w = w;
+    turned->h = hgt;
+    turned->transparent = static_cast<float>(clear) / static_cast<float>(pixels.size());
+    turned->handle.texture = texture;
+    turned->handle.layout = wholeLayout(w, hgt, false);
+    turned->handle.spans = rowSpans(pixels.data(), w, hgt);
+    turned->handle.pixels = std::move(pixels);
+    h->turned[slot] = std::move(turned);
+    return h->turned[slot].get();
+}
+
+void SdlRenderer::placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,
+                              std::vector<PlacedPiece>& out) {
+    out.clear();
+    // Every edge maps the same way wherever it is met, so pieces that share
+    // one meet on it without a seam or an overlap.
+    const double perX = static_cast<double>(w) / src.w, perY = static_cast<double>(h) / src.h;
+    auto mapX = [&](int u) { return static_cast<int>(std::floor((u - src.x) * perX + 0.5)); };
+    auto mapY = [&](int v) { return static_cast<int>(std::floor((v - src.y) * perY + 0.5)); };
+    for (const PicturePiece& piece : layout.pieces) {
+        SDL_Rect inPicture{piece.rect.x + layout.trim.x, piece.rect.y + layout.trim.y, piece.rect.w,
+                           piece.rect.h};
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&inPicture, &src, &shown))
+            continue;
+        int x0 = mapX(shown.x), x1 = mapX(shown.x + shown.w);
+        int y0 = mapY(shown.y), y1 = mapY(shown.y + shown.h);
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        out.push_back(PlacedPiece{
+            SDL_Rect{shown.x - layout.trim.x, shown.y - layout.trim.y, shown.w, shown.h},
+            SDL_Rect{x0, y0, x1 - x0, y1 - y0}, piece.opaque, piece.transparent});
+    }
+}
+
+void SdlRenderer::queueUpright(SdlTextureHandle* h, const SDL_Rect& src, const SDL_Rect& upright,
+                               const Color4B& color, BlendMode blend) {
     if (upright.w <= 0 || upright.h <= 0)
         return;
-
-    command.kind = Command::Kind::Copy;
-    command.bounds = upright;
-    // A picture whose every pixel is opaque, drawn untinted at full opacity,
+    // A piece whose every pixel is opaque, drawn untinted at full opacity,
     // replaces what is under it: no blending, and it hides what came before.
-    const Size& texSize = texture->getPixelSize();
-    bool wholePixels = srcRect.x >= 0 && srcRect.y >= 0 &&
-                       srcRect.x + srcRect.w <= roundToInt(texSize.width) &&
-                       srcRect.y + srcRect.h <= roundToInt(texSize.height);
-    if (h->opaque && isWhite(color) && blend == BlendMode::Alpha && wholePixels) {
-        command.blend = SDL_BLENDMODE_NONE;
-        command.covers = true;
+    const bool plain = isWhite(color) && blend == BlendMode::Alpha;
+    const bool scaled = upright.w != src.w || upright.h != src.h;
+    if (ScaledCopy* copy = scaled ? scaledCopyFor(h, src, upright.w, upright.h) : nullptr) {
+        copy->lastUsed = frame_;
+        for (const PlacedPiece& piece : copy->pieces) {
+            SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
+                          piece.dest.h};
+            queuePiece(&copy->handle, piece.source, dest, color, blend, plain && piece.opaque,
+                       piece.transparent);
+        }
+        return;
     }
+    placePieces(h->layout, src, upright.w, upright.h, placed_);
+    for (const PlacedPiece& piece : placed_) {
+        SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
+                      piece.dest.h};
+        queuePiece(h, piece.source, dest, color, blend, plain && piece.opaque, piece.transparent);
+    }
+}
+
+void SdlRenderer::queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,
+                             const Color4B& color, BlendMode blend, bool opaque,
+                             float transparent) {
+    Command command{};
+    command.kind = Command::Kind::Copy;
+    command.texture = h;
+    command.transparent = transparent;
+    command.source = source;
+    command.color = SDL_Color{color.r, color.g, color.b, color.a};
+    command.blend = opaque ? SDL_BLENDMODE_NONE : toSdl(blend);
+    command.covers = opaque;
+    command.flip = SDL_FLIP_NONE;
+    SDL_Rect upright = dest;
+    command.bounds = upright;
 
     // Past the target's edge the software renderer scales the whole picture
     // aside and then copies the part that shows: cut the source down to
@@ -398,20 +645,20 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
             ++stats_.culled;
             return;
         }
-        double perPixelX = static_cast<double>(srcRect.w) / upright.w;
-        double perPixelY = static_cast<double>(srcRect.h) / upright.h;
+        double perPixelX = static_cast<double>(source.w) / upright.w;
+        double perPixelY = static_cast<double>(source.h) / upright.h;
         auto edge = [](int origin, int length, double at) {
             int v = origin + static_cast<int>(std::floor(at + 0.5));
             return std::clamp(v, origin, origin + length);
         };
-        int s0x = edge(srcRect.x, srcRect.w, (vx0 - x0) * perPixelX);
-        int s1x = edge(srcRect.x, srcRect.w, (vx1 - x0) * perPixelX);
-        int s0y = edge(srcRect.y, srcRect.h, (vy0 - y0) * perPixelY);
-        int s1y = edge(srcRect.y, srcRect.h, (vy1 - y0) * perPixelY);
+        int s0x = edge(source.x, source.w, (vx0 - x0) * perPixelX);
+        int s1x = edge(source.x, source.w, (vx1 - x0) * perPixelX);
+        int s0y = edge(source.y, source.h, (vy0 - y0) * perPixelY);
+        int s1y = edge(source.y, source.h, (vy1 - y0) * perPixelY);
         if (s1x <= s0x)
-            s1x = std::min(s0x + 1, srcRect.x + srcRect.w), s0x = s1x - 1;
+            s1x = std::min(s0x + 1, source.x + source.w), s0x = s1x - 1;
         if (s1y <= s0y)
-            s1y = std::min(s0y + 1, srcRect.y + srcRect.h), s0y = s1y - 1;
+            s1y = std::min(s0y + 1, source.y + source.h), s0y = s1y - 1;
         command.source = SDL_Rect{s0x, s0y, s1x - s0x, s1y - s0y};
         upright = SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0};
         command.bounds = upright;
@@ -420,6 +667,134 @@ void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const 
     command.dest = SDL_FRect{static_cast<float>(upright.x), static_cast<float>(upright.y),
                              static_cast<float>(upright.w), static_cast<float>(upright.h)};
     queue(command);
+}
+
+ScaledCopy* SdlRenderer::scaledCopyFor(SdlTextureHandle* h, const SDL_Rect& src, int w, int hgt) {
+    if (!software_)
+        return nullptr;
+    for (auto& copy : h->scaled) {
+        if (sameRect(copy->source, src) && copy->w == w && copy->h == hgt)
+            return copy.get();
+    }
+    // A size a picture keeps from one frame to the next is worth a copy of
+    // its own, made before the next frame; one that changes every frame (a
+    // picture growing) is drawn scaled.
+    bool same = sameRect(h->lastScaledSource, src) && h->lastScaledW == w && h->lastScaledH == hgt;
+    if (same && h->lastScaledFrame + 1 == frame_ && fitsScaledCopy(w, hgt) &&
+        std::find(wanted_.begin(), wanted_.end(), h) == wanted_.end())
+        wanted_.push_back(h);
+    if (!same || h->lastScaledFrame != frame_) {
+        h->lastScaledSource = src;
+        h->lastScaledW = w;
+        h->lastScaledH = hgt;
+        h->lastScaledFrame = frame_;
+    }
+    return nullptr;
+}
+
+bool SdlRenderer::fitsScaledCopy(int w, int h) const {
+    const int64_t area = static_cast<int64_t>(targetPixels_.w) * targetPixels_.h;
+    return w <= kFarReach && h <= kFarReach && static_cast<int64_t>(w) * h <= 2 * area;
+}
+
+void SdlRenderer::dropScaledCopies() {
+    dropScaledCopies(true);
+    forgetStillLayer();
+    if (stillHandle_.texture)
+        SDL_DestroyTexture(stillHandle_.texture);
+    stillHandle_.texture = nullptr;
+}
+
+void SdlRenderer::dropScaledCopies(bool all) {
+    // A copy not drawn for a while goes, the oldest first while they hold
+    // more than their budget.
+    std::vector<std::pair<uint64_t, SdlTextureHandle*>> byAge;
+    for (SdlTextureHandle* h : copyOwners_) {
+        for (auto& copy : h->scaled)
+            byAge.emplace_back(copy->lastUsed, h);
+    }
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lastUsed, h] : byAge) {
+        bool stale = lastUsed + kScaledCopyFrames < frame_;
+        if (!all && !stale && scaledBytes_ <= kScaledCopyBudget)
+            break;
+        auto it = std::find_if(h->scaled.begin(), h->scaled.end(),
+                               [&](const auto& c) { return c->lastUsed == lastUsed; });
+        if (it == h->scaled.end())
+            continue;
+        const SDL_Rect& box = (*it)->handle.layout.trim;
+        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        SDL_DestroyTexture((*it)->handle.texture);
+        forgetStillLayer();
+        h->scaled.erase(it);
+    }
+    std::erase_if(copyOwners_, [](SdlTextureHandle* h) { return h->scaled.empty(); });
+}
+
+void SdlRenderer::forget(SdlTextureHandle* h) {
+    // A picture made later may come at the same address.
+    forgetStillLayer();
+    std::erase(wanted_, h);
+    if (std::find(copyOwners_.begin(), copyOwners_.end(), h) == copyOwners_.end())
+        return;
+    std::erase(copyOwners_, h);
+    for (auto& copy : h->scaled) {
+        const SDL_Rect& box = copy->handle.layout.trim;
+        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+    }
+}
+
+void SdlRenderer::makeScaledCopies() {
+    for (SdlTextureHandle* h : wanted_) {
+        const SDL_Rect src = h->lastScaledSource;
+        const int w = h->lastScaledW, hgt = h->lastScaledH;
+        placePieces(h->layout, src, w, hgt, placed_);
+        if (placed_.empty())
+            continue;
+        // The copy holds only what its pieces cover.
+        SDL_Rect box = placed_.front().dest;
+        for (const PlacedPiece& piece : placed_)
+            SDL_UnionRect(&box, &piece.dest, &box);
+        // Past the budget a picture stays scaled: copies made only to push
+        // out others drawn as often would cost a scaled draw each frame.
+        const size_t bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        if (scaledBytes_ + bytes > kScaledCopyBudget)
+            continue;
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+            log("SDL: cannot make a %d x %d scaled picture: %s", box.w, box.h, SDL_GetError());
+            if (texture)
+                SDL_DestroyTexture(texture);
+            continue;
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        drawColorKnown_ = false;
+        useTextureState(h, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+        auto copy = std::make_unique<ScaledCopy>();
+        copy->source = src;
+        copy->w = w;
+        copy->h = hgt;
+        copy->lastUsed = frame_;
+        for (PlacedPiece piece : placed_) {
+            SDL_Rect at{piece.dest.x - box.x, piece.dest.y - box.y, piece.dest.w, piece.dest.h};
+            SDL_RenderCopy(renderer_, h->texture, &piece.source, &at);
+            piece.source = at;
+            copy->pieces.push_back(piece);
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        copy->handle.texture = texture;
+        copy->handle.layout.trim = SDL_Rect{0, 0, box.w, box.h};
+        scaledBytes_ += bytes;
+        h->scaled.push_back(std::move(copy));
+        if (std::find(copyOwners_.begin(), copyOwners_.end(), h) == copyOwners_.end())
+            copyOwners_.push_back(h);
+    }
+    wanted_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertices)[4],
@@ -445,6 +820,7 @@ void SdlRenderer::queueQuad(SdlTextureHandle* texture, const SDL_Vertex (&vertic
     Command command{};
     command.kind = Command::Kind::Geometry;
     command.texture = texture;
+    command.transparent = texture ? texture->layout.transparent : 0.0f;
     command.blend = blend;
     std::vector<SDL_FPoint> corners;
     for (const SDL_Vertex& v : polygon)
@@ -486,10 +862,94 @@ void SdlRenderer::executePending() {
         pending_.clear();
         return;
     }
-    // Back to front: a draw wholly under a later opaque picture never shows.
+    if (software_ && !target_ && pending_.front().kind == Command::Kind::Clear)
+        useStillLayer();
+    runCommands(pending_);
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool SdlRenderer::isSame(const Command& a, const Command& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.blend == b.blend && a.flip == b.flip &&
+           a.clipped == b.clipped && a.angle == b.angle &&
+           std::memcmp(&a.color, &b.color, sizeof a.color) == 0 && sameRect(a.source, b.source) &&
+           sameRect(a.bounds, b.bounds) && (!a.clipped || sameRect(a.clip, b.clip)) &&
+           a.dest.x == b.dest.x && a.dest.y == b.dest.y && a.dest.w == b.dest.w &&
+           a.dest.h == b.dest.h;
+}
+
+void SdlRenderer::useStillLayer() {
+    // How far the frame begins as the last one did. Triangles and pictures
+    // drawn into are left out: their pixels are not known from the command.
+    auto still = [](const Command& c) {
+        return c.kind != Command::Kind::Geometry &&
+               !(c.texture && c.texture->source == SdlTextureHandle::Source::Target);
+    };
+    size_t same = 0;
+    const size_t most = std::min(pending_.size(), previous_.size());
+    while (same < most && still(pending_[same]) && isSame(pending_[same], previous_[same]))
+        ++same;
+    previous_ = pending_;
+    const bool settled = same == lastSame_;
+    lastSame_ = same;
+    if (stillLength_ > same || !sameRect(stillSize_, targetPixels_))
+        stillLength_ = 0;
+    // The commands after the frame's clear that stayed alike two frames
+    // running are drawn once into a picture of the whole target, which then
+    // stands for them: the same pixels, one opaque copy a frame.
+    if (settled && same >= kFewestStill && same > stillLength_) {
+        if (!stillHandle_.texture || !sameRect(stillSize_, targetPixels_)) {
+            if (stillHandle_.texture)
+                SDL_DestroyTexture(stillHandle_.texture);
+            stillHandle_.mod = SDL_Color{255, 255, 255, 255};
+            stillHandle_.texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  targetPixels_.w, targetPixels_.h);
+            stillSize_ = targetPixels_;
+            if (!stillHandle_.texture)
+                return;
+            SDL_SetTextureBlendMode(stillHandle_.texture, SDL_BLENDMODE_NONE);
+            stillHandle_.blend = SDL_BLENDMODE_NONE;
+        }
+        if (SDL_SetRenderTarget(renderer_, stillHandle_.texture) != 0)
+            return;
+        std::vector<Command> front(pending_.begin(), pending_.begin() + static_cast<long>(same));
+        aside_ = true;
+        runCommands(front);
+        aside_ = false;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        stillLength_ = same;
+    }
+    if (stillLength_ == 0)
+        return;
+    Command copy{};
+    copy.kind = Command::Kind::Copy;
+    copy.texture = &stillHandle_;
+    copy.source = SDL_Rect{0, 0, stillSize_.w, stillSize_.h};
+    copy.dest =
+        SDL_FRect{0.0f, 0.0f, static_cast<float>(stillSize_.w), static_cast<float>(stillSize_.h)};
+    copy.bounds = stillSize_;
+    copy.color = SDL_Color{255, 255, 255, 255};
+    copy.blend = SDL_BLENDMODE_NONE;
+    copy.covers = true;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(stillLength_));
+    pending_.insert(pending_.begin(), copy);
+}
+
+void SdlRenderer::forgetStillLayer() {
+    stillLength_ = 0;
+    previous_.clear();
+}
+
+void SdlRenderer::runCommands(std::vector<Command>& commands) {
+    // Back to front: a draw wholly under a later opaque picture never shows,
+    // and an unscaled copy largely under one is cut to the parts around it.
+    constexpr int kLeastCut = 32 * 32;
     covers_.clear();
-    for (size_t i = pending_.size(); i-- > 0;) {
-        Command& c = pending_[i];
+    shown_.clear();
+    for (size_t i = commands.size(); i-- > 0;) {
+        Command& c = commands[i];
         bool hidden = false;
         for (const SDL_Rect& cover : covers_) {
             if (contains(cover, c.bounds)) {
@@ -498,10 +958,44 @@ void SdlRenderer::executePending() {
             }
         }
         if (hidden) {
-            c.dropped = true;
             ++stats_.covered;
             continue;
         }
+        const size_t first = shown_.size();
+        shown_.push_back(c);
+        if (c.kind == Command::Kind::Copy && !c.clipped &&
+            c.source.w == static_cast<int>(c.dest.w) && c.source.h == static_cast<int>(c.dest.h)) {
+            for (const SDL_Rect& cover : covers_) {
+                for (size_t k = first; k < shown_.size();) {
+                    SDL_Rect b = shown_[k].bounds, under;
+                    if (!SDL_IntersectRect(&b, &cover, &under) || under.w * under.h < kLeastCut) {
+                        ++k;
+                        continue;
+                    }
+                    const Command whole = shown_[k];
+                    shown_.erase(shown_.begin() + static_cast<long>(k));
+                    const SDL_Rect around[4] = {
+                        {b.x, b.y, b.w, under.y - b.y},
+                        {b.x, under.y + under.h, b.w, b.y + b.h - under.y - under.h},
+                        {b.x, under.y, under.x - b.x, under.h},
+                        {under.x + under.w, under.y, b.x + b.w - under.x - under.w, under.h}};
+                    for (const SDL_Rect& part : around) {
+                        if (part.w <= 0 || part.h <= 0)
+                            continue;
+                        Command piece = whole;
+                        piece.bounds = part;
+                        piece.source = SDL_Rect{whole.source.x + part.x - b.x,
+                                                whole.source.y + part.y - b.y, part.w, part.h};
+                        piece.dest =
+                            SDL_FRect{static_cast<float>(part.x), static_cast<float>(part.y),
+                                      static_cast<float>(part.w), static_cast<float>(part.h)};
+                        shown_.insert(shown_.begin() + static_cast<long>(k), piece);
+                        ++k;
+                    }
+                }
+            }
+        }
+        // Its parts and the covers around them hide all it covered.
         if (!c.covers)
             continue;
         if (covers_.size() < kMostCovers) {
@@ -518,9 +1012,8 @@ void SdlRenderer::executePending() {
     bool sdlClipped = false;
     SDL_Rect sdlClip{0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const Command& c : pending_) {
-        if (c.dropped)
-            continue;
+    for (size_t i = shown_.size(); i-- > 0;) {
+        const Command& c = shown_[i];
         bool wantClip = c.clipped && c.kind != Command::Kind::Clear;
         if (wantClip != sdlClipped || (wantClip && !sameRect(c.clip, sdlClip))) {
             SDL_RenderSetClipRect(renderer_, wantClip ? &c.clip : nullptr);
@@ -531,13 +1024,66 @@ void SdlRenderer::executePending() {
     }
     if (sdlClipped)
         SDL_RenderSetClipRect(renderer_, nullptr);
-    pending_.clear();
-    vertices_.clear();
-    indices_.clear();
+}
+
+void SdlRenderer::countWritten(const Command& c) {
+    auto area = [](double w, double h) { return static_cast<int64_t>(std::fabs(w * h) + 0.5); };
+    // The queue cut every command's bounds to the target and its clip.
+    int64_t pixels = area(c.bounds.w, c.bounds.h);
+    if (c.kind == Command::Kind::CopyEx) {
+        pixels = std::min(pixels, area(c.dest.w, c.dest.h));
+    } else if (c.kind == Command::Kind::Geometry) {
+        // The polygon's own area (a fan from its first corner).
+        double twice = 0.0;
+        const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+        for (int i = 1; i + 1 < c.vertexCount; ++i) {
+            twice += (v[i].position.x - v[0].position.x) * (v[i + 1].position.y - v[0].position.y) -
+                     (v[i + 1].position.x - v[0].position.x) * (v[i].position.y - v[0].position.y);
+        }
+        pixels = std::min(pixels, area(twice, 0.5));
+    }
+    stats_.pixelsWritten += pixels;
+    if (c.texture)
+        stats_.transparentPixels +=
+            static_cast<int64_t>(static_cast<float>(pixels) * c.transparent);
+}
+
+bool SdlRenderer::drawsItself(const Command& c) const {
+    if (!surface_ || target_ || aside_ || !c.texture || c.texture->pixels.empty() ||
+        c.dest.w <= 0.0f || c.dest.h <= 0.0f)
+        return false;
+    bool plain = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+    return c.blend == SDL_BLENDMODE_ADD || (c.blend == SDL_BLENDMODE_BLEND && !plain);
+}
+
+void SdlRenderer::setTargetSurface(SDL_Surface* surface) {
+    executePending();
+    surface_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
 }
 
 void SdlRenderer::execute(const Command& c) {
     ++stats_.drawn;
+    if (drawsItself(c)) {
+        if (sdlPending_)
+            SDL_RenderFlush(renderer_);
+        sdlPending_ = false;
+        SDL_Rect dest{toPixel(c.dest.x), toPixel(c.dest.y), toPixel(c.dest.w), toPixel(c.dest.h)};
+        if (SDL_MUSTLOCK(surface_))
+            SDL_LockSurface(surface_);
+        const SDL_Rect* clip = c.clipped ? &c.clip : nullptr;
+        const SdlTextureHandle& h = *c.texture;
+        Blended done = c.blend == SDL_BLENDMODE_ADD
+                           ? blendPixels<true>(surface_, h.pixels.data(), h.spans.data(),
+                                               h.layout.trim.w, c.source, dest, clip, c.color)
+                           : blendPixels<false>(surface_, h.pixels.data(), h.spans.data(),
+                                                h.layout.trim.w, c.source, dest, clip, c.color);
+        if (SDL_MUSTLOCK(surface_))
+            SDL_UnlockSurface(surface_);
+        stats_.pixelsWritten += done.pixels;
+        stats_.transparentPixels += done.clear;
+        return;
+    }
+    countWritten(c);
     switch (c.kind) {
         case Command::Kind::Clear:
             setDrawColor(Color4B{c.color.r, c.color.g, c.color.b, c.color.a});
@@ -572,6 +1118,7 @@ void SdlRenderer::execute(const Command& c) {
                                indices_.data() + c.firstIndex, c.indexCount);
             break;
     }
+    sdlPending_ = true;
 }
 
 void SdlRenderer::pushClipRect(const Rect& rect) {
@@ -610,8 +1157,8 @@ Texture* SdlRenderer::createRenderTarget(const Size& pixelSize) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    void* handle = SdlTextureLoader::wrap(texture);
-    static_cast<SdlTextureHandle*>(handle)->source = SdlTextureHandle::Source::Target;
+    auto* handle = static_cast<SdlTextureHandle*>(SdlTextureLoader::wrap(texture));
+    handle->source = SdlTextureHandle::Source::Target;
     loader_->track(handle);
     return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
 }
@@ -646,25 +1193,22 @@ Texture* SdlRenderer::createTexture(const Image& image) {
     if (!renderer_ || image.isEmpty())
         return nullptr;
     int w = image.getWidth(), h = image.getHeight();
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!texture) {
-        log("SDL: cannot make a texture: %s", SDL_GetError());
-        return nullptr;
-    }
     std::vector<uint8_t> converted(image.getData().size());
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.getData().data(), w * 4,
                       SDL_PIXELFORMAT_ARGB8888, converted.data(), w * 4);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    bool opaque = true;
-    const std::vector<uint8_t>& rgba = image.getData();
-    for (size_t i = 3; i < rgba.size() && opaque; i += 4)
-        opaque = rgba[i] == 255;
-    void* handle = SdlTextureLoader::wrap(texture, opaque);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(converted.data(), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    SdlTextureHandle* handle = surface ? makePicture(renderer_, surface, "a picture") : nullptr;
+    if (surface)
+        SDL_FreeSurface(surface);
+    if (!handle)
+        return nullptr;
     // Kept for a lost device: text and generated pictures have no file to
     // load again, and they are small.
-    static_cast<SdlTextureHandle*>(handle)->pixels = std::move(converted);
+    handle->source = SdlTextureHandle::Source::Pixels;
+    handle->sourcePixels = std::move(converted);
+    handle->width = w;
+    handle->height = h;
     loader_->track(handle);
     return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
 }
@@ -674,18 +1218,32 @@ bool SdlRenderer::isContentLost(Texture* target) const {
     return h && h->contentLost;
 }
 
+void SdlRenderer::dropDerived() {
+    // The scaled copies and the still layer are render targets of the
+    // renderer that is going (or whose pixels went): they are made again
+    // from the pictures as they are drawn. Turned copies go with their
+    // pictures' textures (SdlTextureLoader).
+    dropScaledCopies();
+    wanted_.clear();
+}
+
 void SdlRenderer::dropTextures() {
     pending_.clear();
     vertices_.clear();
     indices_.clear();
-    if (renderer_)
+    if (renderer_) {
         SDL_SetRenderTarget(renderer_, nullptr);
+        dropDerived();
+    }
     loader_->dropTextures();
 }
 
 void SdlRenderer::setSdlRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
     loader_->setRenderer(renderer);
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 int SdlRenderer::recoverFromReset(bool deviceLost) {
@@ -695,6 +1253,9 @@ int SdlRenderer::recoverFromReset(bool deviceLost) {
     indices_.clear();
     if (!renderer_)
         return 0;
+    // Scaled copies and the still layer are render targets, blank after
+    // either reset.
+    dropDerived();
     int failed = 0;
     if (deviceLost) {
         SDL_SetRenderTarget(renderer_, nullptr);

@@ -1,5 +1,6 @@
-// Loads picture files into SDL textures on one SDL_Renderer (SDL_image), and
-// frees the textures the SDL renderer hands out. Names are resolved through
+// Loads picture files into SDL textures on one SDL_Renderer (SDL_image; each
+// decoded picture made a texture by makePicture, PictureLayout.h), and frees
+// the textures the SDL renderer hands out. Names are resolved through
 // FileUtils' search paths, so language folders and the package are found.
 #pragma once
 
@@ -26,8 +27,6 @@ class SdlTextureLoader : public TextureLoader {
     // Wraps an SDL texture made elsewhere on the same renderer; the handle
     // owns it from then on. `opaque`: every pixel of it is.
     static void* wrap(SDL_Texture* texture, bool opaque = false);
-    // Whether every pixel of a 32-bit surface with alpha has full alpha.
-    static bool isEveryPixelOpaque(SDL_Surface* surface);
     SDL_Renderer* getRenderer() const { return renderer_; }
     // The SDL renderer that replaced a lost one: textures are made there
     // from now on (after dropTextures and before remakeTextures).
@@ -56,14 +55,16 @@ class SdlTextureLoader : public TextureLoader {
         beforeUnload_ = nullptr;
     }
     // Runs before a picture's pixels are freed (the renderer executes the
-    // draws it still has queued).
-    void setBeforeUnload(std::function<void()> hook) { beforeUnload_ = std::move(hook); }
+    // draws it still has queued and forgets the copies it made of it).
+    void setBeforeUnload(std::function<void(SdlTextureHandle*)> hook) {
+        beforeUnload_ = std::move(hook);
+    }
 
   private:
     bool remake(SdlTextureHandle& h);
 
     SDL_Renderer* renderer_;
-    std::function<void()> beforeUnload_;
+    std::function<void(SdlTextureHandle*)> beforeUnload_;
     std::unordered_set<SdlTextureHandle*> live_;
 };
 
