@@ -39,6 +39,7 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/platform/session/Script.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -96,6 +97,8 @@ struct Totals {
     uint64_t frames = 0;
     int plays = 0;
     std::vector<double> playSeconds;  // wall seconds of each play
+    size_t measured = 0;              // pictures asked for, in one play
+    size_t decoded = 0;               // of those, decoded (drawn)
 };
 Totals totals;
 
@@ -115,6 +118,7 @@ struct SlowFrames {
     Worst changing;           // the frames that build and show the next scene
     uint64_t overBudget = 0;  // of the frames within a scene
     std::map<std::string, uint64_t> overBudgetIn;
+    std::map<std::string, double> msIn;  // wall time of all frames, by scene
 };
 SlowFrames slow;
 
@@ -177,6 +181,7 @@ class FrameTimer : public engine::Ref {
         if (pending_ < 0.0)
             return;
         SlowFrames::Worst& worst = change ? slow.changing : slow.playing;
+        slow.msIn[nameOf(pendingIn_)] += pending_;
         if (!change && pending_ > kFrameBudgetMs) {
             ++slow.overBudget;
             ++slow.overBudgetIn[nameOf(pendingIn_)];
@@ -227,6 +232,7 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
         settings.width = kWidth;
         settings.height = kHeight;
         settings.offscreen = true;
+        settings.drawsFrames = false;
         if (!host.init(settings) || !host.launch()) {
             state.SkipWithError("the game does not start");
             break;
@@ -237,6 +243,8 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
         engine::HeadlessRunner runner(host, runnerSettings);
         auto* timer = new FrameTimer();
 
+        engine::TextureCache& cache = engine::TextureCache::getInstance();
+        size_t loadsBefore = cache.getLoadCount(), decodesBefore = cache.getDecodeCount();
         auto start = std::chrono::steady_clock::now();
         int code = runner.run(*script);
         double wall =
@@ -259,6 +267,8 @@ void BM_WholeGame(benchmark::State& state, std::string scriptPath) {
             state.SkipWithError("the play did not reach the end");
             break;
         }
+        totals.measured = cache.getLoadCount() - loadsBefore;
+        totals.decoded = cache.getDecodeCount() - decodesBefore;
         totals.frames += runner.getFramesRun();
         totals.simulatedSeconds += static_cast<double>(runner.getFramesRun()) * interval;
         totals.wallSeconds += wall;
@@ -309,6 +319,12 @@ int main(int argc, char** argv) {
         }
         std::printf("\nslowest scene change: %.1f ms (leaving %s, %.1f s in)\n", slow.changing.ms,
                     slow.changing.scene.c_str(), slow.changing.at);
+        std::printf("wall time by scene (ms, all plays):");
+        for (const auto& [scene, ms] : slow.msIn)
+            std::printf(" %s %.1f", scene.c_str(), ms);
+        std::printf("\n");
+        std::printf("pictures decoded in a play: %zu of the %zu it asked for (the photos' own)\n",
+                    totals.decoded, totals.measured);
     }
     benchmark::Shutdown();
     return totals.plays > 0 && !reporter.anyFailed() ? 0 : 1;

@@ -196,6 +196,7 @@ int play(const brasslo::CommandLine& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.offscreen = options.headless;
+    settings.drawsFrames = !options.headless || options.drawEveryFrame;
     // The loops end the run on SIGTERM and SIGINT themselves; SDL's own
     // handlers would turn them into a quit event the runner never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

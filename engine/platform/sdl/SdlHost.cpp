@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
 #include "engine/platform/sdl/HostAudio.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/sdl/SdlBackend.h"
 #include "engine/render/sdl/SdlImageCodec.h"
 
@@ -75,6 +76,7 @@ bool SdlHost::init(const HostSettings& settings) {
     // Pictures, fonts and image files from here on go through this renderer.
     backend_ = std::make_unique<sdl::SdlBackend>(sdlRenderer_);
     director->setRenderer(&backend_->getRenderer());
+    TextureCache::getInstance().setDecodeAhead(!settings.offscreen || settings.drawsFrames);
     startHostAudio(settings.offscreen);
     return true;
 }

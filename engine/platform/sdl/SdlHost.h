@@ -35,6 +35,10 @@ struct HostSettings {
     int height = 800;
     // Draw into a software surface instead of a window.
     bool offscreen = false;
+    // Frames are drawn as they run (a window always draws). Off, pictures
+    // are decoded only when something draws them (a screenshot, a photo):
+    // a run that draws nothing decodes nothing.
+    bool drawsFrames = true;
     std::string title = "Brasslo";
 };
 
