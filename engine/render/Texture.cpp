@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <chrono>
+
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -54,6 +56,7 @@ void Texture::decodeAhead() {
 void Texture::decode() const {
     decoded_ = true;
     TextureCache& cache = TextureCache::getInstance();
+    auto start = std::chrono::steady_clock::now();
     // A file whose header was fine and whose pixels were not is said once,
     // not at each picture made of it again.
     if (!cache.isUndecodable(path_)) {
@@ -64,6 +67,10 @@ void Texture::decode() const {
             cache.setUndecodable(path_);
     }
     ahead_.reset();
+    cache.decodeMicros_ +=
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count());
     cache.notePixels(this, handle_ != nullptr);
 }
 

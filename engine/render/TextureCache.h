@@ -52,6 +52,9 @@ class TextureCache {
     // Pictures whose pixels were decoded so far (measured ones when drawn or
     // decoded ahead, others when loaded).
     size_t getDecodeCount() const { return decodes_; }
+    // Microseconds the frame loop has spent decoding measured pictures, or
+    // waiting for their decodes ahead, so far: what a frame stalled on.
+    uint64_t getDecodeMicros() const { return decodeMicros_; }
 
     // Whether a picture asked for starts decoding at once (see above).
     void setDecodeAhead(bool ahead) { decodeAhead_ = ahead; }
@@ -103,6 +106,7 @@ class TextureCache {
     uint64_t uses_ = 0;
     size_t loads_ = 0;
     size_t decodes_ = 0;
+    uint64_t decodeMicros_ = 0;
     bool decodeAhead_ = true;
 };
 
