@@ -2,6 +2,10 @@
 // offscreen from a script in simulated time with --headless.
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Pictures' pixels are large blocks that come and go with the scenes, freed
+// on one thread after they were made on another. glibc's allocator raises
+// the size it maps separately after the first such block is freed, and then
+// keeps freed pixels in its heaps, per thread, where the process holds on to
+// them: one game's pictures would stay resident through the next. A fixed
+// threshold gives every block of a megabyte or more back when it is freed.
+void returnLargeBlocksToTheSystem() {
+#ifdef __GLIBC__
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
@@ -243,6 +259,7 @@ int play(const brasslo::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     std::vector<std::string> args(argv + 1, argv + argc);
     brasslo::CommandLine options;
     std::string error;

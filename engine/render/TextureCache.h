@@ -35,8 +35,13 @@ class TextureLoader;
 class TextureCache {
   public:
     // What the cache may hold of pictures no scene holds, counted as 4 bytes
-    // a pixel. See the README's engine conventions for why this figure.
-    static constexpr size_t kDefaultMemoryBudget = size_t{128} << 20;
+    // a pixel: 16 MiB, for a phone. The chain of scenes runs one way, so a
+    // picture a scene left is wanted again only by a later game or by
+    // pictures that come and go within a scene (props spawned again and
+    // again, a dialog, an animation's frames); those fit in 16 MiB, and
+    // every picture of the game (about 128 MiB) would cost some 70 MB more
+    // to save re-decoding, ahead and off the frame loop, a later game's.
+    static constexpr size_t kDefaultMemoryBudget = size_t{16} << 20;
 
     static TextureCache& getInstance();
 
