@@ -80,7 +80,12 @@ class SdlTextureLoader::Workers {
             queue_.push_back(std::move(job));
             if (threads_.empty()) {
                 for (int i = workerCount(); i > 0; --i)
-                    threads_.emplace_back([this] { run(); });
+                    threads_.emplace_back([this] {
+                        run();
+                        // SDL keeps an error message per thread; a thread SDL
+                        // did not start must free it itself.
+                        SDL_TLSCleanup();
+                    });
             }
         }
         wake_.notify_one();
