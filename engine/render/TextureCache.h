@@ -35,13 +35,16 @@ class TextureLoader;
 class TextureCache {
   public:
     // What the cache may hold of pictures no scene holds, counted as 4 bytes
-    // a pixel: 16 MiB, for a phone. The chain of scenes runs one way, so a
-    // picture a scene left is wanted again only by a later game or by
-    // pictures that come and go within a scene (props spawned again and
-    // again, a dialog, an animation's frames); those fit in 16 MiB, and
-    // every picture of the game (about 128 MiB) would cost some 70 MB more
-    // to save re-decoding, ahead and off the frame loop, a later game's.
-    static constexpr size_t kDefaultMemoryBudget = size_t{16} << 20;
+    // a pixel: 32 MiB, for a phone. The chain of scenes runs one way, so a
+    // picture a scene left is wanted again only by a later game; what the
+    // budget must keep is what a scene asks for ahead of showing it (the
+    // firefighting room behind the arrival, the cut-scene behind the home
+    // screen), which nothing holds until it shows, and pictures that come
+    // and go within a scene (spawned props, a dialog). 16 MiB let the
+    // room's pictures go before the zoom into it, which then decoded them
+    // in its frame; every picture of the game (about 128 MiB) would cost
+    // some 55 MB more to spare a later game's decodes, which run ahead.
+    static constexpr size_t kDefaultMemoryBudget = size_t{32} << 20;
 
     static TextureCache& getInstance();
 

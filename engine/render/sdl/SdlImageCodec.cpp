@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -48,10 +47,6 @@ SDL_RWops* memoryWriter(std::vector<uint8_t>& bytes) {
     };
     return rw;
 }
-
-}  // namespace
-
-namespace {
 
 // The header of the picture in `bytes` when the engine decodes such a
 // picture; nullopt with the reason in `error` otherwise.
