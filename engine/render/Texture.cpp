@@ -48,7 +48,7 @@ bool Texture::isOpaque() const {
 void Texture::decodeAhead() {
     if (decoded_ || ahead_)
         return;
-    ahead_ = loader_->decodeAhead(path_, pixelSize_);
+    ahead_ = loader_->decodeAhead(path_);
     if (ahead_)
         TextureCache::getInstance().notePixels(this, true);
 }

@@ -43,11 +43,10 @@ class TextureLoader {
         (void)path, (void)pixelSize;
         return false;
     }
-    // Starts decoding a measured picture (of the size measured) away from
-    // the frame loop; what it returns goes to decode(). Null when nothing was
-    // started.
-    virtual std::shared_ptr<void> decodeAhead(const std::string& path, const Size& pixelSize) {
-        (void)path, (void)pixelSize;
+    // Starts decoding a measured picture away from the frame loop; what it
+    // returns goes to decode(). Null when nothing was started.
+    virtual std::shared_ptr<void> decodeAhead(const std::string& path) {
+        (void)path;
         return nullptr;
     }
     // The handle of a measured picture: its decode ahead taken up (waited for

@@ -45,7 +45,6 @@ namespace {
 struct AheadJob {
     enum class State { Waiting, Decoding, Done };
     std::string fullPath;
-    uint64_t pixels = 0;  // from the header
     std::mutex mutex;
     std::condition_variable done;
     State state = State::Waiting;
@@ -101,15 +100,10 @@ class SdlTextureLoader::Workers {
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
                 if (stopping_)
                     return;
-                // The largest first: a scene's backgrounds, which show in
-                // its first frame, take longest, and the small pictures
-                // fill in beside them (longest first keeps the whole batch
-                // shortest).
-                auto largest = std::max_element(
-                    queue_.begin(), queue_.end(),
-                    [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
-                job = std::move(*largest);
-                queue_.erase(largest);
+                // In the order asked for: a scene asks for what it shows
+                // first (its background) before what it keeps for later.
+                job = std::move(queue_.front());
+                queue_.pop_front();
             }
             // Only the queue held it: its picture went before it was drawn.
             if (job.use_count() == 1)
@@ -226,8 +220,7 @@ bool SdlTextureLoader::measure(const std::string& path, Size& pixelSize) {
     return true;
 }
 
-std::shared_ptr<void> SdlTextureLoader::decodeAhead(const std::string& path,
-                                                    const Size& pixelSize) {
+std::shared_ptr<void> SdlTextureLoader::decodeAhead(const std::string& path) {
     if (!renderer_)
         return nullptr;
     std::string full = findPicture(path);
@@ -235,7 +228,6 @@ std::shared_ptr<void> SdlTextureLoader::decodeAhead(const std::string& path,
         return nullptr;
     auto job = std::make_shared<AheadJob>();
     job->fullPath = std::move(full);
-    job->pixels = static_cast<uint64_t>(pixelSize.width) * static_cast<uint64_t>(pixelSize.height);
     if (!workers_)
         workers_ = std::make_unique<Workers>();
     workers_->push(job);

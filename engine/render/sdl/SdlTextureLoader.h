@@ -44,7 +44,7 @@ class SdlTextureLoader : public TextureLoader {
 
     bool canMeasure() const override { return renderer_ != nullptr; }
     bool measure(const std::string& path, Size& pixelSize) override;
-    std::shared_ptr<void> decodeAhead(const std::string& path, const Size& pixelSize) override;
+    std::shared_ptr<void> decodeAhead(const std::string& path) override;
     void* decode(const std::string& path, std::shared_ptr<void> ahead) override;
 
     // Reads and decodes the file at `fullPath`; safe on any thread.
