@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/sdl/SdlHost.h"
+#include "engine/host/sdl/SdlHost.h"
 
 namespace engine {
 class Node;

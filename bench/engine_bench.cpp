@@ -39,7 +39,7 @@ Scene* buildScene() {
                                       RotateBy::create(kDuration, 360)));
     }
     director->runWithScene(scene);
-    director->mainLoop(kFrame);  // the actions' first frame: drains the pool
+    director->runFrame(kFrame);  // the actions' first frame: drains the pool
     return scene;
 }
 
@@ -47,7 +47,7 @@ void BM_EngineFrame(benchmark::State& state) {
     buildScene();
     Director* director = Director::getInstance();
     for (auto _ : state)
-        director->mainLoop(kFrame);
+        director->runFrame(kFrame);
     state.SetItemsProcessed(state.iterations() * kNodes);
     Director::destroyInstance();
     AutoreleasePool::getInstance().clear();

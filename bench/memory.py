@@ -37,6 +37,7 @@ from PIL import Image  # noqa: E402
 
 import memory  # noqa: E402
 import whole_game  # noqa: E402
+from harness import SceneChain  # noqa: E402
 from trace_check import TraceEvents  # noqa: E402
 
 TARGET_MB = 100
@@ -78,7 +79,7 @@ def play(runner, package, size, chains, budget, folder, take=0):
     script = os.path.join(folder, name + ".txt")
     trace = os.path.join(folder, name + ".jsonl")
     with open(script, "w", encoding="utf-8") as f:
-        f.write(memory.script(size, chains))
+        f.write(memory.script(size, SceneChain.of(runner), chains))
     command = [runner, "--headless", "--draw-every-frame", "--size", size, "--script", script,
                "--trace", trace, "--package", package, "--seed", str(whole_game.SEED)]
     if budget is not None:

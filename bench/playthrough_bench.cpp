@@ -10,7 +10,7 @@
 // its script from the scenario, whole_game_script.py): the loading picture,
 // the choices, the three action scenes played by their bots, the ten
 // treatments and two photos saved. It runs in this process through the
-// headless runner, as `brasslo --headless --script` runs it, with its run
+// script runner, as `brasslo --headless --script` runs it, with its run
 // seed, but with no trace written and no screenshot taken: only the photos
 // draw (their picture is the game's own work). Start-up and shut-down are not
 // timed (start_bench measures the start). Each iteration is one whole play,
@@ -43,13 +43,14 @@
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/host/player/ScriptRunner.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/session/Script.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/session/Script.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "scenes/SceneTable.h"
 
 namespace fs = std::filesystem;
 
@@ -286,7 +287,7 @@ void BM_WholeGame(benchmark::State& state, const Play& play) {
         runnerSettings.scriptName = scriptPath;
         runnerSettings.bots = brasslo::createBot;
         runnerSettings.drawEveryFrame = play.drawn;
-        engine::HeadlessRunner runner(host, runnerSettings);
+        engine::ScriptRunner runner(host, runnerSettings);
         auto* timer = new FrameTimer(slow);
 
         engine::TextureCache& cache = engine::TextureCache::getInstance();
@@ -305,7 +306,7 @@ void BM_WholeGame(benchmark::State& state, const Play& play) {
         double interval = engine::Director::getInstance()->getAnimationInterval();
         host.shutdown();
         ::unsetenv("BRASSLO_PICTURES_DIR");
-        if (code != 0 || lastName != "VictoryScene" || photos != 2) {
+        if (code != 0 || lastName != sceneTable().back().name || photos != 2) {
             std::fprintf(stderr,
                          "playthrough_bench: the play did not go through: exit code %d, last "
                          "scene %s, %zu photos\n",

@@ -45,10 +45,14 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-// The chain as the next buttons walk it, and home again at the end.
-const std::vector<const char*> kChain = {
-    "LoadingScene", "HomeScene", "PersonChooseScene", "CarChooseScene", "PuzzleScene", "DriveScene",
-    "FireScene",    "DropScene", "DoctorScene",       "VictoryScene",   "HomeScene"};
+// The chain as the scene table orders it, and home again at the end.
+const std::vector<const char*> kChain = [] {
+    std::vector<const char*> chain;
+    for (const SceneTableEntry& entry : sceneTable())
+        chain.push_back(entry.name);
+    chain.push_back("HomeScene");
+    return chain;
+}();
 
 struct Step {
     std::vector<double> buildMs;

@@ -32,8 +32,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/host/sdl/SdlHost.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/sdl/SdlHost.h"
 #include "engine/scene/Scene.h"
 
 extern char** environ;

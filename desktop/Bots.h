@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/session/ScriptBot.h"
+#include "engine/host/player/ScriptBot.h"
 
 namespace brasslo {
 

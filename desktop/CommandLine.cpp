@@ -52,10 +52,11 @@ const char* usageText() {
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
            "               [--texture-budget MIB]\n"
            "       brasslo --headless [--size WxH] [--script FILE] [--trace FILE]\n"
-           "               [--screenshot-dir DIR] [--draw-every-frame] [--lang CODE]\n"
-           "               [--package DIR] [--writable DIR]\n"
+           "               [--screenshot-dir DIR] [--draw-every-frame] [--in-window]\n"
+           "               [--lang CODE] [--package DIR] [--writable DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
-           "               [--texture-budget MIB]\n";
+           "               [--texture-budget MIB]\n"
+           "       brasslo --print-scene-chain\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -85,6 +86,14 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         }
         if (arg == "--draw-every-frame") {
             out.drawEveryFrame = true;
+            continue;
+        }
+        if (arg == "--in-window") {
+            out.inWindow = true;
+            continue;
+        }
+        if (arg == "--print-scene-chain") {
+            out.printSceneChain = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -156,8 +165,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     if (!out.headless) {
         // A window draws every frame anyway.
-        if (out.drawEveryFrame) {
-            error = "--draw-every-frame needs --headless";
+        if (out.drawEveryFrame || out.inWindow) {
+            error = std::string(out.drawEveryFrame ? "--draw-every-frame" : "--in-window") +
+                    " needs --headless";
             return false;
         }
     } else if (!out.record.empty()) {

@@ -24,6 +24,11 @@ struct CommandLine {
     std::string script;         // runner
     std::string screenshotDir;  // runner
     bool drawEveryFrame = false;
+    // runner: draws in a real window (the renderer SDL_RENDER_DRIVER names)
+    // instead of the offscreen software surface, still in simulated time.
+    bool inWindow = false;
+    // Prints the application's scene chain (sceneChainText) and ends.
+    bool printSceneChain = false;
     StartRequest start;  // both: --start-scene, --game-data
     // both: the run seed of the game's random draws, 0 to 2^63 - 1; when not
     // given, 0 headless (runs repeat) and a fresh one in the window.

@@ -11,6 +11,7 @@
 #include "app/StartOptions.h"
 #include "desktop/StartRequest.h"
 #include "engine/base/Report.h"
+#include "scenes/SceneTable.h"
 
 namespace {
 
@@ -52,4 +53,8 @@ bool brasslo::acceptStartRequest(const StartRequest& request, std::string& error
         options.gameData = std::array<int32_t, 3>{fields[0], fields[1], fields[2]};
     }
     return setStartOptions(options, error);
+}
+
+std::string brasslo::sceneChainText() {
+    return ::sceneChainText();
 }

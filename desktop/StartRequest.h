@@ -22,4 +22,9 @@ struct StartRequest {
 // host launches the application.
 bool acceptStartRequest(const StartRequest& request, std::string& error);
 
+// The application's scene chain as --print-scene-chain prints it: a line a
+// scene in playing order (the game's scene table says what the lines hold);
+// empty for an application without scenes.
+std::string sceneChainText();
+
 }  // namespace brasslo

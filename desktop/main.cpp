@@ -7,6 +7,7 @@
 #endif
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,15 +23,15 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Report.h"
+#include "engine/host/player/ScriptRunner.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/sdl/WindowLoop.h"
+#include "engine/host/session/Script.h"
+#include "engine/host/session/ScriptRecorder.h"
+#include "engine/host/session/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/StopSignal.h"
-#include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/platform/sdl/WindowLoop.h"
-#include "engine/platform/session/Script.h"
-#include "engine/platform/session/ScriptRecorder.h"
-#include "engine/platform/session/Trace.h"
 #include "engine/render/TextureCache.h"
 
 namespace fs = std::filesystem;
@@ -92,15 +93,21 @@ class TempWritable {
     std::string path_;
 };
 
+// Far above any session a player records (an hour of moves is a few MiB).
+constexpr uint64_t kMaxScriptBytes = engine::FileUtils::kMaxReadBytes;
+
 std::optional<std::vector<engine::ScriptCommand>> loadScript(const std::string& path) {
     if (path.empty())
         return std::vector<engine::ScriptCommand>();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        std::fprintf(stderr, "brasslo: cannot read the script %s\n", path.c_str());
+    // A script that cannot be read whole is no script: played as an empty
+    // one, a bad path in a CI job would pass.
+    std::string text;
+    engine::FileUtils::ReadError error;
+    if (!engine::FileUtils::readRegularFile(path, kMaxScriptBytes, text, error)) {
+        std::fprintf(stderr, "brasslo: cannot read the script %s: %s\n", path.c_str(),
+                     error.reason.c_str());
         return std::nullopt;
     }
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     engine::ScriptParseResult parsed = engine::parseScript(text, path);
     if (!parsed.ok()) {
         std::fprintf(stderr, "brasslo: %s\n", parsed.error.c_str());
@@ -213,6 +220,7 @@ int play(const brasslo::CommandLine& options) {
     settings.height = options.height;
     settings.offscreen = options.headless;
     settings.drawsFrames = !options.headless || options.drawEveryFrame;
+    settings.drawInWindow = options.inWindow;
     // The loops end the run on SIGTERM and SIGINT themselves; SDL's own
     // handlers would turn them into a quit event the runner never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -231,7 +239,7 @@ int play(const brasslo::CommandLine& options) {
     runner.startMicros = startMicros;
     runner.bots = brasslo::createBot;
     if (options.headless) {
-        code = HeadlessRunner(host, runner).run(*script);
+        code = ScriptRunner(host, runner).run(*script);
     } else {
         WindowLoop window(host, recorder.isOpen() ? &recorder : nullptr);
         if (options.script.empty()) {
@@ -239,20 +247,23 @@ int play(const brasslo::CommandLine& options) {
         } else {
             // The script plays in the window, its input through the window's own events.
             runner.window = &window;
-            code = HeadlessRunner(host, runner).run(*script);
+            code = ScriptRunner(host, runner).run(*script);
             if (recorder.isOpen())
                 recorder.finish();
         }
     }
     // The trace sees the shut-down's log lines too.
     host.shutdown();
-    // A trace with holes (a full disk) is not a record of the run.
-    if (trace.hasFailed()) {
-        std::fprintf(stderr, "brasslo: the trace %s could not be written whole\n",
-                     options.trace.c_str());
+    // A trace or a recording with holes (a full disk) is not a record of the run.
+    auto failIfBroken = [&code](bool failed, const char* what, const std::string& path) {
+        if (!failed)
+            return;
+        std::fprintf(stderr, "brasslo: the %s %s could not be written whole\n", what, path.c_str());
         if (code == 0)
             code = 1;
-    }
+    };
+    failIfBroken(trace.hasFailed(), "trace", options.trace);
+    failIfBroken(recorder.hasFailed(), "recording", options.record);
     return code;
 }
 
@@ -260,6 +271,12 @@ int play(const brasslo::CommandLine& options) {
 
 int main(int argc, char** argv) {
     returnLargeBlocksToTheSystem();
+    // A write past the file-size limit or into a pipe whose reader has gone
+    // fails with an error the writer handles (the photo says it was not
+    // saved, the trace that it is not whole); by default either signal would
+    // kill the game mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     brasslo::CommandLine options;
     std::string error;
@@ -269,6 +286,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(brasslo::usageText(), stdout);
+        return 0;
+    }
+    if (options.printSceneChain) {
+        std::fputs(brasslo::sceneChainText().c_str(), stdout);
         return 0;
     }
     if (!brasslo::acceptStartRequest(options.start, error)) {

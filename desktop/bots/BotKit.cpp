@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/director/Director.h"
-#include "engine/platform/session/ScriptPoints.h"
+#include "engine/host/player/ScriptPoints.h"
 #include "engine/scene/Scene.h"
 
 namespace bots {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/session/Script.h"
+#include "engine/host/session/Script.h"
 
 namespace engine {
 class Node;

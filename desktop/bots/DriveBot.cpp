@@ -16,13 +16,16 @@ namespace bots {
 
 namespace {
 
-// The car's collision box: its middle height and its bottom, in the world.
+// The car's collision box: its middle height, its bottom, its top and half
+// its width, in the world.
 constexpr float kBoxY = 150.0f;
 constexpr float kBoxBottom = 120.0f;
-// How near its side margin the car can go, and how far off a prop's line
-// the car keeps to let it pass.
+constexpr float kBoxTop = 180.0f;
+constexpr float kBoxHalfWidth = 180.0f;
+// How near its side margin the car can go, and how much room the car leaves
+// beside a prop it lets pass.
 constexpr float kCarMargin = 180.0f;
-constexpr float kPassBy = 360.0f;
+constexpr float kClearance = 20.0f;
 // A quick swipe moves this far in a frame.
 constexpr float kFingerStep = 28.0f;
 constexpr int kFullGauge = 11;
@@ -38,9 +41,21 @@ class DriveBot : public engine::ScriptBot {
     }
 
   private:
-    // Where a prop crosses the car's box, from its last two places: props
-    // run on straight lines from the vanishing point.
-    float crossingX(engine::Node* prop, engine::Point now) const;
+    // A prop as drawn on the screen.
+    struct Sighting {
+        engine::Point centre;
+        engine::Size size;
+    };
+    // Where a prop crosses the car's box (x at the box's middle height), and
+    // the span its drawn box covers from the moment it reaches the box to
+    // the moment it leaves, from its last two sightings: props run on
+    // straight lines from the vanishing point, growing as they come.
+    struct Crossing {
+        float x = 0.0f;
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+    Crossing crossingOf(engine::Node* prop, Sighting now) const;
     float steerFor(float carX) const;
     void countHits();
 
@@ -50,19 +65,33 @@ class DriveBot : public engine::ScriptBot {
     int hits_ = 0;
     // Held, so that a node's address is not taken by a new one meanwhile.
     std::vector<engine::RefPtr<engine::Node>> hiddenBarriers_;
-    std::vector<std::pair<engine::RefPtr<engine::Node>, engine::Point>> lastSeen_;
+    std::vector<std::pair<engine::RefPtr<engine::Node>, Sighting>> lastSeen_;
 };
 
-float DriveBot::crossingX(engine::Node* prop, engine::Point now) const {
+DriveBot::Crossing DriveBot::crossingOf(engine::Node* prop, Sighting now) const {
     auto seen = std::find_if(lastSeen_.begin(), lastSeen_.end(),
                              [prop](const auto& entry) { return entry.first.get() == prop; });
-    if (seen == lastSeen_.end())
-        return now.x;
-    engine::Point before = seen->second;
-    float dy = now.y - before.y;
-    if (dy > -0.01f)
-        return now.x;
-    return now.x + (kBoxY - now.y) * (now.x - before.x) / dy;
+    const Sighting before = seen == lastSeen_.end() ? now : seen->second;
+    const float dy = now.centre.y - before.centre.y;
+    // Place and size change alike with the height on the screen.
+    auto at = [&](float y) {
+        if (dy > -0.01f)
+            return now;
+        float ahead = (y - now.centre.y) / dy;
+        auto grown = [ahead](float a, float b) { return std::max(a, a + ahead * (a - b)); };
+        return Sighting{engine::Point(now.centre.x + ahead * (now.centre.x - before.centre.x), y),
+                        engine::Size(grown(now.size.width, before.size.width),
+                                     grown(now.size.height, before.size.height))};
+    };
+    const Sighting middle = at(kBoxY);
+    const float half = middle.size.height / 2.0f;
+    Crossing crossing{middle.centre.x, middle.centre.x, middle.centre.x};
+    for (float y : {kBoxTop + half, kBoxBottom - half}) {
+        Sighting then = at(y);
+        crossing.left = std::min(crossing.left, then.centre.x - then.size.width / 2.0f);
+        crossing.right = std::max(crossing.right, then.centre.x + then.size.width / 2.0f);
+    }
+    return crossing;
 }
 
 void DriveBot::countHits() {
@@ -98,12 +127,14 @@ float DriveBot::steerFor(float carX) const {
     }
     if (!next)
         return width / 2.0f;
-    float x = crossingX(next, worldCentre(next));
+    Crossing crossing = crossingOf(next, Sighting{worldCentre(next), worldBox(next).size});
+    float x = crossing.x;
     bool wanted = next->getName() == "canister" || wantBarrier;
     if (wanted)
         return x;
-    // Off its line, on the side with more room.
-    float left = x - kPassBy, right = x + kPassBy;
+    // Clear of all it covers as it passes, on the side with more room.
+    float left = crossing.left - kBoxHalfWidth - kClearance;
+    float right = crossing.right + kBoxHalfWidth + kClearance;
     bool leftFits = left >= kCarMargin, rightFits = right <= width - kCarMargin;
     if (leftFits && (!rightFits || std::abs(left - carX) < std::abs(right - carX)))
         return left;
@@ -142,7 +173,7 @@ bool DriveBot::step(std::vector<engine::ScriptCommand>& touches) {
     lastSeen_.clear();
     for (const char* kind : {"canister", "barrier"})
         for (engine::Node* prop : visibleNodesNamed(kind))
-            lastSeen_.emplace_back(prop, worldCentre(prop));
+            lastSeen_.emplace_back(prop, Sighting{worldCentre(prop), worldBox(prop).size});
     return false;
 }
 

@@ -4,14 +4,36 @@
 
 #include "desktop/Bots.h"
 
+namespace {
+
+// The game's bots, each with the scene it plays.
+struct GameBot {
+    const char* name;
+    const char* scene;
+    std::unique_ptr<engine::ScriptBot> (*create)();
+};
+const GameBot kGameBots[] = {
+    {"drive", "DriveScene", bots::createDriveBot},
+    {"fire", "FireScene", bots::createFireBot},
+    {"drop", "DropScene", bots::createDropBot},
+};
+
+}  // namespace
+
 std::unique_ptr<engine::ScriptBot> brasslo::createBot(const std::string& name) {
-    if (name == "drive")
-        return bots::createDriveBot();
-    if (name == "fire")
-        return bots::createFireBot();
-    if (name == "drop")
-        return bots::createDropBot();
+    for (const GameBot& bot : kGameBots) {
+        if (name == bot.name)
+            return bot.create();
+    }
     if (std::optional<uint64_t> seed = bots::monkeySeed(name))
         return bots::createMonkeyBot(*seed);
+    return nullptr;
+}
+
+const char* bots::botForScene(const std::string& sceneName) {
+    for (const GameBot& bot : kGameBots) {
+        if (sceneName == bot.scene)
+            return bot.name;
+    }
     return nullptr;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/session/ScriptBot.h"
+#include "engine/host/player/ScriptBot.h"
 
 namespace bots {
 
@@ -24,5 +24,8 @@ std::unique_ptr<engine::ScriptBot> createMonkeyBot(uint64_t seed);
 // The seed of a monkey's name ("monkey" alone is seed 0); nullopt for
 // another name.
 std::optional<uint64_t> monkeySeed(const std::string& name);
+// The name of the bot that plays the scene of that class name; null for a
+// scene no bot plays.
+const char* botForScene(const std::string& sceneName);
 
 }  // namespace bots

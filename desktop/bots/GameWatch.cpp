@@ -8,6 +8,7 @@
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "sound/MySoundUtil.h"
@@ -58,6 +59,18 @@ bool isOpen(const Dialog& dialog) {
     return dialog.getMenu() && dialog.getMenu()->isEnabled();
 }
 
+// The dialog that counts: one on a scene sliding out has given everything
+// back as the slide began.
+const Dialog* countingDialog(const engine::Director& director) {
+    std::vector<Dialog*> found;
+    engine::Scene* running = director.getRunningScene();
+    if (auto* slide = dynamic_cast<engine::TransitionScene*>(running))
+        running = slide->getInScene();
+    if (running)
+        collectDialogs(running, found);
+    return found.empty() ? nullptr : found.front();
+}
+
 }  // namespace
 
 std::string GameWatch::check(bool inForeground) {
@@ -65,7 +78,8 @@ std::string GameWatch::check(bool inForeground) {
     if (!engine::Director::getInstanceIfExists())
         return "the director is gone";
     follow();
-    for (std::string fault : {checkScenes(), checkPauses(inForeground), checkLoops()}) {
+    for (std::string fault :
+         {checkScenes(), checkPauses(inForeground), checkAnswers(inForeground), checkLoops()}) {
         if (!fault.empty())
             return fault;
     }
@@ -117,8 +131,9 @@ std::string GameWatch::checkPauses(bool inForeground) const {
     std::vector<Dialog*> dialogs = dialogsOnScreen(director);
     if (dialogs.size() > 1)
         return std::to_string(dialogs.size()) + " dialogs are on screen";
-    const bool open = !dialogs.empty() && isOpen(*dialogs.front());
-    const bool closing = !dialogs.empty() && !open;
+    const Dialog* dialog = countingDialog(director);
+    const bool open = dialog && isOpen(*dialog);
+    const bool closing = dialog && !open;
 
     GameManager* manager = GameManager::getInstance();
     const int expected = (inForeground ? 0 : 1) + (open ? 1 : 0);
@@ -139,6 +154,37 @@ std::string GameWatch::checkPauses(bool inForeground) const {
         return std::string("a dialog is ") + (open ? "not " : "") + "marked showing " + where;
     if (manager->getDialogIsClosing() != closing)
         return std::string("a dialog is ") + (closing ? "not " : "") + "marked closing " + where;
+    return "";
+}
+
+std::string GameWatch::checkAnswers(bool inForeground) const {
+    // In the background the host's return is the answer.
+    if (!inForeground)
+        return "";
+    const engine::Director& director = *engine::Director::getInstance();
+    if (director.isInTransition()) {
+        if (director.isPaused()) {
+            return "the slide to " + nameOf(comingScene(director)) +
+                   " stands still under a pause that nothing on screen can release";
+        }
+        return "";
+    }
+    if (director.hasPendingScene())
+        return "";
+    const engine::Scene* running = director.getRunningScene();
+    const std::string where = " in " + nameOf(running);
+    if (!director.getEventDispatcher()->isEnabled())
+        return "input is switched off" + where;
+    std::vector<Dialog*> dialogs = dialogsOnScreen(director);
+    if (!dialogs.empty()) {
+        const Dialog& dialog = *dialogs.front();
+        if (dialog.getScene() != running || !dialog.isRunning())
+            return "a dialog is on screen outside the running scene" + where;
+        return "";
+    }
+    GameManager* manager = GameManager::getInstance();
+    if (manager->getDialogIsShowing() || manager->getDialogIsClosing())
+        return "no dialog is on screen and the back key would open none" + where;
     return "";
 }
 

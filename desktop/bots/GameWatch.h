@@ -7,9 +7,13 @@
 //   is a game scene and the only one alive (the one it replaced was freed);
 // - pauses add up: the pause manager counts one pause for the app in the
 //   background and one for an open dialog (on screen, no button pressed
-//   yet), and nothing else; the director is paused exactly while the count
-//   is above zero; the showing and closing flags say what is on screen;
+//   yet, its scene not sliding out), and nothing else; the director is paused exactly while the
+//   count is above zero; the showing and closing flags say what is on screen;
 // - at most one dialog is on screen;
+// - the game can answer: a slide under way is never held by a pause while
+//   the app is in the foreground (nothing on screen could release it), and
+//   once a change of scene has settled, either the dialog on screen belongs
+//   to the running scene and takes a press, or the back key would open one;
 // - loops belong to the running scene: every loop in the sound manager's
 //   register was registered since the running scene was made (a loop left
 //   behind by the scene it replaced is the fault), and every looping effect
@@ -44,6 +48,7 @@ class GameWatch {
     void follow();
     std::string checkScenes() const;
     std::string checkPauses(bool inForeground) const;
+    std::string checkAnswers(bool inForeground) const;
     std::string checkLoops() const;
 
     uint64_t event_ = 0;

@@ -1,6 +1,8 @@
 // The endurance bot, "monkey-SEED": a child let loose on the game. It taps,
 // mashes, drags, holds for seconds, presses the back key, sends the app to
-// the background and back, answers dialogs, and never stops; its touches
+// the background and back, answers dialogs, crowds several inputs into one
+// frame (as a phone hands over all of a slow frame's input at once), and
+// never stops; its touches
 // favour what is on screen (named nodes: buttons, tools, pieces) over plain
 // points, or it would seldom get past a first screen. It also knows where the
 // puzzle's pieces and the doctor's tools go and sometimes takes them there,
@@ -28,7 +30,7 @@
 #include "desktop/bots/GameBots.h"
 #include "desktop/bots/GameWatch.h"
 #include "engine/base/Report.h"
-#include "engine/platform/session/ScriptPoints.h"
+#include "engine/host/player/ScriptPoints.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "sprites/DragSprite.h"
@@ -102,16 +104,21 @@ engine::ScriptCommand touch(Kind kind, engine::Point at) {
 
 // What the monkey does next, by weight; playing as the scene's bot only
 // where the scene has one.
-enum class Gesture { Tap, Mash, Drag, Hold, Back, Away, Idle, Play, Place };
+enum class Gesture { Tap, Mash, Drag, Hold, Back, Away, Idle, Play, Place, Burst };
 struct Weighted {
     Gesture gesture;
     int weight;
 };
 constexpr Weighted kGestures[] = {
-    {Gesture::Tap, 28},  {Gesture::Mash, 6},  {Gesture::Drag, 22},
-    {Gesture::Hold, 8},  {Gesture::Back, 3},  {Gesture::Away, 3},
-    {Gesture::Idle, 12}, {Gesture::Play, 80}, {Gesture::Place, 60},
+    {Gesture::Tap, 28},   {Gesture::Mash, 6},   {Gesture::Drag, 22}, {Gesture::Hold, 8},
+    {Gesture::Back, 3},   {Gesture::Away, 3},   {Gesture::Idle, 12}, {Gesture::Play, 80},
+    {Gesture::Place, 60}, {Gesture::Burst, 10},
 };
+
+// The buttons that lead somewhere: a burst goes for them first, since a
+// change of scene racing another input is what a burst is there to try.
+constexpr const char* kWayButtons[] = {"nextButton", "homeButton", "noButton", "positiveButton",
+                                       "negativeButton"};
 
 // A piece or tool on screen and where it goes (world units).
 struct Placeable {
@@ -150,23 +157,8 @@ std::vector<Placeable> placeablesOnScreen() {
     return found;
 }
 
-// The scenes a game bot plays, and its name.
-struct SceneBot {
-    const char* scene;
-    const char* bot;
-};
-constexpr SceneBot kSceneBots[] = {
-    {"DriveScene", "drive"}, {"FireScene", "fire"}, {"DropScene", "drop"}};
-
 const char* botFor(const engine::Scene* scene) {
-    if (!scene)
-        return nullptr;
-    const std::string name = engine::getClassName(typeid(*scene));
-    for (const SceneBot& entry : kSceneBots) {
-        if (name == entry.scene)
-            return entry.bot;
-    }
-    return nullptr;
+    return scene ? botForScene(engine::getClassName(typeid(*scene))) : nullptr;
 }
 
 // Per frame of a gesture under way: the back key pressed with the finger
@@ -183,8 +175,10 @@ constexpr float kAimAtNode = 0.65f;
 // While the scene's bot plays, per frame: the back key, the background.
 constexpr float kBackWhilePlaying = 0.0007f;
 constexpr float kAwayWhilePlaying = 0.0004f;
-// The scene's bot has reached the goal: the next button is pressed this often.
+// The scene's bot has reached the goal: the next button is pressed this often,
+// and of those presses this many come with another input in the same frame.
 constexpr float kTakeTheWayOn = 0.6f;
+constexpr float kWayOnInBurst = 0.3f;
 
 constexpr int kQuitDialog = DialogQuit;
 
@@ -222,13 +216,22 @@ class MonkeyBot : public engine::ScriptBot {
     // stays there `hold` frames.
     void planSlide(engine::Point from, engine::Point to, int moves, int hold);
     void planAway();
+    // Several inputs in one frame: two taps, a tap with the back key (either
+    // order), the same button twice, a press with the background.
+    void planBurst();
+    // The next button pressed with one more input in the same frame.
+    void planWayOnBurst(engine::Point next);
     void interrupt();
     // A frame of the scene's bot; false once its turn is over.
     bool playBot(Inputs& inputs);
     void endBot(Inputs& inputs);
     // A point on screen: in a named node's visible box, or anywhere.
     engine::Point pickPoint();
+    // On a button that leads somewhere, when one shows; else pickPoint.
+    engine::Point pickWayButton();
     engine::Point anywhere();
+    // Where a dialog opened now would put its panel.
+    bool underNewDialog(engine::Point at) const;
     // Not on the quit dialog's yes.
     bool allowed(engine::Point at) const;
     bool dialogOpen() const { return openDialogCode_ != 0 && isShowing("positiveButton"); }
@@ -315,6 +318,88 @@ engine::Point MonkeyBot::pickPoint() {
             return at;
     }
     return engine::Point(1, 1);
+}
+
+engine::Point MonkeyBot::pickWayButton() {
+    std::vector<engine::Point> ways;
+    for (const char* name : kWayButtons) {
+        for (engine::Node* button : visibleNodesNamed(name)) {
+            engine::Point at = visibleCentre(button);
+            if (allowed(at))
+                ways.push_back(at);
+        }
+    }
+    if (ways.empty() || random_.chance(0.2f))
+        return pickPoint();
+    return ways[random_.below(ways.size())];
+}
+
+bool MonkeyBot::underNewDialog(engine::Point at) const {
+    // The dialog's frame, 650 x 400, centred on the visible area.
+    engine::Size screen = screenSize();
+    engine::Rect panel(screen.width / 2 - 325, screen.height / 2 - 200, 650, 400);
+    return panel.containsPoint(at);
+}
+
+void MonkeyBot::planBurst() {
+    const engine::Point way = pickWayButton();
+    const engine::Point other = pickPoint();
+    Inputs burst;
+    auto tapAt = [&burst](engine::Point at) {
+        burst.push_back(touch(Kind::Down, at));
+        burst.push_back(touch(Kind::Up, at));
+    };
+    switch (random_.below(5)) {
+        case 0:
+            tapAt(way);
+            tapAt(other);
+            break;
+        case 1:
+            tapAt(way);
+            tapAt(way);
+            break;
+        case 2:
+            tapAt(way);
+            burst.push_back(input(Kind::KeyBack));
+            break;
+        case 3:
+            // The back key first may open the quit question, whose yes
+            // the tap must not find.
+            burst.push_back(input(Kind::KeyBack));
+            if (!underNewDialog(way))
+                tapAt(way);
+            break;
+        default:
+            // Pressed as the app goes: the phone takes the touch back, and
+            // the finger lifted after the return must find nothing of it.
+            plan_.push_back({touch(Kind::Down, way), input(Kind::Background)});
+            for (int i = random_.between(1, 60); i > 0; --i)
+                plan_.push_back({});
+            plan_.push_back({input(Kind::Foreground), touch(Kind::Up, way)});
+            return;
+    }
+    plan_.push_back(std::move(burst));
+}
+
+void MonkeyBot::planWayOnBurst(engine::Point next) {
+    Inputs burst = {touch(Kind::Down, next), touch(Kind::Up, next)};
+    engine::Node* home = visibleNode("homeButton");
+    switch (random_.below(home ? 3 : 2)) {
+        case 0:
+            burst.push_back(input(Kind::KeyBack));
+            break;
+        case 1:
+            burst.push_back(touch(Kind::Down, next));
+            burst.push_back(touch(Kind::Up, next));
+            break;
+        default: {
+            engine::Point at = visibleCentre(home);
+            burst.push_back(touch(Kind::Down, at));
+            burst.push_back(touch(Kind::Up, at));
+            break;
+        }
+    }
+    plan_.push_back(std::move(burst));
 }
 
 void MonkeyBot::planTouch(engine::Point from, engine::Point to, int moves, int hold) {
@@ -429,6 +514,9 @@ void MonkeyBot::plan() {
             plan_.push_back({touch(Kind::Up, to)});
             break;
         }
+        case Gesture::Burst:
+            planBurst();
+            break;
         case Gesture::Play:
             bot_ = brasslo::createBot(botFor(currentScene()));
             botScene_ = currentScene();
@@ -465,7 +553,10 @@ bool MonkeyBot::playBot(Inputs& inputs) {
         engine::Node* next = visibleNode("nextButton");
         if (next && random_.chance(kTakeTheWayOn)) {
             engine::Point at = visibleCentre(next);
-            planTouch(at, at, 0, 1);
+            if (random_.chance(kWayOnInBurst))
+                planWayOnBurst(at);
+            else
+                planTouch(at, at, 0, 1);
         }
     }
     return true;

@@ -21,6 +21,10 @@ bool brasslo::acceptStartRequest(const StartRequest& request, std::string& error
     return false;
 }
 
+std::string brasslo::sceneChainText() {
+    return "";
+}
+
 namespace demo {
 
 namespace {
@@ -40,7 +44,7 @@ bool DemoApplication::applicationDidFinishLaunching() {
     }
     // Shows the whole design area and widens it to the screen's shape, so
     // no bars appear whatever the aspect ratio.
-    engine::Size frame = view->getFrameSize();
+    engine::Size frame = view->getWindowSize();
     float fit = std::min(frame.width / kDesignWidth, frame.height / kDesignHeight);
     view->setDesignResolutionSize(frame.width / fit, frame.height / fit,
                                   engine::ResolutionPolicy::ShowAll);

@@ -36,14 +36,13 @@ class Action : public Ref {
     // The action was removed before its end (by the target's clean-up, its
     // destruction or stopAction): forget the target without touching it, since
     // it may be half destroyed. Composites detach their children too, and
-    // check getTarget() after every call into a child to stop at once.
+    // check their target after every call into a child to stop at once.
     virtual void detach();
     // Advances by dt seconds.
     virtual void step(float dt);
     // Applies progress t in [0, 1].
     virtual void update(float t);
 
-    Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
@@ -60,7 +59,6 @@ class Action : public Ref {
 class FiniteTimeAction : public Action {
   public:
     float getDuration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
 
@@ -81,7 +79,6 @@ class ActionInterval : public FiniteTimeAction {
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override { return nullptr; }
 
-    float getElapsed() const { return static_cast<float>(elapsed_); }
     // Time stepped past the end (0 while running); composites pass it on.
     float getOverrun() const;
 

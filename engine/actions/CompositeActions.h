@@ -153,8 +153,6 @@ class RepeatForever : public Action {
     void detach() override;
     void step(float dt) override;
 
-    ActionInterval* getInnerAction() const { return inner_.get(); }
-
   protected:
     RepeatForever() = default;
 

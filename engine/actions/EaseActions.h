@@ -14,8 +14,6 @@ class ActionEase : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void detach() override;
-    ActionInterval* getInnerAction() const { return inner_.get(); }
-    float getRate() const { return rate_; }
 
   protected:
     ActionEase() = default;

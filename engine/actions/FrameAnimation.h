@@ -56,8 +56,6 @@ class Animate : public ActionInterval {
     void detach() override;
     void update(float t) override;
 
-    Animation* getAnimation() const { return animation_.get(); }
-
   protected:
     Animate() = default;
 

@@ -1,6 +1,6 @@
 // Background music and sound effects for the game, over a backend the host
 // chooses at start-up (the SDL device in a window, the headless backend in
-// simulated-time runs; engine/platform/sdl/HostAudio.h).
+// simulated-time runs; engine/host/sdl/HostAudio.h).
 //
 // The engine keeps its own record of what is playing, the same whatever the
 // backend, so tests and the runner's trace see one truth. Every start, pause,

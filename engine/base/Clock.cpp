@@ -25,10 +25,6 @@ void Clock::useSimulatedTime(int64_t startMicros) {
     fraction_ = 0.0;
 }
 
-void Clock::useRealTime() {
-    simulated_ = false;
-}
-
 void Clock::advance(double seconds) {
     if (!simulated_ || !(seconds > 0.0))
         return;

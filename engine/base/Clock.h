@@ -18,7 +18,6 @@ class Clock {
     bool isSimulated() const { return simulated_; }
     // Freezes time at `startMicros`; from now on only advance() moves it.
     void useSimulatedTime(int64_t startMicros);
-    void useRealTime();
     // Moves simulated time forward; ignored for the real clock.
     void advance(double seconds);
 

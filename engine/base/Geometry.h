@@ -85,14 +85,6 @@ struct Rect {
         float maxY = std::min(getMaxY(), r.getMaxY());
         return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
     }
-    // Smallest rectangle holding both.
-    Rect unionWithRect(const Rect& r) const {
-        float minX = std::min(getMinX(), r.getMinX());
-        float minY = std::min(getMinY(), r.getMinY());
-        float maxX = std::max(getMaxX(), r.getMaxX());
-        float maxY = std::max(getMaxY(), r.getMaxY());
-        return {minX, minY, maxX - minX, maxY - minY};
-    }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
 
@@ -146,7 +138,6 @@ struct Color3B {
     unsigned char r = 255, g = 255, b = 255;
     constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
     static constexpr Color3B white() { return {255, 255, 255}; }
-    static constexpr Color3B black() { return {0, 0, 0}; }
 };
 
 struct Color4B {

@@ -32,7 +32,6 @@ class Random {
     // game's first reseed follow it too.
     void setRunSeed(uint64_t runSeed);
     void clearRunSeed();
-    std::optional<uint64_t> getRunSeed() const { return runSeed_; }
 
   private:
     Random() = default;

@@ -134,6 +134,9 @@ void Director::applyNextScene() {
     if (old)
         TextureCache::getInstance().trimToBudget();
     reportMemory();
+    // The keys pressed while the change was under way are the new scene's.
+    if (!nextTransition)
+        eventDispatcher_->deliverHeldKeys();
 }
 
 void Director::reportSceneChanged() {
@@ -168,12 +171,12 @@ void Director::setAnimationInterval(double seconds) {
         animationInterval_ = seconds;
 }
 
-void Director::mainLoop() {
+void Director::runFrame() {
     if (!animating_)
         return;
     Clock& clock = Clock::getInstance();
     if (clock.isSimulated()) {
-        mainLoop(static_cast<float>(animationInterval_));
+        runFrame(static_cast<float>(animationInterval_));
         return;
     }
     int64_t now = clock.getTimeOfDayMicros();
@@ -183,19 +186,19 @@ void Director::mainLoop() {
     // A stall (debugger, slow disk) must not teleport the game.
     if (dt > 0.25f)
         dt = static_cast<float>(animationInterval_);
-    runFrame(dt);
+    playFrame(dt);
 }
 
-void Director::mainLoop(float dt) {
+void Director::runFrame(float dt) {
     if (!animating_)
         return;
     // Simulated time follows the frame loop, so everything that reads the
     // time of day sees the same time the actions and timers see.
     Clock::getInstance().advance(dt);
-    runFrame(dt);
+    playFrame(dt);
 }
 
-void Director::runFrame(float dt) {
+void Director::playFrame(float dt) {
     deltaTime_ = dt < 0.0f ? 0.0f : dt;
     if (!paused_) {
         scheduler_->update(deltaTime_);
@@ -229,7 +232,7 @@ AffineTransform Director::getDesignToTargetTransform() const {
         return AffineTransform{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, target.height};
     }
     Rect viewport = renderView_->getViewportInPixels();
-    Size frame = renderView_->getFrameSize();
+    Size frame = renderView_->getWindowSize();
     // A target of another size than the view's frame (a window resized before
     // the view hears of it) is filled the same way.
     float fx = frame.width > 0.0f && target.width > 0.0f ? target.width / frame.width : 1.0f;

@@ -1,7 +1,7 @@
 // The scene director: owns the scheduler, the action manager and the event
 // dispatcher, holds the one running scene and drives the frame loop.
 //
-// One frame (mainLoop): the clock's delta → scheduler (per-frame updates,
+// One frame (runFrame): the clock's delta → scheduler (per-frame updates,
 // timers, then actions) unless paused → a pending scene replacement → drawing
 // → the autorelease pool is emptied. Input is dispatched by the host before
 // the frame, and keeps working while the director is paused.
@@ -39,7 +39,15 @@ class Director {
     void runWithScene(Scene* scene);
     // Takes effect at the end of the current frame's updates. The old scene
     // gets its exit hooks and is cleaned up and released; a transition scene
-    // defers that until it has finished.
+    // defers that until it has finished. From the call to the end of the
+    // transition the dispatcher hands out no touches, and holds keys for
+    // the scene that comes.
+    //
+    // A transition moves only while the director runs. Whatever pauses it
+    // must be able to give the pause back with the old scene going: the
+    // game's dialog opens on no scene that is leaving and returns its pause
+    // as its scene starts to leave, so only the host's background holds a
+    // slide, and the return from it lets the slide go on.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
     // Whether a replaceScene waits for the end of the frame.
@@ -63,9 +71,9 @@ class Director {
 
     // One frame with the delta measured on the clock (in simulated time the
     // clock is first advanced by one animation interval).
-    void mainLoop();
+    void runFrame();
     // One frame with an explicit delta; simulated time advances by it.
-    void mainLoop(float dt);
+    void runFrame(float dt);
     float getDeltaTime() const { return deltaTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
@@ -75,13 +83,11 @@ class Director {
     // Visible area in design units (the view's design resolution).
     Size getVisibleSize() const;
     Point getVisibleOrigin() const;
-    Size getWinSize() const { return getVisibleSize(); }
     // The backend that draws the running scene; none in core-only runs.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     // Skips drawing (the runner skips frames nobody looks at).
     void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
-    bool isDrawingEnabled() const { return drawingEnabled_; }
     // Draws the running scene now, whatever the frame loop is doing: one
     // frame on the renderer, cleared to black around the design area.
     void drawScene();
@@ -92,7 +98,8 @@ class Director {
   private:
     Director();
     ~Director();
-    void runFrame(float dt);
+    // The frame's work, whichever clock gave its delta.
+    void playFrame(float dt);
     void applyNextScene();
     // Reports "scene" with the new running scene's class name.
     void reportSceneChanged();

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-class Node;
-
 // Hosts map their platform's keys onto these; the device's back key and the
 // desktop's escape key both arrive as Back.
 enum class KeyCode : int {
@@ -28,32 +26,23 @@ enum class KeyCode : int {
 
 class Event {
   public:
-    enum class Type { Touch, Keyboard };
-
-    Type getType() const { return type_; }
     // The listeners after this one do not get the event. For a touch this
     // acts like a swallow: claimers below are cancelled.
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
-    // The node of the listener being called; null for fixed-priority listeners.
-    Node* getCurrentTarget() const { return currentTarget_; }
 
   protected:
-    explicit Event(Type type) : type_(type) {}
+    Event() = default;
 
   private:
-    friend class EventDispatcher;
-
-    Type type_;
     bool stopped_ = false;
-    Node* currentTarget_ = nullptr;
 };
 
 class EventTouch : public Event {
   public:
     enum class Code { Began, Moved, Ended, Cancelled };
 
-    EventTouch(Code code, Touch* touch) : Event(Type::Touch), code_(code), touch_(touch) {}
+    EventTouch(Code code, Touch* touch) : code_(code), touch_(touch) {}
     Code getCode() const { return code_; }
     Touch* getTouch() const { return touch_; }
 
@@ -64,14 +53,8 @@ class EventTouch : public Event {
 
 class EventKeyboard : public Event {
   public:
-    EventKeyboard(KeyCode keyCode, bool pressed)
-        : Event(Type::Keyboard), keyCode_(keyCode), pressed_(pressed) {}
-    KeyCode getKeyCode() const { return keyCode_; }
-    bool isPressed() const { return pressed_; }
-
-  private:
-    KeyCode keyCode_;
-    bool pressed_;
+    // The key and whether it went down reach the handler beside the event.
+    EventKeyboard() = default;
 };
 
 }  // namespace engine

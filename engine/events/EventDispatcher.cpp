@@ -98,6 +98,7 @@ void EventDispatcher::removeAllEventListeners() {
     // the containers are emptied first.
     std::vector<RefPtr<EventListener>> removed;
     removed.swap(listeners_);
+    heldKeys_.clear();
     std::map<int, TouchRecord> touches;
     touches.swap(touches_);
     for (auto& [id, record] : touches)
@@ -106,19 +107,36 @@ void EventDispatcher::removeAllEventListeners() {
         unregister(listener.get());
 }
 
-Point EventDispatcher::toView(const Point& worldLocation) {
-    // The host converted the view's pixels with this very view, so this is
-    // their exact inverse; without a view the two spaces are one.
+namespace {
+
+RenderView* currentView() {
     Director* director = Director::getInstanceIfExists();
-    RenderView* view = director ? director->getRenderView() : nullptr;
+    return director ? director->getRenderView() : nullptr;
+}
+
+}  // namespace
+
+Point EventDispatcher::toView(const Point& worldLocation) {
+    // Without a view the two spaces are one.
+    RenderView* view = currentView();
     return view ? view->convertToFramePixels(worldLocation) : worldLocation;
 }
 
-bool EventDispatcher::acceptsInput() const {
-    if (!enabled_)
-        return false;
+Point EventDispatcher::toWorld(const Point& viewLocation) {
+    RenderView* view = currentView();
+    return view ? view->convertFromFramePixels(viewLocation) : viewLocation;
+}
+
+bool EventDispatcher::isChangingScene() const {
     Director* director = Director::getInstanceIfExists();
-    return !director || !director->isInTransition();
+    return director && (director->isInTransition() || director->hasPendingScene());
+}
+
+bool EventDispatcher::acceptsInput() const {
+    // A scene that has asked for its successor is leaving: the rest of the
+    // frame's input would land on a scene that is going (one frame can carry
+    // a next button's release and a back key together).
+    return enabled_ && !isChangingScene();
 }
 
 bool EventDispatcher::canReceive(const EventListener* listener) {
@@ -171,7 +189,6 @@ std::vector<EventDispatcher::Entry> EventDispatcher::collectInOrder(EventListene
 bool EventDispatcher::callTouch(EventListenerTouchOneByOne* listener, EventTouch& event) {
     RefGuard listenerGuard(listener);
     RefGuard nodeGuard(listener->node_);
-    event.currentTarget_ = listener->node_;
     Touch* touch = event.getTouch();
     // Copies: a handler may reassign its own listener's handlers.
     switch (event.getCode()) {
@@ -202,15 +219,21 @@ bool EventDispatcher::callTouch(EventListenerTouchOneByOne* listener, EventTouch
 }
 
 void EventDispatcher::dispatchTouchBegan(int touchId, const Point& worldLocation) {
+    beginTouch(touchId, worldLocation, toView(worldLocation));
+}
+
+void EventDispatcher::beginTouch(int touchId, const Point& worldLocation,
+                                 const Point& viewLocation) {
     if (!acceptsInput())
         return;
     if (auto it = touches_.find(touchId); it != touches_.end()) {
         // The host lost an end; the old touch is cancelled so nobody waits for it.
         log("EventDispatcher: touch %d began again before it ended; cancelling it", touchId);
-        dispatchTouchFollowUp(EventTouch::Code::Cancelled, touchId,
-                              it->second.touch->getLocation());
+        const Touch& old = *it->second.touch;
+        dispatchTouchFollowUp(EventTouch::Code::Cancelled, touchId, old.getLocation(),
+                              old.getLocationInView());
     }
-    RefPtr<Touch> touch = Touch::create(touchId, worldLocation, toView(worldLocation));
+    RefPtr<Touch> touch = Touch::create(touchId, worldLocation, viewLocation);
     std::vector<Entry> claimers;
     const uint64_t cancelsBefore = cancels_;
     for (const Entry& entry : collectInOrder(EventListener::Type::TouchOneByOne)) {
@@ -244,32 +267,42 @@ void EventDispatcher::dispatchTouchBegan(int touchId, const Point& worldLocation
 }
 
 void EventDispatcher::dispatchTouchMoved(int touchId, const Point& worldLocation) {
-    dispatchTouchFollowUp(EventTouch::Code::Moved, touchId, worldLocation);
+    dispatchTouchFollowUp(EventTouch::Code::Moved, touchId, worldLocation, toView(worldLocation));
 }
 
 void EventDispatcher::dispatchTouchEnded(int touchId, const Point& worldLocation) {
-    dispatchTouchFollowUp(EventTouch::Code::Ended, touchId, worldLocation);
+    dispatchTouchFollowUp(EventTouch::Code::Ended, touchId, worldLocation, toView(worldLocation));
 }
 
 void EventDispatcher::dispatchTouchCancelled(int touchId, const Point& worldLocation) {
-    dispatchTouchFollowUp(EventTouch::Code::Cancelled, touchId, worldLocation);
+    dispatchTouchFollowUp(EventTouch::Code::Cancelled, touchId, worldLocation,
+                          toView(worldLocation));
+}
+
+void EventDispatcher::dispatchTouchInView(EventTouch::Code code, int touchId,
+                                          const Point& viewLocation) {
+    if (code == EventTouch::Code::Began)
+        beginTouch(touchId, toWorld(viewLocation), viewLocation);
+    else
+        dispatchTouchFollowUp(code, touchId, toWorld(viewLocation), viewLocation);
 }
 
 void EventDispatcher::cancelAllTouches() {
     ++cancels_;
-    std::vector<std::pair<int, Point>> waiting;
+    std::vector<RefPtr<Touch>> waiting;
     for (const auto& [id, record] : touches_) {
         // One being handed out right now is called off by that dispatch.
         if (std::find(dispatching_.begin(), dispatching_.end(), record.touch.get()) ==
             dispatching_.end())
-            waiting.emplace_back(id, record.touch->getLocation());
+            waiting.push_back(record.touch);
     }
-    for (const auto& [id, location] : waiting)
-        dispatchTouchFollowUp(EventTouch::Code::Cancelled, id, location);
+    for (const RefPtr<Touch>& touch : waiting)
+        dispatchTouchFollowUp(EventTouch::Code::Cancelled, touch->getId(), touch->getLocation(),
+                              touch->getLocationInView());
 }
 
 void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
-                                            const Point& worldLocation) {
+                                            const Point& worldLocation, const Point& viewLocation) {
     auto it = touches_.find(touchId);
     if (it == touches_.end())
         return;
@@ -282,7 +315,7 @@ void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
     }
     RefPtr<Touch> touch = it->second.touch;
     std::vector<Entry> claimers = it->second.claimers;
-    touch->moveTo(worldLocation, toView(worldLocation));
+    touch->moveTo(worldLocation, viewLocation);
 
     std::vector<Entry> kept;
     bool cutOff = false;
@@ -346,16 +379,29 @@ void EventDispatcher::dispatchKeyReleased(KeyCode keyCode) {
     dispatchKey(keyCode, false);
 }
 
-void EventDispatcher::dispatchKey(KeyCode keyCode, bool pressed) {
-    if (!acceptsInput())
+void EventDispatcher::deliverHeldKeys() {
+    if (heldKeys_.empty() || !acceptsInput())
         return;
+    std::vector<HeldKey> keys;
+    keys.swap(heldKeys_);
+    for (const HeldKey& key : keys)
+        dispatchKey(key.code, key.pressed);
+}
+
+void EventDispatcher::dispatchKey(KeyCode keyCode, bool pressed) {
+    if (!enabled_)
+        return;
+    if (isChangingScene()) {
+        if (heldKeys_.size() < kMaxHeldKeys)
+            heldKeys_.push_back(HeldKey{keyCode, pressed});
+        return;
+    }
     for (const Entry& entry : collectInOrder(EventListener::Type::Keyboard)) {
         if (!isCurrent(entry) || !canReceive(entry.listener.get()))
             continue;
         auto* listener = static_cast<EventListenerKeyboard*>(entry.listener.get());
         RefGuard nodeGuard(listener->node_);
-        EventKeyboard event(keyCode, pressed);
-        event.currentTarget_ = listener->node_;
+        EventKeyboard event;
         auto handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler)
             handler(keyCode, &event);

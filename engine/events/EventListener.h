@@ -17,15 +17,10 @@ class EventListener : public Ref {
   public:
     enum class Type { TouchOneByOne, Keyboard };
 
-    Type getType() const { return type_; }
     // A disabled listener stays registered and is skipped.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     bool isRegistered() const { return registration_ != 0; }
-    // The node it is registered on; null for fixed-priority listeners.
-    Node* getSceneGraphNode() const { return node_; }
-    // 0 for scene-graph listeners.
-    int getFixedPriority() const { return fixedPriority_; }
 
   protected:
     explicit EventListener(Type type) : type_(type) {}

@@ -78,7 +78,6 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         return false;
     if (!initWithConfig(*config, pictureOf(*config, plistFile)))
         return false;
-    file_ = plistFile;
     return true;
 }
 

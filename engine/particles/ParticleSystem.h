@@ -62,7 +62,6 @@ class ParticleSystem : public Node {
     // Removes the system from its parent once it is no longer active and its
     // last particle has died.
     void setAutoRemoveOnFinish(bool autoRemove) { autoRemoveOnFinish_ = autoRemove; }
-    bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
 
     void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }
@@ -73,7 +72,6 @@ class ParticleSystem : public Node {
     const EmitterConfig& getConfig() const { return config_; }
     Texture* getTexture() const { return texture_.get(); }
     void setTexture(Texture* texture) { texture_ = texture; }
-    const std::string& getFile() const { return file_; }
 
     void onEnter() override;
     void update(float dt) override;
@@ -110,7 +108,6 @@ class ParticleSystem : public Node {
 
     EmitterConfig config_;
     RefPtr<Texture> texture_;
-    std::string file_;
     std::vector<Particle> particles_;  // maxParticles slots, the first count_ alive
     std::vector<TexturedQuad> quads_;  // what draw() hands the renderer, kept for its capacity
     size_t count_ = 0;

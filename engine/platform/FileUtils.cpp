@@ -1,13 +1,16 @@
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -20,6 +23,9 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+// What marks an atomic write's temporary file, before mkstemp's letters.
+constexpr const char* kWriteTemporaryMark = ".tmp-";
 
 std::unique_ptr<FileUtils>& instanceSlot() {
     static std::unique_ptr<FileUtils> instance;
@@ -285,7 +291,7 @@ bool FileUtils::writeAtomically(const char* bytes, size_t size, const std::strin
         log("cannot write '%s': not a file path", fullPath.c_str());
         return false;
     }
-    std::string temp = fullPath + ".tmp-XXXXXX";
+    std::string temp = fullPath + kWriteTemporaryMark + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         log("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
@@ -345,6 +351,44 @@ bool FileUtils::removeFile(const std::string& fullPath) {
         return false;
     }
     return true;
+}
+
+bool FileUtils::isWriteTemporary(const std::string& name) {
+    // mkstemp's six letters and digits after the mark.
+    const size_t mark = std::strlen(kWriteTemporaryMark);
+    if (name.size() <= mark + 6)
+        return false;
+    size_t at = name.size() - 6 - mark;
+    if (name.compare(at, mark, kWriteTemporaryMark) != 0)
+        return false;
+    return std::all_of(name.end() - 6, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+int FileUtils::removeStaleFiles(const std::string& dir,
+                                const std::function<bool(const std::string&)>& isOurs,
+                                std::chrono::seconds age) {
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* entries = ::fdopendir(dirFd);
+    if (!entries) {
+        ::close(dirFd);
+        return 0;
+    }
+    const time_t before = ::time(nullptr) - static_cast<time_t>(age.count());
+    int removed = 0;
+    while (dirent* entry = ::readdir(entries)) {
+        std::string name = entry->d_name;
+        struct stat info {};
+        if (!isOurs(name) || ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime < before &&
+            ::unlinkat(dirFd, name.c_str(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(entries);
+    return removed;
 }
 
 bool FileUtils::createDirectory(const std::string& path) {

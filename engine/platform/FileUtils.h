@@ -20,8 +20,10 @@
 // trace shows what a run read.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,6 +105,17 @@ class FileUtils {
     bool removeFile(const std::string& fullPath);
     // With every missing parent; true when the directory exists afterwards.
     bool createDirectory(const std::string& path);
+
+    // Whether `name` (a file name, no folder) is one of the temporary files
+    // the atomic writes above make beside their target: "TARGET.tmp-XXXXXX".
+    static bool isWriteTemporary(const std::string& name);
+    // Removes the regular files in `dir` (links are not followed) whose
+    // names `isOurs` accepts and that have not been written for `age`: what
+    // a process killed mid-write left behind. The age spares the file another
+    // run is writing right now. Quiet; the number removed.
+    static int removeStaleFiles(const std::string& dir,
+                                const std::function<bool(const std::string&)>& isOurs,
+                                std::chrono::seconds age);
 
   private:
     FileUtils() = default;

@@ -4,17 +4,12 @@
 
 namespace engine {
 
-RenderView* RenderView::create(const std::string& name, const Size& frameSizeInPixels) {
+RenderView* RenderView::create(const std::string& name, const Size& windowSizeInPixels) {
     auto* view = new RenderView();
     view->name_ = name;
-    view->frameSize_ = frameSizeInPixels;
-    view->designSize_ = frameSizeInPixels;
+    view->windowSize_ = windowSizeInPixels;
+    view->designSize_ = windowSizeInPixels;
     return autoreleased(view);
-}
-
-void RenderView::setFrameSize(const Size& pixels) {
-    frameSize_ = pixels;
-    updateScale();
 }
 
 void RenderView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -28,15 +23,15 @@ void RenderView::setDesignResolutionSize(float width, float height, ResolutionPo
 void RenderView::updateScale() {
     if (designSize_.width <= 0.0f || designSize_.height <= 0.0f)
         return;
-    float sx = frameSize_.width / designSize_.width;
-    float sy = frameSize_.height / designSize_.height;
+    float sx = windowSize_.width / designSize_.width;
+    float sy = windowSize_.height / designSize_.height;
     scaleX_ = scaleY_ = std::min(sx, sy);
 }
 
 Rect RenderView::getViewportInPixels() const {
     float w = designSize_.width * scaleX_;
     float h = designSize_.height * scaleY_;
-    return Rect((frameSize_.width - w) / 2.0f, (frameSize_.height - h) / 2.0f, w, h);
+    return Rect((windowSize_.width - w) / 2.0f, (windowSize_.height - h) / 2.0f, w, h);
 }
 
 Point RenderView::convertFromFramePixels(const Point& pixels) const {

@@ -14,15 +14,13 @@ enum class ResolutionPolicy { ShowAll };
 
 class RenderView : public Ref {
   public:
-    static RenderView* create(const std::string& name, const Size& frameSizeInPixels);
+    static RenderView* create(const std::string& name, const Size& windowSizeInPixels);
 
     const std::string& getName() const { return name_; }
-    void setFrameSize(const Size& pixels);
-    const Size& getFrameSize() const { return frameSize_; }
+    const Size& getWindowSize() const { return windowSize_; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }
-    ResolutionPolicy getResolutionPolicy() const { return policy_; }
 
     // Pixels per design unit.
     float getScaleX() const { return scaleX_; }
@@ -48,7 +46,7 @@ class RenderView : public Ref {
     void updateScale();
 
     std::string name_;
-    Size frameSize_;
+    Size windowSize_;
     Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
     float scaleX_ = 1.0f;

@@ -64,8 +64,6 @@ class UserDefault {
     // up to date.
     bool flush();
 
-    const std::string& getFilePath() const { return path_; }
-
   private:
     enum class Type { Bool, Int, Float, Double, String };
     struct Entry {

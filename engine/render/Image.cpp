@@ -44,7 +44,8 @@ bool Image::initWithPixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 bool Image::initWithSize(int width, int height) {
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
+    if (width < 0 || height < 0 ||
+        !isImageSizeAccepted(static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
         log("Image: bad size %d x %d", width, height);
         width_ = height_ = 0;
         pixels_.clear();

@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -13,6 +14,12 @@ namespace engine {
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width <= 0 || height <= 0) {
         log("RenderTexture: bad size %d x %d", width, height);
+        return nullptr;
+    }
+    // Its texture and every read-back are as large as a picture may be, no
+    // larger: a window of extreme shape would otherwise ask for gigabytes.
+    if (!isImageSizeAccepted(static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
+        log("RenderTexture: %d x %d is larger than a picture may be", width, height);
         return nullptr;
     }
     auto* rt = new RenderTexture();
@@ -42,6 +49,10 @@ RenderTexture::~RenderTexture() {
         end();
     if (texture_)
         texture_->release();
+}
+
+bool RenderTexture::isContentLost() const {
+    return texture_ && renderer_ && renderer_->isContentLost(texture_);
 }
 
 void RenderTexture::begin() {

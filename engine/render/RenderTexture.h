@@ -22,7 +22,8 @@ class Texture;
 
 class RenderTexture : public Ref {
   public:
-    // Transparent at first. Null for a size that is not positive.
+    // Transparent at first. Null for a size that is not positive or larger
+    // than a picture may be (isImageSizeAccepted).
     static RenderTexture* create(int width, int height);
     ~RenderTexture() override;
 
@@ -30,6 +31,9 @@ class RenderTexture : public Ref {
     int getHeight() const { return height_; }
     // Null without a renderer.
     Texture* getTexture() const { return texture_; }
+    // The GPU lost what was drawn (an app back from the background): the
+    // picture is blank until it is drawn again.
+    bool isContentLost() const;
 
     void begin();
     void beginWithClear(const Color4B& color);

@@ -86,6 +86,12 @@ class Renderer {
     // the frame's target with null. Clipping applies to the frame's target.
     virtual void setRenderTarget(Texture* target) { (void)target; }
     virtual Texture* getRenderTarget() const { return nullptr; }
+    // Whether what was drawn into a render target was lost with the device
+    // (the GPU context went): it is blank until drawn again.
+    virtual bool isContentLost(Texture* target) const {
+        (void)target;
+        return false;
+    }
 
     // A picture made from RGBA pixels (text, generated pictures); null when
     // the backend shows no pictures.

@@ -97,34 +97,6 @@ void Label::setString(const std::string& text) {
     layout();
 }
 
-void Label::setDimensions(const Size& dimensions) {
-    if (dimensions == dimensions_)
-        return;
-    dimensions_ = dimensions;
-    layout();
-}
-
-void Label::setHorizontalAlignment(TextHAlignment align) {
-    if (align == hAlign_)
-        return;
-    hAlign_ = align;
-    layout();
-}
-
-void Label::setVerticalAlignment(TextVAlignment align) {
-    if (align == vAlign_)
-        return;
-    vAlign_ = align;
-    layout();
-}
-
-void Label::setFontSize(float size) {
-    if (size == fontSize_)
-        return;
-    fontSize_ = size;
-    layout();
-}
-
 void Label::layout() {
     lines_.clear();
     image_.reset();

@@ -34,14 +34,7 @@ class Label : public Node {
     // The text colour (the node colour).
     void setTextColor(const Color3B& color) { setColor(color); }
 
-    void setDimensions(const Size& dimensions);
     const Size& getDimensions() const { return dimensions_; }
-    void setHorizontalAlignment(TextHAlignment align);
-    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
-    void setVerticalAlignment(TextVAlignment align);
-    TextVAlignment getVerticalAlignment() const { return vAlign_; }
-    void setFontSize(float size);
-    float getFontSize() const { return fontSize_; }
     const std::string& getFontFile() const { return fontFile_; }
 
     // The lines the text was broken into (after wrapping).

@@ -131,10 +131,6 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return transform_;
 }
 
-AffineTransform Node::getParentToNodeTransform() const {
-    return getNodeToParentTransform().inverse();
-}
-
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = parent_; p; p = p->parent_) {
@@ -162,10 +158,6 @@ Point Node::convertToNodeSpace(const Point& worldPoint) const {
 
 Point Node::convertToWorldSpace(const Point& nodePoint) const {
     return getNodeToWorldTransform().apply(nodePoint);
-}
-
-Point Node::convertToNodeSpaceAR(const Point& worldPoint) const {
-    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
 Point Node::convertToWorldSpaceAR(const Point& nodePoint) const {

@@ -100,13 +100,11 @@ class Node : public Ref {
 
     // --- transforms -----------------------------------------------------
     const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Point convertToNodeSpace(const Point& worldPoint) const;
     Point convertToWorldSpace(const Point& nodePoint) const;
-    // The same, relative to the anchor point instead of the node's origin.
-    Point convertToNodeSpaceAR(const Point& worldPoint) const;
+    // The same, from a point relative to the anchor instead of the node's origin.
     Point convertToWorldSpaceAR(const Point& nodePoint) const;
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;

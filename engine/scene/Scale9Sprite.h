@@ -31,7 +31,6 @@ class Scale9Sprite : public Node {
     const Rect& getCapInsets() const { return capInsets_; }
     // The same as the content size.
     void setPreferredSize(const Size& size) { setContentSize(size); }
-    const Size& getPreferredSize() const { return getContentSize(); }
     // The source rectangle's size.
     Size getOriginalSize() const { return sourceRect_.size; }
     Texture* getTexture() const { return texture_.get(); }

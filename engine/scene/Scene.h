@@ -38,7 +38,6 @@ class LayerColor : public Layer {
     bool initWithColor(const Color4B& color, float width, float height);
 
     void setFillColor(const Color4B& color) { fillColor_ = color; }
-    const Color4B& getFillColor() const { return fillColor_; }
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 

@@ -185,7 +185,6 @@ void Scheduler::runTimer(Timer& timer, float dt) {
 }
 
 void Scheduler::update(float dt) {
-    dt *= timeScale_;
     // Snapshots: call-backs may schedule, unschedule or destroy anything.
     // Their buffers are kept from frame to frame; a nested update (none is
     // expected) would simply start with empty ones.

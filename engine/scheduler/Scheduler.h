@@ -46,10 +46,6 @@ class Scheduler {
     void resumeTarget(const Ref* target);
     bool isTargetPaused(const Ref* target) const;
 
-    // Scales every dt handed to call-backs (1 = real speed).
-    void setTimeScale(float scale) { timeScale_ = scale; }
-    float getTimeScale() const { return timeScale_; }
-
     void update(float dt);
 
   private:
@@ -90,7 +86,6 @@ class Scheduler {
     std::vector<std::shared_ptr<Timer>> timerSnapshot_;
     std::unordered_map<const Ref*, TargetState> targets_;
     uint64_t nextOrder_ = 0;
-    float timeScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -69,24 +69,6 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     onPressStateChanged();
 }
 
-void Button::loadTextureNormal(const std::string& file, TextureResType type) {
-    loadInto(normal_, file, type);
-    updateSize();
-    onPressStateChanged();
-}
-
-void Button::loadTexturePressed(const std::string& file, TextureResType type) {
-    loadInto(pressed_, file, type);
-    placeRenderers();
-    onPressStateChanged();
-}
-
-void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
-    loadInto(disabled_, file, type);
-    placeRenderers();
-    onPressStateChanged();
-}
-
 void Button::setPressedActionEnabled(bool enabled) {
     pressedActionEnabled_ = enabled;
     onPressStateChanged();

@@ -31,25 +31,19 @@ class Button : public Widget {
 
     void loadTextures(const std::string& normal, const std::string& pressed,
                       const std::string& disabled, TextureResType type = TextureResType::Local);
-    void loadTextureNormal(const std::string& file, TextureResType type = TextureResType::Local);
-    void loadTexturePressed(const std::string& file, TextureResType type = TextureResType::Local);
-    void loadTextureDisabled(const std::string& file, TextureResType type = TextureResType::Local);
 
     // While pressed the pictures are drawn a little larger.
     void setPressedActionEnabled(bool enabled);
-    bool isPressedActionEnabled() const { return pressedActionEnabled_; }
     static constexpr float kPressedZoom = 1.1f;
 
     // True (the default): the content size is the normal picture's. False:
     // the size last given to setContentSize, the pictures stretched over it.
     void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
     void setContentSize(const Size& size) override;
 
     // The sprites that show each state; they may show no picture.
     Sprite* getNormalRenderer() const { return normal_; }
     Sprite* getPressedRenderer() const { return pressed_; }
-    Sprite* getDisabledRenderer() const { return disabled_; }
 
   protected:
     Button() = default;

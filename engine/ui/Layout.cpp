@@ -23,13 +23,6 @@ std::optional<Rect> Layout::getChildClipRect() const {
         Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
 }
 
-Rect Layout::getClippingRect() const {
-    Rect rect =
-        getNodeToWorldTransform().apply(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
-    std::optional<Rect> outer = getClipRectFromAncestors();
-    return outer ? rect.intersection(*outer) : rect;
-}
-
 void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!visible_ || !clippingEnabled_ || !renderer) {
         Widget::visit(renderer, parentTransform);
@@ -41,15 +34,6 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform) {
         toTarget.apply(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height)));
     Widget::visit(renderer, parentTransform);
     renderer->popClipRect();
-}
-
-void Layout::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer || backGroundColorType_ != BackGroundColorType::Solid)
-        return;
-    unsigned alpha = backGroundColorOpacity_ * getDisplayedOpacity() / 255u;
-    renderer->fillRect(transform, contentSize_,
-                       Color4B{backGroundColor_.r, backGroundColor_.g, backGroundColor_.b,
-                               static_cast<unsigned char>(alpha)});
 }
 
 }  // namespace engine::ui

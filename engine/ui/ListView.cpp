@@ -61,11 +61,6 @@ void ListView::removeItem(size_t index) {
     refreshView();
 }
 
-void ListView::removeLastItem() {
-    if (!items_.empty())
-        removeItem(items_.size() - 1);
-}
-
 void ListView::removeAllItems() {
     std::vector<RefPtr<Widget>> items;
     items.swap(items_);
@@ -83,12 +78,6 @@ std::vector<Widget*> ListView::getItems() const {
 
 Widget* ListView::getItem(size_t index) const {
     return index < items_.size() ? items_[index].get() : nullptr;
-}
-
-long ListView::getIndex(const Widget* item) const {
-    auto it = std::find_if(items_.begin(), items_.end(),
-                           [item](const RefPtr<Widget>& held) { return held.get() == item; });
-    return it == items_.end() ? -1 : static_cast<long>(it - items_.begin());
 }
 
 void ListView::refreshView() {

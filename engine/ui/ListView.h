@@ -28,22 +28,17 @@ class ListView : public ScrollView {
 
     void setDirection(ScrollDirection direction) override;
     void setGravity(Gravity gravity);
-    Gravity getGravity() const { return gravity_; }
     void setItemsMargin(float margin);
-    float getItemsMargin() const { return margin_; }
 
     void pushBackCustomItem(Widget* item);
     // An index past the end appends.
     void insertCustomItem(Widget* item, size_t index);
     // Out-of-range indices are ignored.
     void removeItem(size_t index);
-    void removeLastItem();
     void removeAllItems();
     std::vector<Widget*> getItems() const;
     // Null when out of range.
     Widget* getItem(size_t index) const;
-    // The item's index, or -1.
-    long getIndex(const Widget* item) const;
 
     void setContentSize(const Size& size) override;
     // Places the items again; item changes call it themselves, an item that

@@ -193,19 +193,6 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
     }
 }
 
-void Menu::alignItemsVerticallyWithPadding(float padding) {
-    std::vector<MenuItem*> items = itemsOf(this);
-    float height = 0.0f;
-    for (size_t i = 0; i < items.size(); ++i)
-        height += items[i]->getContentSize().height * items[i]->getScaleY() + (i ? padding : 0.0f);
-    float y = height / 2.0f;
-    for (MenuItem* item : items) {
-        float h = item->getContentSize().height * item->getScaleY();
-        item->setPosition(Point(0.0f, y - h / 2.0f));
-        y -= h + padding;
-    }
-}
-
 bool Menu::visibleInTree() const {
     for (const Node* node = this; node; node = node->getParent()) {
         if (!node->isVisible())

@@ -80,7 +80,6 @@ class MenuItemSprite : public MenuItem {
     void setDisabledImage(Node* image);
     Node* getNormalImage() const { return normal_; }
     Node* getSelectedImage() const { return selected_; }
-    Node* getDisabledImage() const { return disabled_; }
 
   protected:
     MenuItemSprite() = default;
@@ -129,8 +128,6 @@ class Menu : public Node {
 
     // A row centred on the menu's position, `padding` apart, first on the left.
     void alignItemsHorizontallyWithPadding(float padding);
-    void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5.0f); }
-    void alignItemsVerticallyWithPadding(float padding);
 
   protected:
     Menu() = default;

@@ -48,49 +48,6 @@ void PageView::insertPage(Widget* page, size_t index) {
     layoutPages();
 }
 
-void PageView::removePageAtIndex(size_t index) {
-    if (index >= pages_.size())
-        return;
-    RefPtr<Widget> page = pages_[index];
-    pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(index));
-    inner_->removeChild(page.get(), true);
-    long count = static_cast<long>(pages_.size());
-    if (static_cast<long>(index) < currentPage_ || currentPage_ >= count)
-        --currentPage_;
-    if (count == 0)
-        currentPage_ = -1;
-    layoutPages();
-}
-
-void PageView::removePage(Widget* page) {
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        if (pages_[i].get() == page) {
-            removePageAtIndex(i);
-            return;
-        }
-    }
-}
-
-void PageView::removeAllPages() {
-    std::vector<RefPtr<Widget>> pages;
-    pages.swap(pages_);
-    for (auto& page : pages)
-        inner_->removeChild(page.get(), true);
-    currentPage_ = -1;
-    layoutPages();
-}
-
-std::vector<Widget*> PageView::getPages() const {
-    std::vector<Widget*> pages;
-    for (const auto& page : pages_)
-        pages.push_back(page.get());
-    return pages;
-}
-
-Widget* PageView::getPage(size_t index) const {
-    return index < pages_.size() ? pages_[index].get() : nullptr;
-}
-
 void PageView::layoutPages() {
     if (!inner_)
         return;

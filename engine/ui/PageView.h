@@ -24,13 +24,6 @@ class PageView : public ScrollView {
     void addPage(Widget* page);
     // An index past the end appends.
     void insertPage(Widget* page, size_t index);
-    // Out-of-range indices are ignored.
-    void removePageAtIndex(size_t index);
-    void removePage(Widget* page);
-    void removeAllPages();
-    std::vector<Widget*> getPages() const;
-    size_t getPageCount() const { return pages_.size(); }
-    Widget* getPage(size_t index) const;
     // -1 without pages.
     long getCurrentPageIndex() const { return currentPage_; }
 

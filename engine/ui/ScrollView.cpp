@@ -140,18 +140,9 @@ void ScrollView::jumpToBottom() {
     setInnerContainerPosition(Point(0.0f, getMaxPosition().y));
 }
 
-void ScrollView::jumpToLeft() {
-    stopAutoScroll();
-    setInnerContainerPosition(Point(getMaxPosition().x, 0.0f));
-}
-
 void ScrollView::jumpToRight() {
     stopAutoScroll();
     setInnerContainerPosition(Point(getMinPosition().x, 0.0f));
-}
-
-void ScrollView::scrollToTop(float seconds, bool attenuated) {
-    startAutoScroll(Point(0.0f, getMinPosition().y), seconds, attenuated);
 }
 
 void ScrollView::scrollToBottom(float seconds, bool attenuated) {
@@ -160,10 +151,6 @@ void ScrollView::scrollToBottom(float seconds, bool attenuated) {
 
 void ScrollView::scrollToLeft(float seconds, bool attenuated) {
     startAutoScroll(Point(getMaxPosition().x, 0.0f), seconds, attenuated);
-}
-
-void ScrollView::scrollToRight(float seconds, bool attenuated) {
-    startAutoScroll(Point(getMinPosition().x, 0.0f), seconds, attenuated);
 }
 
 void ScrollView::startAutoScroll(const Point& target, float seconds, bool attenuated) {

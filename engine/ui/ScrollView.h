@@ -49,18 +49,14 @@ class ScrollView : public Layout {
 
     void jumpToTop();
     void jumpToBottom();
-    void jumpToLeft();
     void jumpToRight();
     // `attenuated` slows down towards the end; otherwise the speed is even.
-    void scrollToTop(float seconds, bool attenuated);
     void scrollToBottom(float seconds, bool attenuated);
     void scrollToLeft(float seconds, bool attenuated);
-    void scrollToRight(float seconds, bool attenuated);
     bool isAutoScrolling() const { return autoScrolling_; }
     void stopAutoScroll();
 
     void setInertiaScrollEnabled(bool enabled) { inertiaEnabled_ = enabled; }
-    bool isInertiaScrollEnabled() const { return inertiaEnabled_; }
 
     void addEventListener(ScrollCallback callback) { scrollCallback_ = std::move(callback); }
 

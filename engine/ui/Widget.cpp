@@ -110,8 +110,6 @@ Widget* Widget::getWidgetParent() const {
 }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!propagateTouchEvents_)
-        return;
     if (Widget* parent = getWidgetParent()) {
         RefGuard guard(parent);
         parent->interceptTouchEvent(type, sender, touch);
@@ -119,8 +117,6 @@ void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* tou
 }
 
 void Widget::propagateTouchEvent(TouchEventType type, Touch* touch) {
-    if (!propagateTouchEvents_)
-        return;
     if (Widget* parent = getWidgetParent()) {
         RefGuard guard(parent);
         parent->interceptTouchEvent(type, this, touch);

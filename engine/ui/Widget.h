@@ -69,9 +69,6 @@ class Widget : public Node {
     // Descendants call this with their own touch events; the stock widget
     // passes them further up, scrolling containers act on them.
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
-    // Off: this widget keeps its touches to itself.
-    void setPropagateTouchEvents(bool propagate) { propagateTouchEvents_ = propagate; }
-    bool isPropagateTouchEvents() const { return propagateTouchEvents_; }
     // A container that took over the touch (a scroll) calls it: the press
     // loses its look and ends as cancelled whatever happens next.
     void cancelPress();
@@ -109,7 +106,6 @@ class Widget : public Node {
     bool swallowTouches_ = true;
     bool enabled_ = true;
     bool highlighted_ = false;
-    bool propagateTouchEvents_ = true;
     bool pressCancelled_ = false;
     const Touch* pressingTouch_ = nullptr;  // only compared, never used
 };

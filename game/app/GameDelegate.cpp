@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "jni/ZuAds.h"
+#include "jni/utils/ZuSystemFunction.h"
 #include "ui/ExtensionScene.h"
 #include "utils/Utils.h"
 
@@ -19,6 +20,7 @@ bool GameDelegate::isSupportHD() {
 }
 
 void GameDelegate::onStart() {
+    removeStaleTemporaries();
     GameManager::getInstance();
     closeAds = false;
     // The loading scene, unless the host asked for another first scene.

@@ -5,6 +5,7 @@
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/RenderView.h"
 
@@ -24,7 +25,7 @@ bool LaunchDelegate::applicationDidFinishLaunching() {
         director->setRenderView(view);
     }
 
-    screenSize = view->getFrameSize();
+    screenSize = view->getWindowSize();
     if (!(screenSize.width > 0.0f) || !(screenSize.height > 0.0f)) {
         // A surface without area would turn every global below into inf/NaN.
         engine::log("screen adaptation: the view has no area (%gx%g), using the design size",
@@ -61,6 +62,9 @@ bool LaunchDelegate::applicationDidFinishLaunching() {
 }
 
 void LaunchDelegate::applicationDidEnterBackground() {
+    // As a phone does, every finger on the screen is taken back: a hose held
+    // across the background stops spraying, and no end comes after.
+    engine::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     engine::NotificationCenter::getInstance()->postNotification("PauseNotify");
     engine::Director::getInstance()->stopAnimation();
 }

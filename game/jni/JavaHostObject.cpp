@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "jni/AndroidLog.h"
+#include "jni/JniStrings.h"
 #include "jni/Zu_JNI_Helper.h"
 
 namespace {
@@ -78,7 +79,7 @@ void JavaHostObject::callWithStrings(jmethodID method, const char* name, const c
         return;
     std::vector<jstring> strings;
     for (const char* text : texts)
-        strings.push_back(env->NewStringUTF(text ? text : ""));
+        strings.push_back(jnistrings::toJava(env, text ? text : ""));
     switch (strings.size()) {
         case 1:
             env->CallVoidMethod(object_, method, strings[0]);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "jni/AndroidLog.h"
+#include "jni/HostPlatform.h"
 #include "jni/utils/ZuSystemFunction.h"
 
 namespace {
@@ -27,7 +28,17 @@ bool emptyDirectory(int dirFd) {
         return false;
     }
     bool complete = true;
-    while (dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (!entry) {
+            // The end, or a listing cut short (an entry this program's types
+            // cannot hold, as for a 32-bit build without large-file support):
+            // what was not listed was not removed.
+            if (errno != 0)
+                complete = false;
+            break;
+        }
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
@@ -71,17 +82,36 @@ bool statusOf(const std::string& path, struct stat& status) {
     return !slashed || S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode);
 }
 
+// Gives the directory just made its mode. Changing the process's mask for
+// the mkdir instead would change it for every thread making files meanwhile.
+// Through a descriptor of the directory itself, so a link put in its place
+// is not followed.
+bool setFolderMode(const char* path, mode_t mode) {
+    int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
+
+mode_t ZuFileUtility::folderMode() {
+    return hostbridge::runsOnAndroid() ? 0777 : 0755;
+}
 
 bool ZuFileUtility::createDirectory(const char* path) {
     if (!path || !*path)
         return false;
-    mode_t previous = ::umask(0);
-    int result = ::mkdir(path, 0777);
-    int error = errno;
-    ::umask(previous);
-    if (result == 0)
+    const mode_t mode = folderMode();
+    if (::mkdir(path, mode) == 0) {
+        if (!setFolderMode(path, mode))
+            __android_log_print(ANDROID_LOG_ERROR, logTag, "cannot set the mode of %s: %s", path,
+                                std::strerror(errno));
         return true;
+    }
+    int error = errno;
     struct stat status {};
     if (error == EEXIST && ::stat(path, &status) == 0 && S_ISDIR(status.st_mode))
         return true;

@@ -2,14 +2,20 @@
 // them, the rest serve whoever needs plain file handling.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
+
 #include <string>
 
 class ZuFileUtility {
   public:
-    // Mode 0777 whatever the process's file-creation mask; true if the
-    // directory now exists.
+    // A directory it makes gets folderMode() whatever the process's
+    // file-creation mask, which it leaves alone; an existing one is kept as
+    // it is. True if the directory now exists.
     static bool createDirectory(const char* path);
+    // 0777 on Android, where the shared storage decides who may write; 0755
+    // on the desktop, where no other user may delete the child's photos.
+    static mode_t folderMode();
     // The part before the last "/" when that "/" is at index 2 or later;
     // otherwise the path unchanged.
     static std::string getFileDirectory(std::string path);

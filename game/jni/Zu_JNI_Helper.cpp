@@ -1,7 +1,7 @@
 #include "jni/Zu_JNI_Helper.h"
 
 #include "jni/AndroidLog.h"
-#include "jni/JniCompat.h"
+#include "jni/JniThreads.h"
 
 namespace {
 constexpr const char* logTag = "from jni";
@@ -42,10 +42,7 @@ JNIEnv* Zu_JNI_Helper::getJNIEnv() {
         return nullptr;
     // The JDK declares the name as char*, Android as const char*.
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("NativeThread"), nullptr};
-    JNIEnv* env = nullptr;
-    if (jnicompat::attachCurrentThread(zuJavaVM, &env, &args) != JNI_OK)
-        return nullptr;
-    return env;
+    return jnithreads::environment(zuJavaVM, JNI_VERSION_1_6, &args);
 }
 
 jobject Zu_JNI_Helper::makeGlobalRef(jobject localRef) {

@@ -16,8 +16,9 @@ class Zu_JNI_Helper {
     // Destroys the singleton (clearing zuJavaVM) and forgets it.
     virtual void finalize();
 
-    // The calling thread's environment, attaching the thread on first use (it
-    // stays attached). Null without a VM or when attaching fails.
+    // The calling thread's environment, attaching the thread on first use;
+    // a thread attached so is detached as it ends. Null without a VM or when
+    // attaching fails.
     static JNIEnv* getJNIEnv();
 
     // Null stays null; otherwise the local reference is replaced by a global one.

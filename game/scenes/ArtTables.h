@@ -55,6 +55,9 @@ inline constexpr engine::Point bruisedPosition = {537, 501};
 inline constexpr engine::Point bruisePosition = {477.5, 422};
 inline constexpr engine::Point scarPosition = {609.5, 416.5};
 inline constexpr engine::Point xrayToolPosition = {624, 278};
+// The x-ray film's box: the target of the x-ray and the bandage, which keeps
+// this size when the film's picture is missing.
+inline constexpr engine::Size xrayToolSize = {80, 100};
 // Where the pliers picture is laid while it pulls the splinter out of the stab.
 inline constexpr engine::Point pliersPosition = {605, 310};
 

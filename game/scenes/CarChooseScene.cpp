@@ -1,6 +1,5 @@
 #include "scenes/CarChooseScene.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "app/GameGlobals.h"
@@ -8,11 +7,9 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "scenes/PuzzleScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/MyButton.h"
 #include "ui/PageViewET.h"
@@ -26,13 +23,6 @@ namespace {
 constexpr float kCarY = 301.0f;
 constexpr float kCarSpacing = 275.0f;
 constexpr float kCarOffset = 40.0f;
-
-// The milliseconds between two readings of the 32-bit clock, across its wrap.
-int64_t millisBetween(int32_t from, int32_t to) {
-    int32_t difference =
-        static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-    return std::llabs(static_cast<int64_t>(difference));
-}
 
 }  // namespace
 
@@ -49,7 +39,7 @@ void CarChooseScene::loadNodes() {
 
     pageView = PageViewET::create();
     pageView->setName("pageView");
-    pageView->setContentSize(engine::Director::getInstance()->getWinSize());
+    pageView->setContentSize(engine::Director::getInstance()->getVisibleSize());
     const engine::Size pageSize = pageView->getContentSize();
     for (int page = 0; page < 2; ++page) {
         auto* container = engine::ui::Layout::create();
@@ -116,7 +106,7 @@ void CarChooseScene::onCarChoose(engine::Ref* sender, engine::ui::TouchEventType
             break;
         case engine::ui::TouchEventType::Ended:
         case engine::ui::TouchEventType::Cancelled: {
-            int64_t elapsed = millisBetween(touchStartTime, Utils::getCurrentTime());
+            int elapsed = Utils::millisBetween(touchStartTime, Utils::getCurrentTime());
             // A swipe that the pages took over was a look at the other page,
             // not a choice of the vehicle it happened to start on.
             bool swiped = button && button->isPressCancelled();
@@ -164,7 +154,5 @@ void CarChooseScene::carAnimEnd() {
 void CarChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, PuzzleScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    goToNextScene();
 }

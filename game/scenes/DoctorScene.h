@@ -1,7 +1,8 @@
 // The doctor: the child rescued last lies in a hospital bed with its
 // injuries drawn over it. Nine tools lie in a strip at the bottom; the player
 // pulls one up and moves it onto the matching injury, whose treatment then
-// plays. After ten treatments the next button leads to the victory scene.
+// plays. After ten treatments the next button leads on. The room and its
+// tools are in DoctorScene.cpp, the treatments in DoctorTreatments.cpp.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,7 @@ class DoctorScene : public ExtensionScene {
     static engine::Rect convertToWorldRect(engine::Node* node);
     // A picture shown for a second at the left, then faded out.
     void addTooltip(const char* fileName);
+    // Removes the node; an injury of the scene's is forgotten too.
     void removeNode(engine::Node* node);
 
     void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
@@ -62,6 +64,8 @@ class DoctorScene : public ExtensionScene {
     DoctorScene() = default;
 
   private:
+    // Above the injuries: the tools at work, the treatments' pictures.
+    static constexpr int kOverInjuriesZ = 10;
     struct ToolSlot;
     struct Target;
     static const ToolSlot toolSlots[];

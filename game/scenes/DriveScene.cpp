@@ -8,11 +8,8 @@
 #include "engine/actions/FrameAnimation.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/FireScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/Car.h"
 #include "ui/SteerHint.h"
@@ -100,8 +97,7 @@ void DriveScene::loadNodes() {
     reseedRandom();
     isDay = randomBelow(2);
 
-    const engine::Size layer = bgLayer->getContentSize();
-    const engine::Point middle(layer.width / 2.0f, layer.height / 2.0f);
+    const engine::Point middle = centreOf(bgLayer);
     if (engine::Sprite* road = Utils::getUISprite(isDay ? "car_drive/ipad/bg_day_ipad.jpg"
                                                         : "car_drive/ipad/bg_night_ipad.jpg")) {
         road->setName("road");
@@ -156,14 +152,7 @@ void DriveScene::hint() {
     addSteerHint(overlay);
 
     // Any tap on the screen ends the hint.
-    const engine::Size size = overlay->getContentSize();
-    auto* catcher = engine::ui::Button::create();
-    catcher->setName("hintButton");
-    catcher->ignoreContentAdaptWithSize(false);
-    catcher->setContentSize(size);
-    catcher->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
-    catcher->addTouchEventListener(this, &DriveScene::removeDialog);
-    overlay->addChild(catcher);
+    addBlocker(overlay, "hintButton")->addTouchEventListener(this, &DriveScene::removeDialog);
 }
 
 void DriveScene::removeDialog(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
@@ -257,7 +246,8 @@ void DriveScene::removeProps(engine::Node* node) {
 void DriveScene::update(float /*dt*/) {
     for (size_t i = 0; i < props.size();) {
         engine::RefPtr<engine::Sprite> prop = props[i];
-        if (!playerCar->isBump(Utils::convertToWorldRect(prop.get()))) {
+        // The prop as drawn: the road's layer is scaled up on wide screens.
+        if (!playerCar->isBump(Utils::drawnWorldRect(prop.get()))) {
             ++i;
             continue;
         }
@@ -313,11 +303,8 @@ void DriveScene::_shakeScreen() {
 void DriveScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, FireScene::create()));
-    MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->playSound("Sounds/next.mp3");
-    sound->stopLoopSound(kEngineLoop);
+    if (goToNextScene())
+        MySoundUtil::getInstance()->stopLoopSound(kEngineLoop);
 }
 
 void DriveScene::onExitTransitionDidStart() {

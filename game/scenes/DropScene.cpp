@@ -1,6 +1,7 @@
 #include "scenes/DropScene.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/GameGlobals.h"
 #include "engine/actions/CompositeActions.h"
@@ -8,15 +9,14 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/DoctorScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -75,21 +75,17 @@ constexpr float kReplayRaise = 50.0f;
 
 constexpr int kWindowFires = 6;
 
-engine::Point halfOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
+constexpr const char* kPeople[] = {"put_down_fire/firefighting_child_1.png",
+                                   "put_down_fire/firefighting_child_2.png"};
+constexpr const char* kFiremenStill = "put_down_fire/firemen_1.png";
 
-// A button without pictures over the whole of `layer`: it takes every touch
-// that reaches the layer.
-engine::ui::Button* addBlocker(engine::Node* layer) {
-    auto* blocker = engine::ui::Button::create();
-    blocker->setName("blocker");
-    blocker->ignoreContentAdaptWithSize(false);
-    blocker->setContentSize(layer->getContentSize());
-    blocker->setPosition(halfOf(layer));
-    layer->addChild(blocker);
-    return blocker;
+// Half the height of the tallest of these pictures.
+float halfHeightOf(std::initializer_list<const char*> pictures) {
+    float half = 0.0f;
+    for (const char* picture : pictures)
+        if (engine::Texture* texture = Utils::getUITexture(picture))
+            half = std::max(half, texture->getPixelSize().height / 2.0f);
+    return half;
 }
 
 }  // namespace
@@ -108,18 +104,20 @@ void DropScene::loadNodes() {
 
     background = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
     background->setName("building");
-    background->setPosition(halfOf(contentLayer));
+    background->setPosition(centreOf(contentLayer));
     addChildToContentLayer(background);
     background->setScale(bgLayer->getScale());
+    fitBuilding();
 
     crane = uiSpriteOrEmpty("put_down_fire/crane.png");
     crane->setName("crane");
-    crane->setPosition(halfOf(background));
+    crane->setPosition(centreOf(background));
     background->addChild(crane, 0);
 
     RollCar* ambulance = RollCar::create(kAmbulanceType);
     ambulance->setName("ambulance");
-    ambulance->setPosition(kAmbulanceStart * contentSizeScaleRate());
+    ambulance->setPosition(onBuilding(kAmbulanceStart * contentSizeScaleRate()) +
+                           engine::Point(0, streetLift));
     ambulance->moveBy(kRollTime, kAmbulanceRoll);
     background->addChild(ambulance, kAmbulanceZ);
     MySoundUtil::getInstance()->playLoopSound(kAmbulanceLoop);
@@ -127,31 +125,81 @@ void DropScene::loadNodes() {
         engine::Sequence::create(engine::DelayTime::create(kRollTime),
                                  engine::CallFunc::create(this, &DropScene::stopAmbulance)));
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = listener->onTouchEnded;
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, true, &DropScene::onTouchBegan, &DropScene::onTouchMoved, &DropScene::onTouchEnded,
+        &DropScene::onTouchEnded);
 
     hint();
     loadBanner();
     fireAnim();
 }
 
+void DropScene::fitBuilding() {
+    const float k = contentSizeScaleRate();
+    const engine::Size design(design_size.width * k, design_size.height * k);
+    const engine::Size picture = background->getContentSize();
+    if (picture.width <= 0.0f || picture.height <= 0.0f)
+        return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    background->setScale(coverScale(picture, background->getScale()));
+    frameOffset = layoutOrigin(picture);
+
+    // Where the picture is taller than the screen, it comes down until the
+    // top of the highest climber shows.
+    const float scale = background->getScale();
+    const float bottom = contentLayer->convertToNodeSpace(engine::Point(0, 0)).y;
+    const float top = contentLayer->convertToNodeSpace(engine::Point(0, visible.height)).y;
+    const float climberHalf = halfHeightOf({kPeople[0], kPeople[1]});
+    float highest = 0.0f;
+    for (engine::Point window : dropPositions)
+        highest = std::max(highest, window.y);
+    const float climbTop = highest + kClimb.y + climberHalf;
+    float middle = background->getPositionY();
+    middle = std::min(middle, top - (climbTop - design.height / 2.0f) * scale);
+    middle = std::max(middle, top - picture.height * scale / 2.0f);
+    background->setPositionY(middle);
+
+    // What shows of the layout's frame from the bottom of the screen: a fall
+    // ends with the whole person in view, and the firemen stand on it.
+    const float shownFrom = (bottom - middle) / scale + design.height / 2.0f;
+    groundY = std::max(kGroundY, shownFrom + climberHalf) + frameOffset.y;
+    const float firemenHalf = halfHeightOf({kFiremenStill});
+    streetLift = std::max(0.0f, shownFrom - (kFiremenStart.y - firemenHalf));
+    firemenStart = onBuilding(kFiremenStart) + engine::Point(0, streetLift);
+}
+
+engine::Point DropScene::onBuilding(engine::Point designPoint) const {
+    return designPoint + frameOffset;
+}
+
+std::pair<float, float> DropScene::netRange(const engine::Node* parent) const {
+    const float screenWidth = engine::Director::getInstance()->getVisibleSize().width;
+    // Within the building and within the screen, in the building's space.
+    float low = std::max(onBuilding(engine::Point(kNetMinX, 0)).x,
+                         background->convertToNodeSpace(engine::Point(0, 0)).x);
+    float high = std::min(onBuilding(engine::Point(kNetMaxX, 0)).x,
+                          background->convertToNodeSpace(engine::Point(screenWidth, 0)).x);
+    if (parent == background)
+        return {low, high};
+    auto into = [&](float x) {
+        return parent->convertToNodeSpace(background->convertToWorldSpace(engine::Point(x, 0))).x;
+    };
+    return {into(low), into(high)};
+}
+
 void DropScene::addFiremen(engine::Node* parent) {
     engine::Animation* frames = numberedFrames("put_down_fire/firemen_%d.png", 2, kFrameTime);
-    firemen = uiSpriteOrEmpty("put_down_fire/firemen_1.png");
+    firemen = uiSpriteOrEmpty(kFiremenStill);
     firemen->setName("firemen");
-    firemen->setPosition(kFiremenStart);
+    if (parent == background) {
+        firemen->setPosition(firemenStart);
+    } else {
+        // Elsewhere (on the hint) as large and where they will stand on the
+        // building, so that they do not jump when the hint ends.
+        firemen->setPosition(
+            parent->convertToNodeSpace(background->convertToWorldSpace(firemenStart)));
+        firemen->setScale(background->getScale() / parent->getScale());
+    }
     parent->addChild(firemen, kFiremenZ);
     firemen->runAction(engine::RepeatForever::create(engine::Animate::create(frames)));
 
@@ -191,8 +239,14 @@ bool DropScene::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/)
 }
 
 void DropScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    // The finger's step on the screen, so the net keeps under the finger
+    // however large the building is drawn.
     float step = touch->getLocation().x - touch->getPreviousLocation().x;
-    firemen->setPositionX(std::clamp(firemen->getPositionX() + step, kNetMinX, kNetMaxX));
+    engine::Node* parent = firemen->getParent();
+    engine::Point world = parent->convertToWorldSpace(firemen->getPosition());
+    world.x += step;
+    auto [low, high] = netRange(parent);
+    firemen->setPositionX(std::clamp(parent->convertToNodeSpace(world).x, low, high));
 }
 
 void DropScene::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
@@ -225,11 +279,10 @@ void DropScene::randomDrop(float /*dt*/) {
                                                kOpening.height);
     engine::ClippingNode* frame = engine::ClippingNode::create(opening);
     frame->setName("window");
-    frame->setPosition(dropPositions[window] + kOpeningOffset);
+    frame->setPosition(onBuilding(dropPositions[window] + kOpeningOffset));
     background->addChild(frame, 0);
 
-    climbingPerson =
-        uiSpriteOrEmpty(numberedName("put_down_fire/firefighting_child_%d.png", kind).c_str());
+    climbingPerson = uiSpriteOrEmpty(kPeople[kind - 1]);
     climbingPerson->setName("climbingPerson");
     climbingPerson->setTag(kind);
     climbingPerson->setPosition(kClimbStart);
@@ -253,7 +306,7 @@ void DropScene::jump(engine::Node* climber) {
     background->addChild(person, 0);
     currentPerson = person;
     person->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kFallTime, engine::Point(person->getPositionX(), kGroundY)),
+        engine::MoveTo::create(kFallTime, engine::Point(person->getPositionX(), groundY)),
         engine::CallFuncN::create(this, &DropScene::gameFailed),
         engine::FadeOut::create(kFallenFade)));
 
@@ -265,15 +318,17 @@ void DropScene::jump(engine::Node* climber) {
 void DropScene::update(float /*dt*/) {
     if (!currentPerson)
         return;
-    const engine::Rect person = Utils::convertToWorldRect(currentPerson);
-    const engine::Rect net = Utils::convertToWorldRect(catchArea);
+    // As drawn: the building may be drawn larger than its picture.
+    const engine::Rect person = Utils::drawnWorldRect(currentPerson);
+    const engine::Rect net = Utils::drawnWorldRect(catchArea);
     if (!person.intersectsRect(net))
         return;
 
     gameData.child = currentPerson->getTag();
     engine::log("=======:%d %d %p", gameData.child.value(), currentPerson->getTag(),
                 static_cast<void*>(currentPerson));
-    const float across = kAmbulanceX - currentPerson->getPositionX();
+    const float across =
+        onBuilding(engine::Point(kAmbulanceX, 0)).x - currentPerson->getPositionX();
     flyPath.endPosition = engine::Point(across, 0);
     flyPath.controlPoint1 = engine::Point(0, kFlyHeight);
     flyPath.controlPoint2 = engine::Point(across, kFlyHeight);
@@ -302,9 +357,9 @@ void DropScene::gameFailed(engine::Node* sender) {
     overlay->setTag(kOverlayTag);
     overlay->setLocalZOrder(kFailZ);
     addChildToUILayer(overlay);
-    engine::ui::Button* blocker = addBlocker(overlay);
+    engine::ui::Button* blocker = addBlocker(overlay, "blocker");
 
-    const engine::Point middle = halfOf(overlay);
+    const engine::Point middle = centreOf(overlay);
     if (caughtCount < 1) {
         overlay->setName("retry");
         engine::Sprite* retry = uiSpriteOrEmpty("put_down_fire/retry.png");
@@ -352,7 +407,7 @@ void DropScene::fireAnim() {
         float x = static_cast<float>(randomBelow(550) + 250);
         float y = static_cast<float>(randomBelow(250) + 250);
         int kind = randomBelow(kBuildingFireTypes) + 1;
-        playFireInRoom(kind, engine::Point(x, y), background);
+        playFireInRoom(kind, onBuilding(engine::Point(x, y)), background);
     }
 }
 
@@ -364,12 +419,10 @@ void DropScene::playFireInRoom(int kind, engine::Point position, engine::Node* p
 }
 
 void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
+    if (type != engine::ui::TouchEventType::Ended || isLeaving())
         return;
     stopAmbulance();
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, DoctorScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    goToNextScene();
 }
 
 void DropScene::onExitTransitionDidStart() {

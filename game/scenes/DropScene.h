@@ -6,6 +6,8 @@
 // go on. The kind of the last person caught decides whom the doctor treats.
 #pragma once
 
+#include <utility>
+
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Geometry.h"
 #include "ui/ExtensionScene.h"
@@ -53,6 +55,10 @@ class DropScene : public ExtensionScene {
     int getCaughtCount() const { return caughtCount; }
     const engine::BezierConfig& getFlyPath() const { return flyPath; }
     bool isHintShowing() const { return hintShowing; }
+    // Where a fall ends, in the building's space: a miss counts there.
+    float getGroundY() const { return groundY; }
+    // The firemen's start in the building's space.
+    engine::Point getFiremenStart() const { return firemenStart; }
 
   protected:
     DropScene() = default;
@@ -67,6 +73,13 @@ class DropScene : public ExtensionScene {
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void stopAmbulance();
+    // Scales and places the building for the screen, and derives from what
+    // shows of it where the street and the ground are.
+    void fitBuilding();
+    // A point of the 1027 x 768 art's layout in the building picture's space.
+    engine::Point onBuilding(engine::Point designPoint) const;
+    // Where the firemen may stand, in `parent`'s space.
+    std::pair<float, float> netRange(const engine::Node* parent) const;
 
     engine::LayerColor* catchArea = nullptr;
     engine::Sprite* background = nullptr;
@@ -77,4 +90,12 @@ class DropScene : public ExtensionScene {
     bool hintShowing = false;
     engine::Sprite* crane = nullptr;
     engine::Sprite* climbingPerson = nullptr;
+    // The layout's 1027 x 768 frame in the building picture (a wider or
+    // taller picture holds it centred).
+    engine::Point frameOffset;
+    engine::Point firemenStart;
+    float groundY = 0.0f;
+    // How far the firemen and the ambulance stand above their places in the
+    // layout, where the screen shows too little of the street.
+    float streetLift = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "scenes/FireScene.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/GameGlobals.h"
@@ -8,7 +9,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/NotificationCenter.h"
@@ -16,7 +16,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "scenes/DropScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -59,25 +58,18 @@ constexpr engine::Point kHoseSprayArea(680, 760);
 constexpr engine::Point kHoseNozzle(635, 740);
 constexpr engine::Point kExtinguisherSprayArea(-50, 80);
 constexpr engine::Point kExtinguisherNozzle(0, 75);
+// The spray area's box, kept when its picture is missing.
+constexpr engine::Size kSprayAreaSize(100, 100);
 // The hose is held by its end: it cannot be lifted above this.
 constexpr float kHoseMaxY = 300.0f;
 
+// The hint pictures, beside their tools at the lower corners of the screen.
 constexpr engine::Point kHoseTipAt(100, 250);
 constexpr engine::Point kExtinguisherTipAt(900, 250);
 constexpr float kTipShown = 2.0f;
 constexpr float kTipFade = 0.5f;
 constexpr float kFireFade = 1.0f;
 constexpr float kSprayTick = 0.1f;
-
-// Milliseconds from `from` to `to`, two readings of the wrapping 32-bit clock.
-int32_t millisBetween(int32_t from, int32_t to) {
-    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-}
-
-engine::Point halfOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
 
 }  // namespace
 
@@ -105,24 +97,26 @@ void FireScene::loadNodes() {
     const float k = contentSizeScaleRate();
     outsideView = uiSpriteOrEmpty("put_down_fire/firefighting_bg_ipad_1.jpg");
     outsideView->setName("outsideView");
-    outsideView->setPosition(halfOf(contentLayer));
-    outsideView->setScale(bgLayer->getScale());
+    outsideView->setPosition(centreOf(contentLayer));
+    outsideView->setScale(coverScale(outsideView->getContentSize(), bgLayer->getScale()));
     addChildToContentLayer(outsideView);
+    // Placed by the 4:3 art's layout, whatever the picture's size.
+    const engine::Point layout = layoutOrigin(outsideView->getContentSize());
 
     crane = uiSpriteOrEmpty("put_down_fire/crane.png");
     crane->setName("crane");
-    crane->setPosition(halfOf(outsideView));
+    crane->setPosition(centreOf(outsideView));
     outsideView->addChild(crane);
 
     arrivingVehicle = RollCar::create(gameData.car + 1);
     arrivingVehicle->setName("arrivingVehicle");
-    arrivingVehicle->setPosition(kVehicleStart * k);
+    arrivingVehicle->setPosition(kVehicleStart * k + layout);
     outsideView->addChild(arrivingVehicle);
     arrivingVehicle->moveBy(kRollTime, kVehicleRoll);
 
     reseedRandom();
     for (engine::Point place : kOutsideFires)
-        playFire(randomBelow(kBuildingFireTypes) + 1, place * k, outsideView);
+        playFire(randomBelow(kBuildingFireTypes) + 1, place * k + layout, outsideView);
 
     outsideView->runAction(engine::Sequence::create(
         engine::DelayTime::create(kOutsideTime), engine::ScaleTo::create(kZoomTime, kZoomScale),
@@ -163,20 +157,64 @@ void FireScene::playFireInRoom(int kind, engine::Point position, engine::Node* p
 }
 
 engine::Point FireScene::createFirePosition() {
+    // Drawn on the room picture's own layout, whatever the screen, then put
+    // where that part of the picture shows: the same draws give the same
+    // places on the wall on every screen. A place that would cover another
+    // fire is drawn again.
     const engine::Size room = contentLayer->getContentSize();
-    int x = static_cast<int>(static_cast<float>(randomBelow(static_cast<int>(room.width))) +
-                             blankArea_width);
-    int y = static_cast<int>(static_cast<float>(randomBelow(static_cast<int>(room.height))) +
-                             blankArea_height);
-    if (y <= kRoomFireMinY - 1)
-        y = kRoomFireMinY;
-    else if (y > kRoomFireMaxY)
-        y = kRoomFireMaxY;
-    if (x <= kRoomFireMinX - 1)
-        x = kRoomFireMinX;
-    else if (x > kRoomFireMaxX)
-        x = kRoomFireMaxX;
-    return engine::Point(static_cast<float>(x), static_cast<float>(y));
+    engine::Point place;
+    for (int draw = 0; draw < kPlacementDraws; ++draw) {
+        int x = randomBelow(static_cast<int>(room.width));
+        int y = randomBelow(static_cast<int>(room.height));
+        if (y <= kRoomFireMinY - 1)
+            y = kRoomFireMinY;
+        else if (y > kRoomFireMaxY)
+            y = kRoomFireMaxY;
+        if (x <= kRoomFireMinX - 1)
+            x = kRoomFireMinX;
+        else if (x > kRoomFireMaxX)
+            x = kRoomFireMaxX;
+        place = onRoomWall(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+        if (!coversAFire(place))
+            break;
+    }
+    return place;
+}
+
+engine::Point FireScene::onRoomWall(engine::Point layoutPoint) const {
+    // The room picture lies centred in the background layer at its own size
+    // once the zoom is over; the layout's frame is centred in it.
+    const engine::Size& layer = bgLayer->getContentSize();
+    const engine::Size& design = contentLayer->getContentSize();
+    engine::Point inLayer(layer.width / 2.0f + layoutPoint.x - design.width / 2.0f,
+                          layer.height / 2.0f + layoutPoint.y - design.height / 2.0f);
+    engine::Point place = contentLayer->convertToNodeSpace(bgLayer->convertToWorldSpace(inLayer));
+
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Point low = contentLayer->convertToNodeSpace(engine::Point(0, 0));
+    const engine::Point high =
+        contentLayer->convertToNodeSpace(engine::Point(visible.width, visible.height));
+    const engine::Size fire = kRoomFireSize * contentSizeScaleRate();
+    place.x = std::clamp(place.x, low.x + fire.width / 2.0f, high.x - fire.width / 2.0f);
+    place.y = std::clamp(place.y, low.y, high.y - fire.height);
+    return place;
+}
+
+bool FireScene::coversAFire(engine::Point place) const {
+    // Fires stand on their bottom centre and grow to their full size.
+    const engine::Size size = kRoomFireSize * contentSizeScaleRate();
+    auto box = [&size](engine::Point foot) {
+        return engine::Rect(foot.x - size.width / 2.0f, foot.y, size.width, size.height);
+    };
+    for (const engine::RefPtr<engine::Sprite>& fire : fires)
+        if (fire->getParent() == contentLayer &&
+            box(place).intersectsRect(box(fire->getPosition())))
+            return true;
+    return false;
+}
+
+engine::Point FireScene::fromUILayer(engine::Point place) const {
+    return contentLayer->convertToNodeSpace(uiLayer->convertToWorldSpace(place));
 }
 
 void FireScene::intoRoom() {
@@ -192,7 +230,7 @@ void FireScene::intoRoom() {
 
     engine::Sprite* room = uiSpriteOrEmpty("room/room_bg_ipad_1.png");
     room->setName("room");
-    room->setPosition(halfOf(bgLayer));
+    room->setPosition(centreOf(bgLayer));
     addChildToBgLayer(room);
     room->setScale(kZoomScale);
     room->runAction(engine::ScaleTo::create(kZoomTime, 1.0f));
@@ -213,18 +251,9 @@ void FireScene::intoRoom() {
     extinguisherHome = ccpUI(930, 120, PaddingRight, PaddingBottom);
     placeTool(extinguisher, extinguisherHome, kExtinguisherSprayArea * k);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
-    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchEnd(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, true, &FireScene::onTouchBegan, &FireScene::onTouchMoved, &FireScene::onTouchEnd,
+        &FireScene::onTouchEnd);
 
     engine::NotificationCenter::getInstance()->addObserver(this, &FireScene::onBannerClick,
                                                            "bannerClick");
@@ -234,6 +263,9 @@ void FireScene::placeTool(engine::Sprite* tool, engine::Point home, engine::Poin
     tool->setPosition(home);
     addChildToUILayer(tool);
     engine::Sprite* area = uiSpriteOrEmpty("room/putdownrect.png");
+    // What the spray must cover of a fire: the hose cannot be lifted onto
+    // every fire, and only the area's own size reaches the highest ones.
+    keepTargetSize(area, kSprayAreaSize);
     area->setName("sprayArea");
     area->setTag(kSprayAreaTag);
     area->setPosition(sprayArea);
@@ -248,7 +280,8 @@ bool FireScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         selectedTool = kHose;
         if (!hoseTipShown) {
             hoseTipShown = true;
-            addTooltip("room/tooltip_pipe.png", kHoseTipAt * k);
+            addTooltip("room/tooltip_pipe.png",
+                       fromUILayer(ccpUI(kHoseTipAt.x, kHoseTipAt.y, PaddingLeft, PaddingBottom)));
         }
         startSpray(hose, "water.plist", kHoseNozzle * k, kHoseLoop);
         return true;
@@ -257,7 +290,9 @@ bool FireScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         selectedTool = kExtinguisher;
         if (!extinguisherTipShown) {
             extinguisherTipShown = true;
-            addTooltip("room/tooltip_extinguisher.png", kExtinguisherTipAt * k);
+            addTooltip("room/tooltip_extinguisher.png",
+                       fromUILayer(ccpUI(kExtinguisherTipAt.x, kExtinguisherTipAt.y, PaddingRight,
+                                         PaddingBottom)));
         }
         startSpray(extinguisher, "powder.plist", kExtinguisherNozzle * k, kExtinguisherLoop);
         return true;
@@ -285,11 +320,12 @@ void FireScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
         place.y = kHoseMaxY;
     tool->setPosition(place);
 
-    const engine::Rect spray = Utils::convertToWorldRect(tool->getChildByTag(kSprayAreaTag));
+    // Both as drawn.
+    const engine::Rect spray = Utils::drawnWorldRect(tool->getChildByTag(kSprayAreaTag));
     engine::Sprite* target = nullptr;
     for (const engine::RefPtr<engine::Sprite>& fire : fires) {
         if (fire->getTag() == selectedTool &&
-            Utils::convertToWorldRect(fire.get()).intersectsRect(spray)) {
+            Utils::drawnWorldRect(fire.get()).intersectsRect(spray)) {
             target = fire.get();
             break;
         }
@@ -310,7 +346,7 @@ void FireScene::putdown(float /*dt*/) {
         unschedule(&FireScene::putdown);
         return;
     }
-    if (millisBetween(sprayStart, Utils::getCurrentTime()) < kSprayMillis)
+    if (Utils::millisBetween(sprayStart, Utils::getCurrentTime()) < kSprayMillis)
         return;
     sprayStart = -1;
     engine::RefPtr<engine::Sprite> fire(targetFire);
@@ -374,13 +410,11 @@ void FireScene::removeNode(engine::Node* node) {
 }
 
 void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
+    if (type != engine::ui::TouchEventType::Ended || isLeaving())
         return;
     // The crackle stops with the sprays: the next scene's sounds come alone.
     stopSceneLoops();
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, DropScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    goToNextScene();
 }
 
 void FireScene::onExitTransitionDidStart() {

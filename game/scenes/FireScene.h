@@ -47,6 +47,9 @@ class FireScene : public ExtensionScene {
     static constexpr int kSprayMillis = 2000;
     // Fires put out that are replaced by a new one.
     static constexpr int kRespawns = 2;
+    // Draws of a place for a new fire before one that covers another is
+    // taken all the same.
+    static constexpr int kPlacementDraws = 20;
 
     engine::Sprite* getOutsideView() const { return outsideView; }
     int getSelectedTool() const { return selectedTool; }
@@ -72,6 +75,14 @@ class FireScene : public ExtensionScene {
     void startSpray(engine::Sprite* tool, const char* effect, engine::Point nozzle,
                     const char* loop);
     void stopSceneLoops();
+    // A point of the room picture's 1027 x 768 layout where it shows once the
+    // zoom is over, in the content layer, kept on the screen with room for a
+    // fire.
+    engine::Point onRoomWall(engine::Point layoutPoint) const;
+    // Whether a fire at `place` would cover part of a burning one.
+    bool coversAFire(engine::Point place) const;
+    // A point of the UI layer in the content layer.
+    engine::Point fromUILayer(engine::Point place) const;
 
     engine::Sprite* outsideView = nullptr;
     int selectedTool = kHose;

@@ -9,15 +9,12 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "jni/ZuAds.h"
 #include "scenes/ArtTables.h"
-#include "scenes/PersonChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
 #include "utils/Pictures.h"
@@ -27,19 +24,21 @@
 namespace {
 
 constexpr int kButtonZ = 90;
-constexpr int kDialogZ = 9999;
 constexpr float kFrameTime = 0.15f;
 
 constexpr const char* kAlarm = "Sounds/6.alarm-1.mp3";
 constexpr const char* kTruckEngine = "Sounds/TruckDriving1.mp3";
 constexpr const char* kSmoke = "UI/home/smoke.plist";
 
-engine::Point centreOf(engine::Node* layer) {
-    engine::Size size = layer->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
+}  // namespace
+
+ExtensionScene* makeLaunchHome() {
+    return HomeScene::create(NewsBlastModeLaunch);
 }
 
-}  // namespace
+ExtensionScene* makeReturnHome() {
+    return HomeScene::create(NewsBlastModeReturnHome);
+}
 
 HomeScene* HomeScene::create(NewsBlastMode mode) {
     return createScene(new HomeScene(mode));
@@ -51,10 +50,7 @@ void HomeScene::loadNodes() {
 
     hideBaseButtons();
 
-    if (engine::Sprite* background = Utils::getUISprite("home/bg.jpg")) {
-        background->setPosition(centreOf(bgLayer));
-        addChildToBgLayer(background);
-    }
+    addBackground("home/bg.jpg");
 
     auto* play = engine::ui::Button::create(Utils::getUIFilePath("home/play.png"));
     play->setName("playButton");
@@ -203,9 +199,8 @@ void HomeScene::crash() {
 }
 
 void HomeScene::leaveForOutfits() {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, PersonChooseScene::create()));
-    MySoundUtil::getInstance()->stopLoopSound(kAlarm);
+    if (goToNextScene())
+        MySoundUtil::getInstance()->stopLoopSound(kAlarm);
 }
 
 void HomeScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}
@@ -215,13 +210,6 @@ void HomeScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/)
     engine::log("%d", static_cast<int>(keyCode));
     if (keyCode != engine::KeyCode::Back)
         return;
-    Dialog* dialog = Dialog::create(engine::Size(650, 400),
-                                    reinterpret_cast<void*>(static_cast<intptr_t>(DialogQuit)), 2);
-    if (!dialog)
-        return;
-    dialog->setContentText("Are you sure you want to quit the game?");
-    dialog->setPositiveBtnText("YES");
-    dialog->setNegativeBtnText("CANCEL");
-    dialog->setCallback(this);
-    addChild(dialog, kDialogZ);
+    Dialog::open(this, DialogQuit, "Are you sure you want to quit the game?", "YES", "CANCEL",
+                 this);
 }

@@ -10,6 +10,11 @@ namespace engine {
 class Sprite;
 }
 
+// The home scene as the loading scene hands over to it, and as the
+// start-over question brings the player back to it.
+ExtensionScene* makeLaunchHome();
+ExtensionScene* makeReturnHome();
+
 class HomeScene : public ExtensionScene {
   public:
     static HomeScene* create(NewsBlastMode mode);

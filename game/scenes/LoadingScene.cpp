@@ -1,11 +1,8 @@
 #include "scenes/LoadingScene.h"
 
 #include "engine/actions/IntervalActions.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "jni/utils/ZuSystemFunction.h"
-#include "scenes/HomeScene.h"
-#include "utils/Utils.h"
 
 LoadingScene* LoadingScene::create() {
     return createScene(new LoadingScene());
@@ -13,13 +10,9 @@ LoadingScene* LoadingScene::create() {
 
 void LoadingScene::loadNodes() {
     hideBaseButtons();
-    background = Utils::getUISprite("loadingbg.png");
-    if (!background)
-        return;
-    background->setScale(0.0f);
-    engine::Size layer = bgLayer->getContentSize();
-    background->setPosition(engine::Point(layer.width / 2.0f, layer.height / 2.0f));
-    addChildToBgLayer(background);
+    background = addBackground("loadingbg.png");
+    if (background)
+        background->setScale(0.0f);
 }
 
 void LoadingScene::onEnterTransitionDidFinish() {
@@ -30,12 +23,10 @@ void LoadingScene::onEnterTransitionDidFinish() {
 }
 
 void LoadingScene::loadingCallBack(float /*elapsed*/) {
-    // Answering YES to the start-over question has already sent the game
-    // home; a second home scene must not follow it in.
-    if (engine::Director::getInstance()->getRunningScene() != this)
-        return;
-    engine::Director::getInstance()->replaceScene(HomeScene::create(NewsBlastModeLaunch));
-    ZuSystemFunction().showNewsBlast();
+    // Answering YES to the start-over question may have sent the game home
+    // already; a second home scene must not follow it in.
+    if (goToNextScene())
+        ZuSystemFunction().showNewsBlast();
 }
 
 void LoadingScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "app/GameGlobals.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "scenes/CarChooseScene.h"
 #include "sound/MySoundUtil.h"
 #include "utils/Pictures.h"
 #include "utils/ScreenPlacement.h"
@@ -109,7 +107,5 @@ void PersonChooseScene::onDress(int number) {
 void PersonChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    // Straight to the vehicles: this is the one next button without a slide.
-    engine::Director::getInstance()->replaceScene(CarChooseScene::create());
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    goToNextScene();
 }

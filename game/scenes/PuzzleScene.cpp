@@ -5,12 +5,9 @@
 
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
-#include "scenes/DriveScene.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/SpliceSprite.h"
 #include "ui/ListViewET.h"
@@ -80,7 +77,7 @@ void PuzzleScene::loadNodes() {
         }
         pieceItems.emplace_back(item);
         const engine::Size size = sprite->getContentSize();
-        sprite->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
+        sprite->setPosition(centreOf(sprite));
         sprite->setOriPosition(sprite->getPosition());
         item->addChild(sprite);
         sprite->setOnSpliceListener(this, &PuzzleScene::onSplice);
@@ -121,9 +118,21 @@ void PuzzleScene::loadNodes() {
 }
 
 void PuzzleScene::reloadListView() {
-    pieceList->removeAllItems();
-    for (const auto& item : pieceItems)
-        pieceList->pushBackCustomItem(item.get());
+    // Only the items no longer held leave the list (with clean-up); the
+    // others stay as they are, so a piece gliding back to its slot arrives
+    // there even when another piece is placed during its glide. The list
+    // then holds `pieceItems` in their order, as after emptying and filling it.
+    std::vector<engine::ui::Widget*> shown = pieceList->getItems();
+    for (size_t i = shown.size(); i-- > 0;) {
+        bool held = std::any_of(pieceItems.begin(), pieceItems.end(),
+                                [&](const auto& item) { return item.get() == shown[i]; });
+        if (!held)
+            pieceList->removeItem(i);
+    }
+    for (const auto& item : pieceItems) {
+        if (!item->getParent())
+            pieceList->pushBackCustomItem(item.get());
+    }
 }
 
 void PuzzleScene::onSplice(engine::Ref* sender) {
@@ -155,7 +164,5 @@ void PuzzleScene::onSplice(engine::Ref* sender) {
 void PuzzleScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended)
         return;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, DriveScene::create()));
-    MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    goToNextScene();
 }

@@ -1,5 +1,7 @@
 #include "scenes/SceneTable.h"
 
+#include <iterator>
+
 #include "scenes/CarChooseScene.h"
 #include "scenes/DoctorScene.h"
 #include "scenes/DriveScene.h"
@@ -13,26 +15,23 @@
 
 namespace {
 
-template <class SceneT>
-ExtensionScene* make() {
-    return SceneT::create();
-}
+using enum SceneEntry;
+using enum LeaveSound;
 
-ExtensionScene* makeHome() {
-    return HomeScene::create(NewsBlastModeLaunch);
-}
-
+// The loading picture and the cut-scene hand over by their timers, without a
+// sound of the frame's own; every other scene is left by its next button.
 const SceneTableEntry kScenes[] = {
-    {"LoadingScene", make<LoadingScene>},
-    {"HomeScene", makeHome},
-    {"PersonChooseScene", make<PersonChooseScene>},
-    {"CarChooseScene", make<CarChooseScene>},
-    {"PuzzleScene", make<PuzzleScene>},
-    {"DriveScene", make<DriveScene>},
-    {"FireScene", make<FireScene>},
-    {"DropScene", make<DropScene>},
-    {"DoctorScene", make<DoctorScene>},
-    {"VictoryScene", make<VictoryScene>},
+    // The scene, made by; then how the next row's comes on, and what is heard.
+    {"LoadingScene", makeScene<LoadingScene>, AtOnce, None},
+    {"HomeScene", makeLaunchHome, SlideFromRight, None},
+    {"PersonChooseScene", makeScene<PersonChooseScene>, AtOnce, Next},
+    {"CarChooseScene", makeScene<CarChooseScene>, SlideFromRight, Next},
+    {"PuzzleScene", makeScene<PuzzleScene>, SlideFromRight, Next},
+    {"DriveScene", makeScene<DriveScene>, SlideFromRight, Next},
+    {"FireScene", makeScene<FireScene>, SlideFromRight, Next},
+    {"DropScene", makeScene<DropScene>, SlideFromRight, Next},
+    {"DoctorScene", makeScene<DoctorScene>, SlideFromRight, Next},
+    {"VictoryScene", makeScene<VictoryScene>},
 };
 
 const SceneTableEntry* find(std::string_view name) {
@@ -63,4 +62,24 @@ std::string sceneNames() {
     for (const SceneTableEntry& entry : kScenes)
         names += (names.empty() ? "" : ", ") + std::string(entry.name);
     return names;
+}
+
+const SceneTableEntry* sceneAfter(std::string_view name) {
+    const SceneTableEntry* entry = find(name);
+    if (!entry || entry + 1 == std::end(kScenes))
+        return nullptr;
+    return entry + 1;
+}
+
+std::string sceneChainText() {
+    std::string text;
+    for (const SceneTableEntry& entry : kScenes) {
+        text += entry.name;
+        if (&entry + 1 != std::end(kScenes)) {
+            text += entry.nextEntry == SceneEntry::SlideFromRight ? " slide" : " at-once";
+            text += entry.leaveSound == LeaveSound::Next ? " next" : " silent";
+        }
+        text += '\n';
+    }
+    return text;
 }

@@ -38,10 +38,6 @@ constexpr const char* kNoAccessMessage =
 constexpr const char* kNotSavedMessage =
     "Your image was unable to be saved. Please check your device storage and try again.";
 
-Point scaled(Point p) {
-    return p * contentSizeScaleRate();
-}
-
 }  // namespace
 
 VictoryScene* VictoryScene::create() {
@@ -91,7 +87,7 @@ void VictoryScene::onCameraClick(engine::Ref* /*sender*/, engine::ui::TouchEvent
 
 void VictoryScene::screenshot() {
     cameraEnabled = false;
-    engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::Size window = engine::Director::getInstance()->getVisibleSize();
     engine::RefPtr<engine::RenderTexture> photo = engine::RenderTexture::create(
         static_cast<int>(window.width), static_cast<int>(window.height));
     if (photo) {

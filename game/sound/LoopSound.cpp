@@ -3,7 +3,8 @@
 #include <jni.h>
 
 #include "jni/AndroidLog.h"
-#include "jni/JniCompat.h"
+#include "jni/JniStrings.h"
+#include "jni/JniThreads.h"
 #include "jni/LoadedJavaVM.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr const char* logTag = "libLoopSouund";
 constexpr const char* hostClass = "com/norvamble/android_brasslo/HostLoopSound";
 
 // The calling thread's environment; a thread the VM does not know yet is
-// attached and stays attached (the host keeps calling on it).
+// attached while it lives (the host keeps calling on it).
 JNIEnv* environmentForCall() {
     JavaVM* vm = getLoadedJavaVM();
     if (!vm) {
@@ -20,25 +21,19 @@ JNIEnv* environmentForCall() {
                             "Failed to get the JNI environment: no Java VM is set");
         return nullptr;
     }
-    JNIEnv* env = nullptr;
-    jint result = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
-    if (result == JNI_EDETACHED) {
-        if (jnicompat::attachCurrentThread(vm, &env, nullptr) < 0) {
-            __android_log_print(ANDROID_LOG_DEBUG, logTag,
-                                "Failed to get the environment using AttachCurrentThread()");
-            return nullptr;
-        }
+    jint result = JNI_ERR;
+    if (JNIEnv* env = jnithreads::environment(vm, JNI_VERSION_1_4, nullptr, &result))
         return env;
+    if (result == JNI_EDETACHED) {
+        __android_log_print(ANDROID_LOG_DEBUG, logTag,
+                            "Failed to get the environment using AttachCurrentThread()");
+        return nullptr;
     }
     if (result == JNI_EVERSION) {
         __android_log_print(ANDROID_LOG_DEBUG, logTag, "JNI interface version 1.4 not supported");
     }
-    if (result != JNI_OK) {
-        __android_log_print(ANDROID_LOG_DEBUG, logTag,
-                            "Failed to get the environment using GetEnv()");
-        return nullptr;
-    }
-    return env;
+    __android_log_print(ANDROID_LOG_DEBUG, logTag, "Failed to get the environment using GetEnv()");
+    return nullptr;
 }
 
 // Nothing is cached: the class and the method are looked up on every call.
@@ -61,7 +56,7 @@ void callHost(const char* method, const char* signature, const char* name, bool 
         env->DeleteLocalRef(cls);
         return;
     }
-    jstring text = env->NewStringUTF(name ? name : "");
+    jstring text = jnistrings::toJava(env, name ? name : "");
     if (withLoop) {
         env->CallStaticVoidMethod(cls, id, text,
                                   static_cast<jboolean>(loop ? JNI_TRUE : JNI_FALSE));

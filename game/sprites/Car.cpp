@@ -9,6 +9,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "utils/Pictures.h"
+#include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -19,16 +20,11 @@ constexpr engine::Point kSteerPivot(410.0f, 0.0f);
 constexpr engine::Size kBumpBoxSize(360.0f, 60.0f);
 constexpr engine::Color4B kBumpBoxColor{100, 200, 200, 0};
 
-engine::Point centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Point(size.width / 2.0f, size.height / 2.0f);
-}
-
 }  // namespace
 
 Car* Car::create() {
     auto* car = new Car();
-    engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::Size window = engine::Director::getInstance()->getVisibleSize();
     car->initWithColor(engine::Color4B{0, 0, 0, 0}, window.width, window.height);
     car->autorelease();
     car->initCar();
@@ -49,17 +45,8 @@ void Car::initCar() {
     steeringWheel->setPosition(centreOf(carBody));
     carBody->addChild(steeringWheel);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, false, &Car::onTouchBegan, &Car::onTouchMoved, nullptr, nullptr);
 
     bumpBox = engine::LayerColor::create(kBumpBoxColor, kBumpBoxSize.width, kBumpBoxSize.height);
     bumpBox->setIgnoreAnchorPointForPosition(false);
@@ -90,7 +77,5 @@ void Car::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 bool Car::isBump(const engine::Rect& rect) const {
-    engine::Rect box = bumpBox->getBoundingBox();
-    engine::Rect world(carBody->convertToWorldSpace(box.origin), box.size);
-    return world.intersectsRect(rect);
+    return Utils::drawnWorldRect(bumpBox).intersectsRect(rect);
 }

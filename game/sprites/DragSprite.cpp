@@ -35,16 +35,9 @@ void DragSprite::initSprite() {
 
 void DragSprite::enableTouch() {
     removeTouchListener();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        return onTouchBegan(touch);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchCancelled(); };
-    touchListener = listener;
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    touchListener = engine::Director::getInstance()->getEventDispatcher()->addTouchHandlers(
+        this, false, &DragSprite::onTouchBegan, &DragSprite::onTouchMoved,
+        &DragSprite::onTouchEnded, &DragSprite::onTouchCancelled);
 }
 
 void DragSprite::removeTouchListener() {

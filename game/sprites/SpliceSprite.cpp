@@ -27,23 +27,11 @@ void SpliceSprite::initSpliceSprite() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (listener)
         dispatcher->removeEventListener(listener.get());
-    listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    // The dispatcher keeps this node alive while a handler runs.
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    // A touch taken away is a release where the finger was last seen.
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(listener.get(), this);
+    // The dispatcher keeps this node alive while a handler runs. A touch
+    // taken away is a release where the finger was last seen.
+    listener = dispatcher->addTouchHandlers(
+        this, false, &SpliceSprite::onTouchBegan, &SpliceSprite::onTouchMoved,
+        &SpliceSprite::onTouchEnded, &SpliceSprite::onTouchEnded);
 }
 
 engine::Point SpliceSprite::parentPoint(const engine::Touch* touch) const {

@@ -32,9 +32,31 @@ float textSize(float normal) {
 
 }  // namespace
 
+Dialog* Dialog::open(engine::Node* scene, DialogFuncType code, const char* content,
+                     const char* positive, const char* negative, DialogCallback* callback) {
+    // Above every layer of a scene.
+    constexpr int kDialogZ = 9999;
+    Dialog* dialog = create(engine::Size(650, 400),
+                            reinterpret_cast<void*>(static_cast<intptr_t>(code)), negative ? 2 : 1);
+    if (!dialog || !scene)
+        return nullptr;
+    dialog->setContentText(content);
+    dialog->setPositiveBtnText(positive);
+    if (negative)
+        dialog->setNegativeBtnText(negative);
+    dialog->setCallback(callback);
+    scene->addChild(dialog, kDialogZ);
+    return dialog;
+}
+
 Dialog* Dialog::create(engine::Size size, void* userData, int buttonCount) {
     GameManager* manager = GameManager::getInstance();
     if (manager->getDialogIsShowing() || manager->getDialogIsClosing())
+        return nullptr;
+    // A question on a scene that is being left could never be answered,
+    // and its pause would hold the slide to the next scene for good.
+    engine::Director* director = engine::Director::getInstance();
+    if (director->hasPendingScene() || director->isInTransition())
         return nullptr;
     auto* dialog = new Dialog();
     dialog->buttonCount = buttonCount;
@@ -192,8 +214,19 @@ void Dialog::onEnterTransitionDidFinish() {
     refreshPosition();
 }
 
+void Dialog::onExitTransitionDidStart() {
+    engine::LayerColor::onExitTransitionDidStart();
+    // Its scene starts to leave: no press can reach it any more, and the
+    // slide runs only without the pause.
+    leaveScreen();
+}
+
 void Dialog::onExit() {
     engine::LayerColor::onExit();
+    leaveScreen();
+}
+
+void Dialog::leaveScreen() {
     // Leaving the screen ends the closing, also when the scene goes first and
     // the callback never comes: a refusal left behind would allow no dialog
     // ever again.

@@ -3,6 +3,11 @@
 // touch outside its buttons is eaten; only one can exist at a time. A press
 // closes it in 0.2 s and then tells the callback which button it was.
 //
+// No pause without an answer: the pause is held only while the dialog can
+// be pressed. None opens while the game changes scenes, and one whose scene
+// leaves unanswered gives back its pause and showing flag as the leaving
+// starts (the slide to the next scene could not run under it).
+//
 // Both ends are reported as "dialog" (engine/base/Report.h): `action`
 // "opened" with `code`, `content` and `button1`, `button2` (texts, left to
 // right) when it enters the scene; `action` "answered" with `code`, `button`
@@ -34,9 +39,17 @@ enum DialogFuncType {
 
 class Dialog : public engine::LayerColor {
   public:
-    // Null, making nothing, while another dialog is showing or closing.
+    // Null, making nothing, while another dialog is showing or closing, or
+    // while a change of scene is pending or sliding.
     // `buttonCount` 1 shows the positive button alone, anything else both.
     static Dialog* create(engine::Size size, void* userData, int buttonCount);
+    // How the game opens its questions and notices: the 650 x 400 dialog
+    // with `code` as its user data, `content`, the positive button's text
+    // and the negative one's (none: the positive button alone), answering
+    // `callback` (may be null), on top of everything in `scene`. Null, with
+    // nothing opened, where `create` refuses or there is no scene.
+    static Dialog* open(engine::Node* scene, DialogFuncType code, const char* content,
+                        const char* positive, const char* negative, DialogCallback* callback);
 
     virtual void setContentText(const char* text);
     virtual void setPositiveBtnText(const char* text);
@@ -56,6 +69,7 @@ class Dialog : public engine::LayerColor {
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
 
     // Read by tests.
@@ -81,6 +95,8 @@ class Dialog : public engine::LayerColor {
     void fitItemToLabel(engine::Label* label);
     // Gives up the showing flag and the pause the dialog took on entering.
     void releasePause();
+    // Its scene is leaving or it is taken off: the closing and the pause end.
+    void leaveScreen();
 
     engine::Label* titleLabel = nullptr;
     engine::LayerColor* panel = nullptr;

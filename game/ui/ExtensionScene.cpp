@@ -1,7 +1,10 @@
 #include "ui/ExtensionScene.h"
 
+#include <typeinfo>
+
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
+#include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/events/EventDispatcher.h"
@@ -12,6 +15,7 @@
 #include "jni/ZuAds.h"
 #include "jni/utils/ZuSystemFunction.h"
 #include "scenes/HomeScene.h"
+#include "scenes/SceneTable.h"
 #include "sound/MySoundUtil.h"
 #include "ui/Dialog.h"
 #include "utils/ScreenPlacement.h"
@@ -23,7 +27,7 @@ constexpr int kBgLayerZ = 10;
 constexpr int kContentLayerZ = 20;
 constexpr int kUILayerZ = 90;
 constexpr int kButtonZ = 90;
-constexpr int kDialogZ = 9999;
+constexpr float kSlideSeconds = 0.2f;
 
 int liveScenes = 0;
 
@@ -59,10 +63,19 @@ engine::Sprite* ExtensionScene::addBackground(const char* picture) {
     engine::Sprite* background = Utils::getUISprite(picture);
     if (!background)
         return nullptr;
-    const engine::Size& size = bgLayer->getContentSize();
-    background->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
+    background->setPosition(centreOf(bgLayer));
     addChildToBgLayer(background);
     return background;
+}
+
+engine::ui::Button* ExtensionScene::addBlocker(engine::Node* layer, const char* name) {
+    auto* blocker = engine::ui::Button::create();
+    blocker->setName(name);
+    blocker->ignoreContentAdaptWithSize(false);
+    blocker->setContentSize(layer->getContentSize());
+    blocker->setPosition(centreOf(layer));
+    layer->addChild(blocker);
+    return blocker;
 }
 
 void ExtensionScene::hideBaseButtons() {
@@ -150,17 +163,10 @@ void ExtensionScene::loadBanner() {
 }
 
 void ExtensionScene::askToStartOver(bool fromHomeButton) {
-    Dialog* dialog = Dialog::create(engine::Size(650, 400),
-                                    reinterpret_cast<void*>(static_cast<intptr_t>(DialogHome)), 2);
-    if (!dialog)
-        return;
-    dialog->setContentText("Are you sure you want to start over?");
-    dialog->setPositiveBtnText("YES");
-    dialog->setNegativeBtnText("NO");
-    dialog->setCallback(this);
-    if (fromHomeButton)
+    Dialog* dialog =
+        Dialog::open(this, DialogHome, "Are you sure you want to start over?", "YES", "NO", this);
+    if (dialog && fromHomeButton)
         dialog->setFuncType(DialogHome);
-    addChild(dialog, kDialogZ);
 }
 
 void ExtensionScene::onHomeClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
@@ -183,9 +189,30 @@ void ExtensionScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*eve
         askToStartOver(false);
 }
 
+bool ExtensionScene::changeScene(SceneMaker next, SceneEntry entry, LeaveSound sound) {
+    if (leaving || !next)
+        return false;
+    leaving = true;
+    engine::Scene* coming = next();
+    if (coming && entry == SceneEntry::SlideFromRight)
+        coming = engine::TransitionSlideInR::create(kSlideSeconds, coming);
+    engine::Director::getInstance()->replaceScene(coming);
+    if (sound == LeaveSound::Next)
+        MySoundUtil::getInstance()->playSound("Sounds/next.mp3");
+    return true;
+}
+
+bool ExtensionScene::goToNextScene() {
+    const SceneTableEntry* next = sceneAfter(engine::getClassName(typeid(*this)));
+    if (!next)
+        return false;
+    const SceneTableEntry& here = next[-1];
+    return changeScene(next->create, here.nextEntry, here.leaveSound);
+}
+
 void ExtensionScene::goHome() {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionSlideInR::create(0.2f, HomeScene::create(NewsBlastModeReturnHome)));
+    if (!changeScene(makeReturnHome, SceneEntry::SlideFromRight, LeaveSound::None))
+        return;
     if (!closeAds) {
         auto* interstitial = new ZuAds();
         interstitial->requestInterstitialAds(1);

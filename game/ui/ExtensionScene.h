@@ -36,6 +36,23 @@ class Button;
 }
 }  // namespace engine
 
+class ExtensionScene;
+
+// Makes a scene of the game by its own `create`: what a change of scene and
+// the scene table take, so that nothing is built before it is wanted.
+using SceneMaker = ExtensionScene* (*)();
+template <class SceneT>
+ExtensionScene* makeScene() {
+    return SceneT::create();
+}
+
+// How the next scene comes on: at once, or sliding in from the right edge
+// over 0.2 s.
+enum class SceneEntry { AtOnce, SlideFromRight };
+// What the player hears as the scene is left: the next button's sound, or
+// nothing of the frame's own.
+enum class LeaveSound { Next, None };
+
 class ExtensionScene : public engine::Scene, public DialogCallback {
   public:
     // The scene's own nodes, built into the finished frame.
@@ -70,6 +87,16 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // with it its listeners, timers and loop sounds.
     static int getLiveCount();
 
+    // Whether the scene has asked for its successor: it is on its way out.
+    bool isLeaving() const { return leaving; }
+
+    // The move on along the chain, what every next handler and timed
+    // hand-over calls: to the scene after this one in the scene table, as
+    // this one's row says, by changeScene (so once only). It stops nothing:
+    // what the scene started and must silence it stops itself. False, with
+    // nothing done, for the last scene of the chain.
+    bool goToNextScene();
+
   protected:
     ExtensionScene();
     ~ExtensionScene() override;
@@ -82,6 +109,15 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
         return engine::autoreleased(scene);
     }
 
+    // The one way a scene of the game leaves (next buttons, the start-over
+    // YES, the timed hand-overs): the next scene is made, replaces this one
+    // as `entry` says, and `sound` plays. Once is all: from then on the
+    // scene is leaving, and a second request, from any input or timer of
+    // this frame or of the slide that follows, makes nothing, plays nothing,
+    // calls no host and returns false. The engine takes no input while the
+    // change is pending or sliding, and no dialog opens meanwhile.
+    bool changeScene(SceneMaker next, SceneEntry entry, LeaveSound sound);
+
     // Home, more games and next: invisible and taking no touches.
     void hideBaseButtons();
     // The next button shown and taking touches, or hidden and taking none:
@@ -90,6 +126,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // The scene's full-screen picture at the background layer's centre;
     // null, with nothing added, when it cannot be loaded.
     engine::Sprite* addBackground(const char* picture);
+    // A button without pictures over the whole of `layer`, named `name`: it
+    // takes every touch that reaches the layer (an overlay a tap ends).
+    static engine::ui::Button* addBlocker(engine::Node* layer, const char* name);
 
     std::unique_ptr<ZuAds> ads;
     engine::Layer* bgLayer = nullptr;
@@ -110,4 +149,5 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     void goHome();
 
     std::vector<engine::RefPtr<engine::ui::Button>> heldButtons;
+    bool leaving = false;
 };

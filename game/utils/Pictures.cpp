@@ -5,11 +5,18 @@
 
 #include "engine/actions/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
 
 engine::Sprite* uiSpriteOrEmpty(const char* name) {
     engine::Sprite* sprite = Utils::getUISprite(name);
     return sprite ? sprite : engine::Sprite::create();
+}
+
+void keepTargetSize(engine::Sprite* sprite, engine::Size fallback) {
+    const engine::Size& size = sprite->getContentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f)
+        sprite->setContentSize(fallback * contentSizeScaleRate());
 }
 
 std::string numberedName(const char* format, int n) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/base/Geometry.h"
+
 namespace engine {
 class Animation;
 class Sprite;
@@ -14,6 +16,10 @@ class Sprite;
 // loaded (the texture cache has logged it), so the node the scene animates,
 // tests and counts still exists.
 engine::Sprite* uiSpriteOrEmpty(const char* name);
+// For a sprite whose box is a target a finger or a tool must reach: without
+// its picture it takes `fallback` (design units, scaled by the resource set),
+// so a damaged package cannot make the target unreachable.
+void keepTargetSize(engine::Sprite* sprite, engine::Size fallback);
 
 std::string numberedName(const char* format, int n);
 // For names with two numbers, such as a fire's kind and its frame.

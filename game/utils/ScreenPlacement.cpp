@@ -1,6 +1,10 @@
 #include "utils/ScreenPlacement.h"
 
+#include <algorithm>
+
 #include "app/GameGlobals.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
 
 engine::Point ccpUI(float x, float y, PaddingTypeX px, PaddingTypeY py) {
     float k = resourceType == 1 ? 2.0f : 1.0f;
@@ -24,4 +28,37 @@ engine::Point ccpUI(float x, float y, PaddingTypeX px, PaddingTypeY py) {
 
 float contentSizeScaleRate() {
     return resourceType == 1 ? 2.0f : 1.0f;
+}
+
+engine::Point scaled(engine::Point designPoint) {
+    return designPoint * contentSizeScaleRate();
+}
+
+engine::Point centreOf(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return engine::Point(size.width / 2.0f, size.height / 2.0f);
+}
+
+namespace {
+
+engine::Size designArt() {
+    float k = contentSizeScaleRate();
+    return engine::Size(design_size.width * k, design_size.height * k);
+}
+
+}  // namespace
+
+engine::Point layoutOrigin(const engine::Size& picture) {
+    const engine::Size design = designArt();
+    return engine::Point((picture.width - design.width) / 2.0f,
+                         (picture.height - design.height) / 2.0f);
+}
+
+float coverScale(const engine::Size& picture, float designArtScale) {
+    const engine::Size design = designArt();
+    if (picture.width <= 0.0f || picture.height <= 0.0f ||
+        (picture.width == design.width && picture.height == design.height))
+        return designArtScale;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    return std::max(visible.width / picture.width, visible.height / picture.height);
 }

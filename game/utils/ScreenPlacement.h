@@ -4,6 +4,10 @@
 
 #include "engine/base/Geometry.h"
 
+namespace engine {
+class Node;
+}
+
 enum PaddingTypeX {
     PaddingLeft = 1,     // x kept: distance from the left edge
     PaddingRight = 2,    // x measured from the right edge
@@ -22,3 +26,16 @@ engine::Point ccpUI(float x, float y, PaddingTypeX px, PaddingTypeY py);
 
 // 2 with HD resources, else 1: the factor for sizes given in design units.
 float contentSizeScaleRate();
+// A point in design units in the resource set's units.
+engine::Point scaled(engine::Point designPoint);
+// The middle of the node's own box, in its own coordinates: where a child
+// sits centred on it.
+engine::Point centreOf(const engine::Node* node);
+
+// Full-screen pictures whose scenes place things on them by the 1027 x 768
+// art's layout. A picture of another size (an artist's wider one) holds
+// that layout centred: this is where the layout's origin lies in it.
+engine::Point layoutOrigin(const engine::Size& picture);
+// The scale that makes a picture centred on the screen cover it: the
+// background layer's scale for the design-sized art, else the picture's own.
+float coverScale(const engine::Size& picture, float designArtScale);

@@ -123,6 +123,10 @@ float Utils::getAngle(engine::Point from, engine::Point to) {
     return std::atan2(dx, dy) * 180.0f / 3.14159f;
 }
 
+int Utils::millisBetween(int from, int to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+
 int Utils::getCurrentTime() {
     int64_t micros = engine::Clock::getInstance().getTimeOfDayMicros();
     int64_t seconds = micros / 1'000'000;
@@ -144,6 +148,15 @@ engine::Rect Utils::convertToWorldRect(engine::Node* node) {
     // Without a parent the box is already in world coordinates.
     engine::Point origin = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
     return engine::Rect(origin, box.size);
+}
+
+engine::Rect Utils::drawnWorldRect(const engine::Node* node) {
+    if (!node) {
+        engine::log("drawnWorldRect: no node");
+        return engine::Rect();
+    }
+    const engine::Size& size = node->getContentSize();
+    return node->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
 }
 
 void Utils::srand48(long seed) {

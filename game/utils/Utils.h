@@ -37,9 +37,19 @@ class Utils {
     // Milliseconds of the time of day, wrapped to 32 bits: subtract two
     // readings as 32-bit integers to get the time between them.
     static int getCurrentTime();
+    // The milliseconds from reading `from` to reading `to` of that clock,
+    // across its wrap: negative when `to` was read first. Good for spans up
+    // to 24 days either way.
+    static int millisBetween(int from, int to);
     // The node's bounding box with its origin moved into world coordinates;
     // the size is not scaled by the parent's transform.
     static engine::Rect convertToWorldRect(engine::Node* node);
+    // The rectangle the node covers on screen, in world coordinates: its box
+    // through every ancestor's scale as well. The hit tests of the action
+    // scenes compare these, so what overlaps on screen is what counts; on the
+    // design-sized screen, where nothing above the layers is scaled, it
+    // equals convertToWorldRect.
+    static engine::Rect drawnWorldRect(const engine::Node* node);
     // The game's random draws, in the C library's shapes but through the
     // engine's one source (engine/base/Random.h), which the runner seeds with
     // --seed N: a scene reseeds with Utils::srand48(Utils::getCurrentTime())

@@ -21,10 +21,11 @@ TEST(CommandLine, DefaultsAreAWindowOf1280x800) {
 TEST(CommandLine, EveryOptionReachesItsField) {
     CommandLine options;
     std::string error;
-    ASSERT_TRUE(parseCommandLine({"--headless", "--size", "800x480", "--lang", "de", "--script",
-                                  "s.txt", "--trace", "t.jsonl", "--screenshot-dir", "shots",
-                                  "--draw-every-frame", "--package", "pkg", "--writable", "w"},
-                                 options, error))
+    ASSERT_TRUE(
+        parseCommandLine({"--headless", "--size", "800x480", "--lang", "de", "--script", "s.txt",
+                          "--trace", "t.jsonl", "--screenshot-dir", "shots", "--draw-every-frame",
+                          "--in-window", "--package", "pkg", "--writable", "w"},
+                         options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.width, 800);
@@ -34,6 +35,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(options.trace, "t.jsonl");
     EXPECT_EQ(options.screenshotDir, "shots");
     EXPECT_TRUE(options.drawEveryFrame);
+    EXPECT_TRUE(options.inWindow);
     EXPECT_EQ(options.package, "pkg");
     EXPECT_EQ(options.writable, "w");
 
@@ -61,6 +63,10 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(options.textureBudgetMiB, 0);
     ASSERT_TRUE(parseCommandLine({"--headless", "--texture-budget", "1048576"}, options, error));
     EXPECT_EQ(options.textureBudgetMiB, 1048576);
+    EXPECT_FALSE(options.printSceneChain);
+
+    ASSERT_TRUE(parseCommandLine({"--print-scene-chain"}, options, error)) << error;
+    EXPECT_TRUE(options.printSceneChain);
 }
 
 TEST(CommandLine, StartSceneAndItsRecordWorkInTheWindowAndHeadless) {
@@ -95,6 +101,7 @@ TEST(CommandLine, BadCommandLinesSayWhy) {
         {{"--size", "12x10x3"}, "--size wants WxH"},
         {{"--size", "1280X800"}, "--size wants WxH"},
         {{"--draw-every-frame"}, "--draw-every-frame needs --headless"},
+        {{"--in-window"}, "--in-window needs --headless"},
         {{"--headless", "--record", "r"}, "--record needs a window"},
         {{"--start-scene"}, "--start-scene needs a value"},
         {{"--start-scene", "HomeScene", "--game-data", "1,2"}, "--game-data wants CLOTHES,CAR"},

@@ -134,6 +134,20 @@ TEST_F(GameWatchTest, NamesEveryFaultItIsThereFor) {
          "a dialog is marked closing"},
         {"the background without its pause", [](bots::GameWatch&) {},
          "the pause count is 0, not 1, in the background", false},
+        {"a slide held by a pause nothing on screen can release",
+         [](bots::GameWatch& watch) {
+             // A question on the scene that slides in holds the pause, and
+             // no press reaches it before the slide ends, which the pause
+             // stops.
+             engine::RefPtr<Dialog> question = Dialog::create(engine::Size(650, 400), nullptr, 2);
+             LoopScene* next = LoopScene::create(false, false);
+             engine::Director::getInstance()->replaceScene(
+                 engine::TransitionSlideInR::create(0.2f, next));
+             frame();
+             EXPECT_EQ(watch.check(true), "");
+             next->addChild(question.get());
+         },
+         "the slide to LoopScene stands still under a pause that nothing on screen can release"},
         {"two dialogs",
          [](bots::GameWatch&) {
              // Both made before either shows, so neither is refused.

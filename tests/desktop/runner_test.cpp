@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,12 +11,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../engine/TempDir.h"
-#include "engine/platform/session/Trace.h"
+#include "engine/host/session/Trace.h"
 
 namespace {
 
@@ -38,10 +40,12 @@ std::vector<std::string> lines(const std::string& text) {
     return found;
 }
 
-// Runs the program headless on `script` in `dir`, with `extra` arguments.
-Played play(const TempDir& dir, const std::string& script, const std::string& extra = "") {
+// Runs the program headless on `script` in `dir`, with `extra` arguments,
+// `before` the program (a command that runs it).
+Played play(const TempDir& dir, const std::string& script, const std::string& extra = "",
+            const std::string& before = "") {
     writeFile(dir / "script.txt", script);
-    std::string command = std::string("'") + BRASSLO_PROGRAM + "' --headless --script '" +
+    std::string command = before + " '" + BRASSLO_PROGRAM + "' --headless --script '" +
                           (dir / "script.txt") + "' --trace '" + (dir / "trace.jsonl") +
                           "' --screenshot-dir '" + (dir / "shots") + "' " + extra + " 2>&1";
     Played run;
@@ -335,6 +339,48 @@ TEST(Runner, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;
 }
 
+// What runs the program so that file permissions bind it: nothing for a
+// plain user; for root, a command that drops the rights to pass them.
+std::string withoutRights() {
+    return ::geteuid() == 0 ? "setpriv --inh-caps=-all "
+                              "--bounding-set=-dac_override,-dac_read_search,-fowner --"
+                            : "";
+}
+
+TEST(Runner, AScriptThatCannotBeReadWholeFailsTheRunBeforeAnythingRuns) {
+    struct Case {
+        const char* label;
+        std::function<std::string(const TempDir&)> arrange;  // the extra arguments
+        std::string before;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a script nobody may read",
+         [](const TempDir& dir) {
+             writeFile(dir / "locked.txt", "wait 0.1\n");
+             std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
+             return "--script '" + dir / "locked.txt" + "'";
+         },
+         withoutRights(), "cannot read the script"},
+        {"a script larger than any session",
+         [](const TempDir& dir) {
+             // Sparse: a size past the limit without the bytes.
+             writeFile(dir / "huge.txt", "wait 0.1\n");
+             std::filesystem::resize_file(dir / "huge.txt", (64ull << 20) + 1);
+             return "--script '" + dir / "huge.txt" + "'";
+         },
+         "", "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        Played run = play(dir, "wait 0.1\n", c.arrange(dir), c.before);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        EXPECT_TRUE(run.trace.empty()) << "nothing ran";
+    }
+}
+
 TEST(Runner, APackageFolderThatDoesNotExistIsAnErrorAtStartUp) {
     TempDir dir;
     Played run = play(dir, "wait 0.1\n", "--package '" + dir / "no-such-package" + "'");
@@ -376,6 +422,50 @@ bool waitFor(double seconds, Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// The exit status of `child`, once it ends within `seconds`; -1 (and the
+// child killed) when it does not.
+int exitWithin(pid_t child, double seconds) {
+    int status = 0;
+    bool ended = waitFor(seconds, [&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return status;
+}
+
+TEST(Runner, ARecordingOrTraceThatCannotBeWrittenFailsTheRunWithoutHanging) {
+    struct Case {
+        const char* label;
+        bool headless;
+        const char* option;
+        const char* file;  // in the test's folder, or absolute
+    };
+    const Case cases[] = {
+        {"a trace FIFO nobody reads", true, "--trace", "fifo"},
+        {"a recording FIFO nobody reads", false, "--record", "fifo"},
+        {"a recording to a full device", false, "--record", "/dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+        writeFile(dir / "script.txt", "wait 0.1\n");
+        std::string file = c.file[0] == '/' ? std::string(c.file) : dir / c.file;
+        std::vector<std::string> args = {"--script", dir / "script.txt", c.option,
+                                         file,       "--writable",       dir / "w"};
+        if (c.headless)
+            args.insert(args.begin(), "--headless");
+        pid_t child = start(args);
+        ASSERT_GT(child, 0);
+        int status = exitWithin(child, 30);
+        ASSERT_NE(status, -1) << "still running: waiting for a reader?";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+    }
 }
 
 TEST(Runner, StopSignalsEndTheRunPromptlyWithTheTraceClosed) {

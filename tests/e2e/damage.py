@@ -9,7 +9,9 @@ device could hold, and for particle files, holding numbers out of all range.
 The same seed gives the same damage. The pictures the playthrough cannot
 do without are left alone (VITAL): a button or a tool
 without its picture has no size, so no finger, script or bot can press it,
-and the game cannot be played past it by anyone. Every other file may go.
+and the game cannot be played past it by anyone. Every other file may go;
+every other picture may go at once (without_pictures), which the damaged
+package test plays through, so no picture is left out by chance.
 
     damage.py SEED COUNT PACKAGE COPY     prints what it did, one line a file
 """
@@ -32,6 +34,7 @@ VITAL = {
     "UI/car_choose/car_1.png": "a vehicle the playthrough swipes from and chooses",
     "UI/car_choose/car_3.png": "a vehicle the playthrough swipes from",
     "UI/car_drive/oil_meter_2.png": "the gauge's unit, which the drive bot counts",
+    "UI/put_down_fire/yes.png": "the replay question's yes button, pressed to play on",
     "UI/room/pipe.png": "the hose the fire bot holds",
     "UI/room/extinguisher.png": "the extinguisher the fire bot holds",
 }
@@ -45,6 +48,9 @@ VITAL_PATTERNS = {
     r"|band-aid)\.png": "a doctor's tool, picked up by its picture",
     r"UI/doctor/(bruise|bruised|scar|stab|bloodshot_eye_\d|hospital_child_\d_mouth)\.png":
         "an injury, which a tool is brought onto",
+    r"UI/car_drive/add_water_\d\.png":
+        "a water canister, steered under where it shows: unseen, and the barriers unseen too, "
+        "the gauge never fills",
 }
 
 # Files the playthrough can lose one of, not all: the photo notice's OK
@@ -153,6 +159,19 @@ def damage(package, copy, seed, count):
                 f.write(damaged_bytes(data, kind, rng))
         done[path] = kind
     return done
+
+
+def without_pictures(package, copy):
+    """Copies PACKAGE to COPY (replacing it) without every picture the game
+    can do without, all of them at once; returns {package path: "removed"}."""
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(package, copy)
+    removed = {}
+    for path in candidates(copy):
+        if path.endswith(PICTURE):
+            os.remove(os.path.join(copy, path))
+            removed[path] = "removed"
+    return removed
 
 
 def main(argv):

@@ -15,6 +15,12 @@ the traces (trace_check.py). Every play also checks, without being asked:
 
 When the scenario ends, every reference in its folder must have been
 compared, so a renamed or dropped screenshot leaves no stale picture behind.
+
+With a render driver (playthrough.py --render-driver opengles2), every play
+draws in a real window through that SDL renderer (--in-window, under the X
+display the caller provides) instead of the software renderer offscreen,
+and is compared with the same references: the phones' renderer must draw
+what the software one draws. The frames still run in simulated time.
 """
 
 import os
@@ -30,8 +36,9 @@ SCRIPTS = os.path.join(HERE, "scripts")
 REFERENCES = os.path.join(HERE, "references")
 
 # The window sizes the screenshots are checked at: the design area itself,
-# and a wide screen that shows more of the scene beside it.
-SIZES = ("1027x768", "1920x1080")
+# a 16:9 screen that shows more of the scene beside it, and a 20:9 phone,
+# where the backgrounds are cut the most at the top and bottom.
+SIZES = ("1027x768", "1920x1080", "2400x1080")
 
 MISSING_FILE = re.compile(r"file not found|cannot load")
 
@@ -59,9 +66,62 @@ def check_misses(trace, expected=()):
                           + ", ".join(absent))
 
 
+class SceneChain:
+    """The game's scenes in playing order, as the runner prints them
+    (--print-scene-chain) from the one place the order is written, the
+    scene table (game/scenes/SceneTable.cpp)."""
+
+    SLIDE = "TransitionSlideInR"
+
+    def __init__(self, text):
+        self.names = []
+        self._slides = set()  # the scenes whose successor slides in
+        for line in text.splitlines():
+            fields = line.split()
+            if not fields:
+                continue
+            self.names.append(fields[0])
+            if fields[1:2] == ["slide"]:
+                self._slides.add(fields[0])
+        if not self.names:
+            raise CheckFailed("the runner printed no scene chain")
+
+    @classmethod
+    def of(cls, program):
+        """The chain of the game PROGRAM plays (asked once a program)."""
+        if program not in _chains:
+            result = subprocess.run([program, "--print-scene-chain"], capture_output=True,
+                                    text=True, timeout=60)
+            if result.returncode != 0:
+                raise CheckFailed(f"{program} --print-scene-chain exited with "
+                                  f"{result.returncode}:\n{result.stderr[-2000:]}")
+            _chains[program] = cls(result.stdout)
+        return _chains[program]
+
+    def after(self, name):
+        """The scene that follows NAME; None after the last."""
+        i = self.names.index(name)
+        return self.names[i + 1] if i + 1 < len(self.names) else None
+
+    def path(self, first, last=None):
+        """The trace's scene events of a play from FIRST on through LAST
+        (default: the last scene): each scene, the slide before each one
+        that slides in."""
+        end = self.names.index(last) if last else len(self.names) - 1
+        events = [first]
+        for name in self.names[self.names.index(first):end]:
+            events += [self.SLIDE] if name in self._slides else []
+            events.append(self.after(name))
+        return events
+
+
+_chains = {}
+
+
 class Runner:
-    def __init__(self, program, package, out, name, refresh=False):
+    def __init__(self, program, package, out, name, refresh=False, render_driver=None):
         self.program = program
+        self.render_driver = render_driver
         self.package = package
         self.name = name
         self.out = out
@@ -72,6 +132,10 @@ class Runner:
         self.problems = []
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(self.writable)
+
+    @property
+    def chain(self):
+        return SceneChain.of(self.program)
 
     def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
              options=(), expected_misses=(), misses=None, package=None, writable=None,
@@ -98,13 +162,22 @@ class Runner:
                    "--package", package or self.package,
                    "--writable", writable or self.writable,
                    "--screenshot-dir", shots, *options]
-        result = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        env = None
+        if self.render_driver:
+            command.insert(len(wrapper) + 2, "--in-window")
+            env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_RENDER_DRIVER=self.render_driver)
+        result = subprocess.run(command, capture_output=True, text=True, timeout=120, env=env)
         said = f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr[-2000:]}"
         if fails_with is None and result.returncode != 0:
             raise CheckFailed(said)
         if fails_with is not None and (result.returncode != 1 or fails_with not in result.stderr):
             raise CheckFailed(f"expected exit code 1 and {fails_with!r}; {said}")
         trace = TraceEvents(trace_path)
+        if self.render_driver:
+            # SDL falls back to another renderer without a word; that is no test of this one.
+            drew = trace.one("renderer")["name"]
+            if drew != self.render_driver:
+                raise CheckFailed(f"{name}: drawn by {drew}, not {self.render_driver}")
         self._check_screenshots(trace, size)
         if misses is None:
             check_misses(trace, expected_misses)

@@ -5,8 +5,8 @@ let loose on the game, one run a seed, each started in a scene of the chain.
     monkey.py [--seeds N] [--first S] [--frames F] [-j JOBS]    seeds S .. S+N-1
     monkey.py --seed S [--frames F]                            one seed again
 
-Seed S starts in scene S mod 10 of the chain (game/scenes/SceneTable.cpp),
-at one of four window sizes, with a record of choices made from S; the game's
+Seed S starts in scene S mod N of the chain of N scenes (the scene table,
+as the runner prints it with --print-scene-chain), at one of five window sizes, with a record of choices made from S; the game's
 own run seed (--seed) is S too, and the monkey's input comes from its own
 generator seeded with S, so a seed plays the same game every time. The
 monkey plays F frames (default 10000); after every input and every frame it
@@ -15,6 +15,9 @@ fails the run there. Each run must also exit cleanly (no crash, no sanitizer
 report), play all its frames, write a well-formed trace (every line JSON,
 times that never go back, an end event) and miss no file. A failing seed is
 printed with the one line that replays it.
+
+Seeds that once found a fault (KNOWN) are played with every run of several
+seeds, so that what they found stays mended.
 
 The defaults are the debug build's program and package; traces land in
 OUT/monkey/, and are kept only for failed seeds (or with --keep).
@@ -31,7 +34,7 @@ import time
 
 sys.dont_write_bytecode = True  # the modules live in the source tree
 
-from harness import check_misses  # noqa: E402
+from harness import SceneChain, check_misses  # noqa: E402
 from trace_check import CheckFailed, TraceEvents  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,12 +43,17 @@ DEFAULT_BUILD = os.path.join(ROOT, "build", "debug")
 DEFAULT_RUNNER = os.path.join(DEFAULT_BUILD, "desktop", "brasslo")
 DEFAULT_PACKAGE = os.path.join(DEFAULT_BUILD, "package")
 
-# The chain, as the scene table names it.
-SCENES = ("LoadingScene", "HomeScene", "PersonChooseScene", "CarChooseScene", "PuzzleScene",
-          "DriveScene", "FireScene", "DropScene", "DoctorScene", "VictoryScene")
-# A tablet, a phone, a wide screen and the design area itself.
-SIZES = ("1280x800", "800x480", "1920x1080", "1027x768")
+# A tablet, a phone, a wide screen, the design area itself and a 20:9 phone.
+SIZES = ("1280x800", "800x480", "1920x1080", "1027x768", "2400x1080")
 FRAME = 1.0 / 60.0
+# Seeds that found a fault, each with the scene and size it started in (so
+# that a longer chain does not move it) and what it found; played beside the
+# seeds asked for.
+KNOWN = (
+    (83, "CarChooseScene", "1027x768", "the next button released in the same frame as the back key opened the start-over "
+         "question on the vehicle choice as it left; its pause held the slide to the puzzle "
+         "for good (13.6 s in)"),
+)
 SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
              "UndefinedBehaviorSanitizer")
 
@@ -53,11 +61,13 @@ SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"
 class Run:
     """What seed S plays: where it starts and with which choices."""
 
-    def __init__(self, seed, frames):
+    def __init__(self, seed, frames, scenes, known=None):
         self.seed = seed
         self.frames = frames
-        self.scene = SCENES[seed % len(SCENES)]
-        self.size = SIZES[(seed // len(SCENES)) % len(SIZES)]
+        self.scene = scenes[seed % len(scenes)]
+        self.size = SIZES[(seed // len(scenes)) % len(SIZES)]
+        if known:
+            self.scene, self.size = known
         self.game_data = f"{1 + seed * 7 % 10},{seed * 5 % 6},{1 + seed // 3 % 2}"
 
     def describe(self):
@@ -153,8 +163,14 @@ def main():
     args.out = os.path.join(args.out, "monkey")
     os.makedirs(args.out, exist_ok=True)
 
-    seeds = [args.seed] if args.seed is not None else range(args.first, args.first + args.seeds)
-    runs = [Run(seed, args.frames) for seed in seeds]
+    if args.seed is not None:
+        seeds = [args.seed]
+    else:
+        seeds = list(range(args.first, args.first + args.seeds))
+        seeds += [seed for seed, *_ in KNOWN if seed not in seeds]
+    scenes = SceneChain.of(args.runner).names
+    known = {seed: (scene, size) for seed, scene, size, _ in KNOWN}
+    runs = [Run(seed, args.frames, scenes, known.get(seed)) for seed in seeds]
     started = time.monotonic()
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:

@@ -5,6 +5,9 @@ and screenshots (harness.py says what every run is checked for).
     playthrough.py [--runner BRASSLO] [--package DIR] [--out DIR] [SCENARIO ...]
     playthrough.py --refresh [SCENARIO ...]     rewrite the reference pictures
     playthrough.py --list                       the scenarios, one a line
+    playthrough.py --render-driver opengles2 [SCENARIO ...]
+                                                draw in a window with that SDL
+                                                renderer (needs an X display)
 
 Without scenarios, all of them run. The defaults are the debug build's
 program and package; each scenario writes into OUT/<scenario>.
@@ -35,7 +38,7 @@ def load_scenarios():
 
 def run(name, function, args):
     runner = harness.Runner(args.runner, args.package, os.path.join(args.out, name), name,
-                            refresh=args.refresh)
+                            refresh=args.refresh, render_driver=args.render_driver)
     try:
         function(runner)
         runner.finish()
@@ -56,8 +59,12 @@ def main():
     parser.add_argument("--refresh", action="store_true",
                         help="write every screenshot's reference instead of comparing")
     parser.add_argument("--list", action="store_true", help="print the scenario names")
+    parser.add_argument("--render-driver",
+                        help="draw in a window through this SDL renderer (opengles2, ...)")
     parser.add_argument("scenario", nargs="*")
     args = parser.parse_args()
+    if args.refresh and args.render_driver:
+        parser.error("references come from the software renderer; refresh without --render-driver")
     scenarios = load_scenarios()
     if args.list:
         print("\n".join(sorted(scenarios)))

@@ -1,11 +1,12 @@
-"""The playthrough's missing-file check on small traces."""
+"""The playthrough's missing-file check on small traces, and the scene chain
+as the runner prints it."""
 
 import json
 import os
 import tempfile
 import unittest
 
-from harness import check_misses
+from harness import SceneChain, check_misses
 from trace_check import CheckFailed, TraceEvents
 
 
@@ -46,3 +47,21 @@ class MissingFileCheckTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SceneChainTest(unittest.TestCase):
+    CHAIN = SceneChain("A at-once silent\nB slide next\nC slide next\nD\n")
+
+    def test_order_and_paths(self):
+        chain = self.CHAIN
+        self.assertEqual(chain.names, ["A", "B", "C", "D"])
+        self.assertEqual(chain.after("B"), "C")
+        self.assertIsNone(chain.after("D"))
+        slide = SceneChain.SLIDE
+        self.assertEqual(chain.path("A"), ["A", "B", slide, "C", slide, "D"])
+        self.assertEqual(chain.path("A", "B"), ["A", "B"])
+        self.assertEqual(chain.path("C", "C"), ["C"])
+
+    def test_no_chain_is_an_error(self):
+        with self.assertRaises(CheckFailed):
+            SceneChain("\n")

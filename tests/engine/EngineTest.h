@@ -39,7 +39,7 @@ class EngineTest : public ::testing::Test {
         return scene;
     }
 
-    static void frame(float dt) { Director::getInstance()->mainLoop(dt); }
+    static void frame(float dt) { Director::getInstance()->runFrame(dt); }
     static void frames(std::initializer_list<float> steps) {
         for (float dt : steps)
             frame(dt);

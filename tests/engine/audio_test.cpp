@@ -673,7 +673,7 @@ TEST_F(SdlAudioTest, MusicAndEffectTransitionsOnTheDummyDevice) {
     EXPECT_EQ(events.back(), "ended music beep.wav");
 }
 
-// The host then times sounds without a device (tests/desktop/host_audio_test.cpp).
+// The host then times sounds without a device (tests/engine/host_audio_test.cpp).
 TEST_F(SdlAudioTest, WithoutADeviceItSaysWhyOnceAndLoadsNothing) {
     audio().end();
     ::setenv("SDL_AUDIODRIVER", "nonesuch", 1);

@@ -64,7 +64,7 @@ EventListenerTouchOneByOne* listenOn(Node* node, Journal& journal, const std::st
 Scene* freshScene() {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    Director::getInstance()->mainLoop(0.016f);
+    Director::getInstance()->runFrame(0.016f);
     return scene;
 }
 
@@ -269,6 +269,52 @@ TEST_F(SwallowTest, DisabledListenerIsSkippedButKeepsItsClaim) {
     EXPECT_EQ(journal.take(), "upper.began lower.began lower.moved upper.ended lower.ended");
 }
 
+// A node whose handlers come in each shape addTouchHandlers takes.
+class HandlerNode : public Node {
+  public:
+    static HandlerNode* create(Journal& journal) {
+        auto* node = new HandlerNode(journal);
+        return autoreleased(node, node->init());
+    }
+    bool began(Touch* touch, Event* event) {
+        journal_.add(std::string("began:") + (touch && event ? "touch,event" : "?"));
+        return claims;
+    }
+    void moved(Touch* touch) { journal_.add(touch ? "moved:touch" : "moved:?"); }
+    void ended() { journal_.add("ended"); }
+    bool claims = true;
+
+  private:
+    explicit HandlerNode(Journal& journal) : journal_(journal) {}
+    Journal& journal_;
+};
+
+class TouchHandlersTest : public EngineTest {};
+
+TEST_F(TouchHandlersTest, ANodesOwnHandlersAreBoundInOneCall) {
+    Journal own;
+    auto* node = HandlerNode::create(own);
+    runScene()->addChild(node);
+    EventListenerTouchOneByOne* listener = dispatcher()->addTouchHandlers(
+        node, true, &HandlerNode::began, &HandlerNode::moved, &HandlerNode::ended, nullptr);
+    ASSERT_NE(listener, nullptr);
+    EXPECT_TRUE(listener->isSwallowTouches());
+    EXPECT_FALSE(listener->onTouchCancelled) << "nullptr is no handler";
+    dispatcher()->dispatchTouchBegan(1, Point(10, 10));
+    dispatcher()->dispatchTouchMoved(1, Point(20, 20));
+    dispatcher()->dispatchTouchEnded(1, Point(20, 20));
+    EXPECT_EQ(own.take(), "began:touch,event moved:touch ended");
+
+    // A claim that is not made lets the touch go by.
+    node->claims = false;
+    tap();
+    EXPECT_EQ(own.take(), "began:touch,event");
+    // Removed like any listener.
+    dispatcher()->removeEventListener(listener);
+    tap();
+    EXPECT_EQ(own.take(), "");
+}
+
 class TouchStateTest : public EngineTest {};
 
 TEST_F(TouchStateTest, TouchTracksStartPreviousAndDelta) {
@@ -302,45 +348,59 @@ TEST_F(TouchStateTest, TouchCarriesItsPlaceInTheViewsOwnPixelsWhateverTheDesignS
     // The finger in window pixels (top-left origin): a 3 x 0.5 pixel step,
     // which is a different step in design units at every scale.
     const Point path[] = {{400, 300}, {403, 300.5f}, {410, 320}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenderView* view = RenderView::create("test", c.frame);
-        view->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ShowAll);
-        Director::getInstance()->setRenderView(view);
-        Scene* scene = freshScene();
-        std::vector<std::vector<Point>> seen;
-        auto* listener = EventListenerTouchOneByOne::create();
-        auto note = [&seen](Touch* t) {
-            seen.push_back({t->getStartLocationInView(), t->getPreviousLocationInView(),
-                            t->getLocationInView(), t->getLocation()});
-        };
-        listener->onTouchBegan = [note](Touch* t, Event*) {
-            note(t);
-            return true;
-        };
-        listener->onTouchMoved = [note](Touch* t, Event*) { note(t); };
-        listener->onTouchEnded = [note](Touch* t, Event*) { note(t); };
-        dispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(scene));
+    // The host hands the finger over in pixels, placed in the world once and
+    // kept as given; the world entry points find the pixels back.
+    for (bool fromHost : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(fromHost ? "from the host" : "from the world");
+            RenderView* view = RenderView::create("test", c.frame);
+            view->setDesignResolutionSize(c.design.width, c.design.height,
+                                          ResolutionPolicy::ShowAll);
+            Director::getInstance()->setRenderView(view);
+            Scene* scene = freshScene();
+            std::vector<std::vector<Point>> seen;
+            auto* listener = EventListenerTouchOneByOne::create();
+            auto note = [&seen](Touch* t) {
+                seen.push_back({t->getStartLocationInView(), t->getPreviousLocationInView(),
+                                t->getLocationInView(), t->getLocation()});
+            };
+            listener->onTouchBegan = [note](Touch* t, Event*) {
+                note(t);
+                return true;
+            };
+            listener->onTouchMoved = [note](Touch* t, Event*) { note(t); };
+            listener->onTouchEnded = [note](Touch* t, Event*) { note(t); };
+            dispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(scene));
 
-        dispatcher()->dispatchTouchBegan(1, view->convertFromFramePixels(path[0]));
-        dispatcher()->dispatchTouchMoved(1, view->convertFromFramePixels(path[1]));
-        dispatcher()->dispatchTouchEnded(1, view->convertFromFramePixels(path[2]));
-        ASSERT_EQ(seen.size(), 3u);
-        for (size_t i = 0; i < 3; ++i) {
-            SCOPED_TRACE(i);
-            const Point& previous = path[i == 0 ? 0 : i - 1];
-            EXPECT_NEAR(seen[i][0].x, path[0].x, 1e-3);
-            EXPECT_NEAR(seen[i][0].y, path[0].y, 1e-3);
-            EXPECT_NEAR(seen[i][1].x, previous.x, 1e-3);
-            EXPECT_NEAR(seen[i][1].y, previous.y, 1e-3);
-            EXPECT_NEAR(seen[i][2].x, path[i].x, 1e-3);
-            EXPECT_NEAR(seen[i][2].y, path[i].y, 1e-3);
+            if (fromHost) {
+                dispatcher()->dispatchTouchInView(EventTouch::Code::Began, 1, path[0]);
+                dispatcher()->dispatchTouchInView(EventTouch::Code::Moved, 1, path[1]);
+                dispatcher()->dispatchTouchInView(EventTouch::Code::Ended, 1, path[2]);
+            } else {
+                dispatcher()->dispatchTouchBegan(1, view->convertFromFramePixels(path[0]));
+                dispatcher()->dispatchTouchMoved(1, view->convertFromFramePixels(path[1]));
+                dispatcher()->dispatchTouchEnded(1, view->convertFromFramePixels(path[2]));
+            }
+            ASSERT_EQ(seen.size(), 3u);
+            if (fromHost) {
+                EXPECT_EQ(seen[2][2], path[2]) << "the host's pixels, not a round trip of them";
+            }
+            for (size_t i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                const Point& previous = path[i == 0 ? 0 : i - 1];
+                EXPECT_NEAR(seen[i][0].x, path[0].x, 1e-3);
+                EXPECT_NEAR(seen[i][0].y, path[0].y, 1e-3);
+                EXPECT_NEAR(seen[i][1].x, previous.x, 1e-3);
+                EXPECT_NEAR(seen[i][1].y, previous.y, 1e-3);
+                EXPECT_NEAR(seen[i][2].x, path[i].x, 1e-3);
+                EXPECT_NEAR(seen[i][2].y, path[i].y, 1e-3);
+            }
+            // The world location is the design-space one, y up.
+            Point world = view->convertFromFramePixels(path[1]);
+            EXPECT_EQ(seen[1][3], world);
+            scene->removeAllChildren();
         }
-        // The world location is the design-space one, y up.
-        Point world = view->convertFromFramePixels(path[1]);
-        EXPECT_EQ(seen[1][3], world);
-        scene->removeAllChildren();
-    }
 }
 
 TEST_F(TouchStateTest, ATouchIsMarkedEndedOnceNoListenerWillHearOfItAgain) {
@@ -630,37 +690,80 @@ TEST_F(ListenerLifeTest, TeardownMidTouchFreesListenersAndTheNodesTheyHold) {
 
 class InputGateTest : public EngineTest {};
 
-TEST_F(InputGateTest, InputIsIgnoredDuringATransitionAndWhenDisabledButNotWhenPaused) {
+TEST_F(InputGateTest, TouchesAreIgnoredDuringASceneChangeAndKeysWaitForTheSceneThatComes) {
     Journal journal;
     Scene* first = runScene();
     listenOn(addNode(first), journal, "first");
     Scene* second = Scene::create();
     listenOn(addNode(second), journal, "second");
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [&journal](KeyCode, Event*) { journal.add("key"); };
-    dispatcher()->addEventListenerWithFixedPriority(keys, -1);
+    auto keyListener = [&journal](const char* name, Node* node) {
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [&journal, name](KeyCode, Event*) { journal.add(name); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
+    };
+    keyListener("first.key", first);
+    keyListener("second.key", second);
 
     dispatcher()->dispatchTouchBegan(1, Point(0, 0));
     Director::getInstance()->replaceScene(TransitionSlideInR::create(0.2f, second));
-    frame(0.016f);
-    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    // The rest of the frame that asked for the change: the touch's end and a
+    // second tap are not the leaving scene's any more, nor is the back key.
     dispatcher()->dispatchTouchEnded(1, Point(0, 0));
     tap(2);
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
     EXPECT_EQ(journal.take(), "first.began");
     EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u) << "the unseen end is not kept";
 
+    frame(0.016f);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    tap(2);
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(journal.take(), "");
+    EXPECT_EQ(dispatcher()->getHeldKeyCount(), 2u);
+
     frames(20, 0.016f);
     ASSERT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_EQ(journal.take(), "second.key second.key") << "held for the scene that came";
+    EXPECT_EQ(dispatcher()->getHeldKeyCount(), 0u);
+
     Director::getInstance()->pause();
     tap();
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
-    EXPECT_EQ(journal.take(), "second.began second.ended key");
+    EXPECT_EQ(journal.take(), "second.began second.ended second.key");
 
     dispatcher()->setEnabled(false);
     tap();
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
     EXPECT_EQ(journal.take(), "");
+    EXPECT_EQ(dispatcher()->getHeldKeyCount(), 0u) << "switched off, nothing is kept";
+}
+
+TEST_F(InputGateTest, AKeyThatStartsAnotherChangeLeavesTheKeysAfterItHeldInOrder) {
+    Journal journal;
+    runScene();
+    RefPtr<Scene> third = Scene::create();
+    Scene* second = Scene::create();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode code, Event*) {
+        journal.add("second." + std::to_string(static_cast<int>(code)));
+        Director::getInstance()->replaceScene(third.get());
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, second);
+    auto* thirdKeys = EventListenerKeyboard::create();
+    thirdKeys->onKeyReleased = [&](KeyCode code, Event*) {
+        journal.add("third." + std::to_string(static_cast<int>(code)));
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(thirdKeys, third.get());
+
+    Director::getInstance()->replaceScene(second);
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    dispatcher()->dispatchKeyReleased(KeyCode::Enter);
+    frame(0.016f);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), second);
+    EXPECT_EQ(journal.take(), "second.6");
+    frame(0.016f);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), third.get());
+    EXPECT_EQ(journal.take(), "third.3");
 }
 
 class KeyboardTest : public EngineTest {};

@@ -374,14 +374,14 @@ TEST_F(DirectorTest, StoppedFrameLoopDoesNothingAndSimulatedClockFollowsFrames) 
     runScene();
     Director* director = Director::getInstance();
     int64_t start = Clock::getInstance().getTimeOfDayMicros();
-    director->mainLoop();
+    director->runFrame();
     EXPECT_EQ(Clock::getInstance().getTimeOfDayMicros() - start, 16666);
     director->stopAnimation();
-    director->mainLoop();
+    director->runFrame();
     EXPECT_EQ(Clock::getInstance().getTimeOfDayMicros() - start, 16666);
     director->startAnimation();
     director->setAnimationInterval(0.5);
-    director->mainLoop();
+    director->runFrame();
     EXPECT_EQ(Clock::getInstance().getTimeOfDayMicros() - start, 516666);
 }
 

@@ -30,11 +30,13 @@ class RandomTest : public ::testing::Test {
 };
 
 TEST_F(RandomTest, WithoutARunSeedItDrawsWhatTheCLibraryDraws) {
-    // Times of day in milliseconds wrap to negative 32-bit values, and a long
-    // carries more than the 32 bits srand48 keeps.
-    for (long seed : {0L, 1L, 42L, -1L, -1234567L, 2147483647L, 0x1234567890L}) {
+    // Times of day in milliseconds wrap to negative 32-bit values, and a seed
+    // carries more than the 32 bits srand48 keeps (a 32-bit long, as on 32-bit
+    // ARM, drops them on the way in).
+    const int64_t seeds[] = {0, 1, 42, -1, -1234567, 2147483647, 0x1234567890};
+    for (int64_t seed : seeds) {
         SCOPED_TRACE(seed);
-        ::srand48(seed);
+        ::srand48(static_cast<long>(seed));
         random().seed(seed);
         for (int i = 0; i < 1000; ++i) {
             int64_t value = random().next();

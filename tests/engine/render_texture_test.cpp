@@ -116,6 +116,27 @@ TEST_F(RenderTextureTest, BadNamesFailWithALogLine) {
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
 }
 
+TEST_F(RenderTextureTest, ItIsNoLargerThanAPictureMayBe) {
+    struct Case {
+        int width, height;
+        bool made;
+    };
+    const Case cases[] = {
+        {16384, 1024, true},    // the most pixels, on the longest side
+        {16385, 1, false},      // a side too long, few pixels
+        {4097, 4096, false},    // sides short enough, too many pixels
+        {1027, 342333, false},  // a 3 x 1000 window's visible area
+    };
+    LogCapture logs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        RefPtr<RenderTexture> rt = RenderTexture::create(c.width, c.height);
+        EXPECT_EQ(rt != nullptr, c.made);
+    }
+    EXPECT_EQ(logs.count("larger than a picture may be"), 3);
+    AutoreleasePool::getInstance().clear();
+}
+
 TEST_F(RenderTextureTest, ItsTextureShowsOnASpriteUpright) {
     RenderTexture* rt = drawnPicture();
     Scene* scene = runScene();
@@ -162,8 +183,9 @@ TEST(ImageTest, PixelsAndSizesAreChecked) {
     EXPECT_TRUE(image->isEmpty());
     EXPECT_FALSE(image->initWithSize(-1, 4));
     EXPECT_FALSE(image->initWithSize(1 << 20, 1 << 20));
+    EXPECT_FALSE(image->initWithSize(4097, 4096)) << "sides within bounds, too many pixels";
     EXPECT_FALSE(image->saveToFile("/tmp/never.png"));
-    EXPECT_EQ(logs.lines().size(), 4u);
+    EXPECT_EQ(logs.lines().size(), 5u);
     image.reset();
     AutoreleasePool::getInstance().clear();
 }

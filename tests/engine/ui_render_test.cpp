@@ -18,7 +18,7 @@ TEST_F(UiRenderTest, ClippingHidesWhatReachesOutsideTheLayoutOnlyWhenOn) {
         SCOPED_TRACE(clipping ? "clipping on" : "clipping off");
         Scene* scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
-        Director::getInstance()->mainLoop(0.016f);
+        Director::getInstance()->runFrame(0.016f);
         ui::Layout* layout = ui::Layout::create();
         layout->setContentSize(Size(100, 60));
         layout->setPosition(Point(20, 20));
@@ -43,7 +43,7 @@ TEST_F(UiRenderTest, ScrolledListShowsItsItemsShiftedInsideItsRectangle) {
     writeSolid("blue.png", 80, 40, kBlue);
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    Director::getInstance()->mainLoop(0.016f);
+    Director::getInstance()->runFrame(0.016f);
     ui::ListView* list = ui::ListView::create();
     list->setContentSize(Size(100, 100));
     list->setPosition(Point(50, 25));
@@ -69,7 +69,7 @@ TEST_F(UiRenderTest, PressedButtonShowsItsPressedPicture) {
     writeSolid("blue.png", 80, 40, kBlue);
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    Director::getInstance()->mainLoop(0.016f);
+    Director::getInstance()->runFrame(0.016f);
     ui::Button* button = ui::Button::create("green.png", "blue.png");
     button->setPosition(Point(100, 75));
     button->setPressedActionEnabled(true);

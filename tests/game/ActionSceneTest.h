@@ -20,6 +20,17 @@
 
 namespace game::testing {
 
+// An artist's building picture of 20:9 in place of the 4:3 one.
+class WideBuildingLoader : public PictureSizeLoader {
+  public:
+    bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
+        bool loaded = PictureSizeLoader::load(path, pixelSize, handle);
+        if (path.ends_with("firefighting_bg_ipad_1.jpg"))
+            pixelSize = engine::Size(1707, 768);
+        return loaded;
+    }
+};
+
 class ActionSceneTest : public SceneTest {
   protected:
     void SetUp() override {

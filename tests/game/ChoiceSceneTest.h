@@ -81,7 +81,7 @@ class ChoiceSceneTest : public SceneTest {
     // Frames that move the clock, as the runner's do.
     static void frame(float dt = kFrame) {
         engine::Clock::getInstance().advance(dt);
-        engine::Director::getInstance()->mainLoop(dt);
+        engine::Director::getInstance()->runFrame(dt);
     }
     static void wait(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)

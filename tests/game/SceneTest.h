@@ -9,15 +9,19 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "GameTest.h"
 #include "app/ApplicationHook.h"
+#include "engine/base/Report.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Menu.h"
+#include "scenes/SceneTable.h"
 #include "ui/Dialog.h"
 #include "utils/ScreenPlacement.h"
 
@@ -31,11 +35,18 @@ struct DialogSeen {
     std::vector<std::string> buttons;  // opened: the texts, left to right
 };
 
-// Every picture loads; its size comes from the file name, 100 x 100 when the
-// table does not know it.
+// Every picture loads, but those named in missing(); its size comes from the
+// file name, 100 x 100 when the table does not know it.
 class PictureSizeLoader : public engine::TextureLoader {
   public:
+    // File names (no folder) that do not load, as in a damaged package.
+    static std::set<std::string>& missing() {
+        static std::set<std::string> names;
+        return names;
+    }
     bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
+        if (missing().count(path.substr(path.find_last_of('/') + 1)))
+            return false;
         static const std::map<std::string, engine::Size> sizes = {
             {"homepage.png", {88, 88}},
             {"moregames2.png", {88, 88}},
@@ -122,6 +133,7 @@ class SceneTest : public GameTest {
         engine::AutoreleasePool::getInstance().clear();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::TextureCache::getInstance().setLoader(nullptr);
+        PictureSizeLoader::missing().clear();
         GameTest::TearDown();
     }
 
@@ -140,8 +152,17 @@ class SceneTest : public GameTest {
         frame();
     }
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+    // The running scene's class name ("" for none).
+    static std::string runningName() {
+        return running() ? engine::getClassName(typeid(*running())) : "";
+    }
+    // The scene the chain leads to from `scene`, as the scene table says.
+    static std::string nextSceneName(const char* scene) {
+        const SceneTableEntry* next = ::sceneAfter(scene);
+        return next ? next->name : "";
+    }
 
-    static void frame() { engine::Director::getInstance()->mainLoop(kFrame); }
+    static void frame() { engine::Director::getInstance()->runFrame(kFrame); }
     static void wait(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
             frame();

@@ -14,7 +14,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scenes/DoctorScene.h"
-#include "scenes/VictoryScene.h"
 #include "sprites/DragSprite.h"
 #include "ui/ListViewET.h"
 
@@ -452,6 +451,28 @@ TEST_F(DoctorSceneTest, TheBandageWaitsForTheXrayToFinish) {
     letGo();
 }
 
+TEST_F(DoctorSceneTest, WithoutTheXrayFilmsPictureItsTargetKeepsItsSizeAndAllTenCanBeDone) {
+    PictureSizeLoader::missing().insert("x_ray_tool.png");
+    for (auto [width, height] : {std::pair{1027.0f, 768.0f}, std::pair{1920.0f, 1080.0f}}) {
+        SCOPED_TRACE(width);
+        enter(1, width, height);
+        engine::Size box = node("xrayTool")->getContentSize();
+        EXPECT_GT(box.width, 40.0f);
+        EXPECT_GT(box.height, 40.0f);
+        // The spot in this window, found while it is there.
+        Point spot = worldCentre(node("xrayTool"));
+        treatAll(false);
+        pickUp("bandage");
+        moveTo(spot + Point(box.width / 3, box.height / 3));
+        letGo();
+        EXPECT_EQ(scene->getTreatmentCount(), 10);
+        EXPECT_TRUE(nextShown());
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+}
+
 TEST_F(DoctorSceneTest, ThePliersPullTheSplinterOut) {
     enter();
     DragSprite* pliers = tool("pliers");
@@ -508,7 +529,7 @@ TEST_F(DoctorSceneTest, TheTenthTreatmentShowsTheNextButtonAtOnce) {
     frame();
     EXPECT_NE(dynamic_cast<engine::TransitionSlideInR*>(running()), nullptr);
     wait(0.3f);
-    EXPECT_NE(dynamic_cast<VictoryScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DoctorScene"));
 }
 
 TEST_F(DoctorSceneTest, NineTreatmentsLeaveTheWayOnClosed) {

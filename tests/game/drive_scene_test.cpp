@@ -10,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scenes/DriveScene.h"
-#include "scenes/FireScene.h"
 #include "sprites/Car.h"
 
 namespace game::testing {
@@ -190,6 +189,38 @@ TEST_F(DriveSceneTest, ACanisterCountsOnceAndAMissedOneNotAtAll) {
     EXPECT_TRUE(scene->getProps().empty());
 }
 
+TEST_F(DriveSceneTest, ABarrierCountsWhenItsDrawnBoxMeetsTheCarsOnEveryScreen) {
+    // The car's box is 360 x 60 about the middle of its 820 x 300 picture; a
+    // barrier counts while the two overlap as drawn, by half a unit, and not
+    // half a unit apart, on either side.
+    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1280, 800),
+                                engine::Size(1920, 1080), engine::Size(2400, 1080)}) {
+        for (float side : {-1.0f, 1.0f}) {
+            for (float gap : {-0.5f, 0.5f}) {
+                SCOPED_TRACE(::testing::Message() << screen.width << "x" << screen.height
+                                                  << " side " << side << " gap " << gap);
+                DriveScene* scene = startDrive(screen.width, screen.height);
+                seedFor(DriveScene::kBarrier, 2);
+                scene->addProps();
+                engine::RefPtr<engine::Sprite> barrier = scene->getProps().back();
+                barrier->stopAllActions();
+                barrier->setScale(1.2f);
+                engine::Node* layer = scene->getBgLayer();
+                const float drawnWidth = barrier->getContentSize().width * 1.2f * layer->getScale();
+                const float carX = scene->getPlayerCar()->getPositionX();
+                const float x = carX + side * (180.0f + drawnWidth / 2.0f + gap);
+                barrier->setPosition(layer->convertToNodeSpace(engine::Point(x, 150)));
+                const int hits = effectsStarted(kHitSound);
+                frame();
+                EXPECT_EQ(barrier->isVisible(), gap > 0);
+                EXPECT_EQ(effectsStarted(kHitSound) - hits, gap < 0 ? 1 : 0);
+                delete engine::Application::getInstance();
+                engine::Director::destroyInstance();
+            }
+        }
+    }
+}
+
 TEST_F(DriveSceneTest, TheGaugeFillsToElevenAndKeepsTheNextButton) {
     DriveScene* scene = startDrive();
     engine::Sprite* gauge = scene->getWaterGauge();
@@ -259,7 +290,7 @@ TEST_F(DriveSceneTest, NextSlidesToTheFireAndSilencesTheEngineAtOnce) {
     frame();
     EXPECT_TRUE(sliding());
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<FireScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DriveScene"));
 }
 
 }  // namespace

@@ -4,16 +4,20 @@
 // overlays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "ActionSceneTest.h"
 #include "engine/base/Report.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/DoctorScene.h"
 #include "scenes/DropScene.h"
 #include "sprites/RollCar.h"
+#include "utils/Utils.h"
 
 namespace game::testing {
 namespace {
@@ -248,7 +252,7 @@ TEST_F(DropSceneTest, TenCatchesWinAndNobodyElseComes) {
     frame();
     EXPECT_TRUE(sliding());
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DoctorScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DropScene"));
 }
 
 TEST_F(DropSceneTest, AMissBeforeAnyCatchRetriesAfterThreeSecondsOnce) {
@@ -334,8 +338,167 @@ TEST_F(DropSceneTest, AMissAfterACatchAsksToReplayOrGoOn) {
     frame();
     EXPECT_TRUE(sliding());
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DoctorScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("DropScene"));
     EXPECT_EQ(gameData.child, last);
+}
+
+// The screens the game is played on: the design area, a tablet, 16:9, 20:9.
+constexpr engine::Size kScreens[] = {{1027, 768}, {1280, 800}, {1920, 1080}, {2400, 1080}};
+
+class DropSceneOnScreensTest : public DropSceneTest {
+  protected:
+    // Launches on `screen` (a game of a previous screen ended first).
+    DropScene* startOn(engine::Size screen, bool pastHint) {
+        if (engine::Application::getInstance()) {
+            delete engine::Application::getInstance();
+            engine::Director::destroyInstance();
+        }
+        DropScene* scene = start<DropScene>(screen.width, screen.height);
+        if (pastHint)
+            tap(engine::Point(500, 300));
+        return scene;
+    }
+    // How large the building is drawn on this screen: a 1027 x 768 picture
+    // covering it.
+    static float coverScale() {
+        engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        return std::max(visible.width / 1027.0f, visible.height / 768.0f);
+    }
+    static float worldX(engine::Node* node) { return centre(node).x; }
+    static void putNetAt(DropScene* scene, float x) {
+        engine::Sprite* firemen = scene->getFiremen();
+        engine::Node* parent = firemen->getParent();
+        firemen->setPositionX(parent->convertToNodeSpace(engine::Point(x, 0)).x);
+    }
+};
+
+TEST_F(DropSceneOnScreensTest, TheCatchZoneEndsAtTheDrawnEdgesOfTheNetAndThePerson) {
+    // The net (200 wide) and the person (84 wide) as drawn: caught while
+    // they overlap by half a unit, missed half a unit apart, either side.
+    for (engine::Size screen : kScreens) {
+        for (float side : {-1.0f, 1.0f}) {
+            for (float gap : {-0.5f, 0.5f}) {
+                SCOPED_TRACE(::testing::Message() << screen.width << "x" << screen.height
+                                                  << " side " << side << " gap " << gap);
+                DropScene* scene = startOn(screen, true);
+                engine::Sprite* person = waitForFall(scene);
+                ASSERT_NE(person, nullptr);
+                const float reach = (200.0f + 84.0f) / 2.0f * coverScale();
+                putNetAt(scene, worldX(person) + side * (reach + gap));
+                for (int i = 0; i < 90 && scene->getCaughtCount() == 0 && !overlay(scene); ++i)
+                    frame();
+                EXPECT_EQ(scene->getCaughtCount(), gap < 0 ? 1 : 0);
+            }
+        }
+    }
+}
+
+TEST_F(DropSceneOnScreensTest, TheNetFollowsTheFingerOneToOneAndStaysOnTheBuilding) {
+    for (engine::Size screen : kScreens) {
+        for (bool pastHint : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << screen.width << "x" << screen.height << (pastHint ? " game" : " hint"));
+            DropScene* scene = startOn(screen, pastHint);
+            engine::Sprite* firemen = scene->getFiremen();
+            // As large on the hint as on the building.
+            EXPECT_NEAR(Utils::drawnWorldRect(firemen).size.width, 360.0f * coverScale(), 0.01f);
+            const float startX = worldX(firemen);
+            down(engine::Point(300, 300));
+            for (float to : {450.0f, 420.0f, 300.0f, 305.0f}) {
+                move(engine::Point(to, 260));
+                EXPECT_NEAR(worldX(firemen) - startX, to - 300.0f, 0.01f) << to;
+            }
+            // Far past either side, the net stops over the building, on the
+            // screen.
+            const engine::Rect building = Utils::drawnWorldRect(scene->getBackground());
+            const float width = engine::Director::getInstance()->getVisibleSize().width;
+            for (float far : {5000.0f, -5000.0f}) {
+                move(engine::Point(far, 260));
+                EXPECT_GE(worldX(firemen), std::max(building.getMinX(), 0.0f) - 0.01f);
+                EXPECT_LE(worldX(firemen), std::min(building.getMaxX(), width) + 0.01f);
+            }
+            move(engine::Point(300, 260));
+            if (!pastHint) {
+                // The hint's firemen stand where the game's will.
+                const engine::Point onHint = centre(firemen);
+                move(engine::Point(300 + startX - worldX(firemen), 260));
+                up(engine::Point(300, 260));
+                EXPECT_NEAR(centre(scene->getFiremen()).x, startX, 0.01f);
+                EXPECT_NEAR(centre(scene->getFiremen()).y, onHint.y, 0.01f);
+            } else {
+                up(engine::Point(300, 260));
+            }
+        }
+    }
+}
+
+TEST_F(DropSceneOnScreensTest, PeopleClimbAndFallInViewAndTheFirstStepsMatchTheDesignScreen) {
+    for (engine::Size screen : kScreens) {
+        SCOPED_TRACE(::testing::Message() << screen.width << "x" << screen.height);
+        DropScene* scene = startOn(screen, true);
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect view(0, 0, visible.width, visible.height);
+        // The top of a person who has climbed into the highest window shows.
+        for (int i = 0; i < 60 * 4 && !scene->getCurrentPerson(); ++i)
+            frame();
+        engine::Sprite* person = scene->getCurrentPerson();
+        ASSERT_NE(person, nullptr);
+        engine::Point highest =
+            scene->getBackground()->convertToWorldSpace(engine::Point(669, 585 + 50 + 75));
+        EXPECT_LE(highest.y, visible.height + 0.01f);
+        // Missed, the person lies wholly on the screen when the miss counts.
+        putNetAt(scene, worldX(person) < visible.width / 2 ? visible.width : 0.0f);
+        for (int i = 0; i < 90 && !overlay(scene); ++i)
+            frame();
+        ASSERT_NE(overlay(scene), nullptr);
+        const engine::Rect fallen = Utils::drawnWorldRect(person);
+        EXPECT_GE(fallen.getMinY(), view.getMinY() - 0.01f);
+        EXPECT_LE(fallen.getMaxY(), view.getMaxY() + 0.01f);
+        // And the net stands on the screen.
+        const engine::Rect net = Utils::drawnWorldRect(scene->getCatchArea());
+        EXPECT_GE(net.getMinY(), 0.0f);
+        if (screen.width == 1027) {
+            EXPECT_EQ(scene->getGroundY(), 100);
+            EXPECT_EQ(scene->getFiremenStart(), engine::Point(500, 250));
+        }
+    }
+}
+
+TEST_F(DropSceneOnScreensTest, AWiderBuildingPictureHoldsTheLayoutInItsMiddle) {
+    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(2400, 1080)}) {
+        SCOPED_TRACE(screen.width);
+        engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+        DropScene* scene = startOn(screen, true);
+        engine::Sprite* building = scene->getBackground();
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect drawn = Utils::drawnWorldRect(building);
+        // It covers the screen at its own scale, no larger.
+        EXPECT_LE(drawn.getMinX(), 0.01f);
+        EXPECT_GE(drawn.getMaxX(), visible.width - 0.01f);
+        EXPECT_LE(drawn.getMinY(), 0.01f);
+        EXPECT_GE(drawn.getMaxY(), visible.height - 0.01f);
+        const float scale = std::max(visible.width / 1707.0f, visible.height / 768.0f);
+        EXPECT_NEAR(drawn.size.width, 1707.0f * scale, 0.01f);
+        // The layout's points measured from the picture's middle, as on the
+        // 4:3 picture.
+        const engine::Point middle(drawn.getMidX(), drawn.getMidY());
+        auto expected = [&](engine::Point layout) {
+            return middle + (layout - engine::Point(513.5f, 384)) * scale;
+        };
+        const engine::Point firemen = centre(scene->getFiremen());
+        EXPECT_NEAR(firemen.x, expected(scene->getFiremenStart() - engine::Point(340, 0)).x, 0.01f);
+        engine::Sprite* person = waitForFall(scene);
+        ASSERT_NE(person, nullptr);
+        bool atAWindow = false;
+        for (engine::Point window : dropPositions)
+            atAWindow |= std::abs(centre(person).x - expected(window).x) < 0.01f;
+        EXPECT_TRUE(atAWindow) << centre(person).x;
+        // And the net under the person catches.
+        putNetAt(scene, centre(person).x);
+        for (int i = 0; i < 90 && scene->getCaughtCount() == 0; ++i)
+            frame();
+        EXPECT_EQ(scene->getCaughtCount(), 1);
+    }
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 // restarts or stops it; the two respawns that make five fires in all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ActionSceneTest.h"
+#include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/DropScene.h"
 #include "scenes/FireScene.h"
 #include "sprites/RollCar.h"
 
@@ -144,6 +147,20 @@ TEST_F(FireSceneTest, TheVehicleArrivesAtTheBurningHouseAndTheViewZoomsIn) {
     EXPECT_FLOAT_EQ(room->getScale(), 1.0f);
 }
 
+TEST_F(FireSceneTest, AWiderHousePictureHoldsTheArrivalInItsMiddle) {
+    engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+    FireScene* scene = start<FireScene>(2400, 1080);
+    engine::Sprite* view = scene->getOutsideView();
+    // It covers the 20:9 screen at its own size; the vehicle and the fires
+    // keep their places on the 4:3 art, now in the middle of the picture.
+    EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
+    EXPECT_EQ(scene->getArrivingVehicle()->getPosition(), engine::Point(1200 + 340, 257));
+    const auto& fires = scene->getFires();
+    ASSERT_EQ(fires.size(), 5u);
+    EXPECT_EQ(fires[0]->getPosition(), engine::Point(100 + 340, 314));
+    EXPECT_EQ(fires[4]->getPosition(), engine::Point(719 + 340, 370));
+}
+
 TEST_F(FireSceneTest, TheRoomAndItsSpraysDecodeNothingAfterTheSceneIsBuilt) {
     FireScene* scene = start<FireScene>();
     const size_t built = engine::TextureCache::getInstance().getLoadCount();
@@ -164,32 +181,102 @@ TEST_F(FireSceneTest, TheToolsHugTheLowerCornersOfAWideScreen) {
     EXPECT_EQ(scene->getExtinguisher()->getPosition(), scene->getExtinguisherHome());
 }
 
-TEST_F(FireSceneTest, FirePositionsStayInTheirBounds) {
-    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
+TEST_F(FireSceneTest, FirePositionsStayInTheirBoundsOnTheDesignScreen) {
+    FireScene* scene = startInRoom();
+    int atLeft = 0, atRight = 0, atBottom = 0, atTop = 0;
+    for (int i = 0; i < 5000; ++i) {
+        engine::Point p = scene->createFirePosition();
+        ASSERT_GE(p.x, 100);
+        ASSERT_LE(p.x, 850);
+        ASSERT_GE(p.y, 140);
+        ASSERT_LE(p.y, 600);
+        ASSERT_EQ(p.x, static_cast<int>(p.x));
+        atLeft += p.x == 100;
+        atRight += p.x == 850;
+        atBottom += p.y == 140;
+        atTop += p.y == 600;
+    }
+    // Draws beyond the bounds are clamped onto them, not redrawn.
+    EXPECT_GT(atLeft, 0);
+    EXPECT_GT(atRight, 0);
+    EXPECT_GT(atBottom, 0);
+    EXPECT_GT(atTop, 0);
+}
+
+// The screens the game is played on: the design area, a tablet, 16:9, 20:9.
+constexpr engine::Size kScreens[] = {{1027, 768}, {1280, 800}, {1920, 1080}, {2400, 1080}};
+
+TEST_F(FireSceneTest, TheSameDrawsSpreadFiresAcrossTheWallOfEveryScreen) {
+    // Before the room comes no fire burns in it, so no draw is taken again:
+    // the same draws land at the same share of the screen's width as on the
+    // design screen, wholly on the screen, and a third of them in each third.
+    std::vector<float> designShares;
+    for (engine::Size screen : kScreens) {
         SCOPED_TRACE(screen.width);
-        FireScene* scene = startInRoom(screen.width, screen.height);
-        int atLeft = 0, atRight = 0, atBottom = 0, atTop = 0;
-        for (int i = 0; i < 5000; ++i) {
-            engine::Point p = scene->createFirePosition();
-            ASSERT_GE(p.x, 100);
-            ASSERT_LE(p.x, 850);
-            ASSERT_GE(p.y, 140);
-            ASSERT_LE(p.y, 600);
-            ASSERT_EQ(p.x, static_cast<int>(p.x));
-            atLeft += p.x == 100;
-            atRight += p.x == 850;
-            atBottom += p.y == 140;
-            atTop += p.y == 600;
+        FireScene* scene = start<FireScene>(screen.width, screen.height);
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        Utils::srand48(11);
+        int thirds[3] = {0, 0, 0};
+        for (int i = 0; i < 3000; ++i) {
+            engine::Point foot =
+                scene->getContentLayer()->convertToWorldSpace(scene->createFirePosition());
+            ASSERT_GE(foot.x - 46.5f, -0.01f);
+            ASSERT_LE(foot.x + 46.5f, visible.width + 0.01f);
+            ASSERT_GE(foot.y, -0.01f);
+            ASSERT_LE(foot.y + 79.0f, visible.height + 0.01f);
+            const float share = foot.x / visible.width;
+            if (screen.width == 1027)
+                designShares.push_back(share);
+            else
+                ASSERT_NEAR(share, designShares[i], 0.001f) << i;
+            ++thirds[std::min(2, static_cast<int>(share * 3))];
         }
-        // Draws beyond the bounds are clamped onto them, not redrawn.
-        EXPECT_GT(atRight, 0);
-        EXPECT_GT(atBottom, 0);
-        EXPECT_GT(atTop, 0);
-        if (blankArea_width == 0) {
-            EXPECT_GT(atLeft, 0);
-        }
+        for (int third : thirds)
+            EXPECT_GT(third, 600);
         delete engine::Application::getInstance();
         engine::Director::destroyInstance();
+    }
+}
+
+TEST_F(FireSceneTest, NoFireCoversAnotherOnAnyScreen) {
+    for (engine::Size screen : kScreens) {
+        for (uint64_t seed = 1; seed <= 30; ++seed) {
+            SCOPED_TRACE(::testing::Message() << screen.width << " seed " << seed);
+            engine::Random::getInstance().setRunSeed(seed);
+            FireScene* scene = startInRoom(screen.width, screen.height);
+            // Two more, as two put out would bring.
+            for (int i = 0; i < 2; ++i)
+                scene->playFireInRoom(i, scene->createFirePosition(), scene->getContentLayer());
+            wait(0.6f);
+            const auto& fires = scene->getFires();
+            ASSERT_EQ(fires.size(), 5u);
+            for (size_t a = 0; a < fires.size(); ++a)
+                for (size_t b = a + 1; b < fires.size(); ++b)
+                    EXPECT_FALSE(Utils::drawnWorldRect(fires[a].get())
+                                     .intersectsRect(Utils::drawnWorldRect(fires[b].get())))
+                        << a << " and " << b;
+            delete engine::Application::getInstance();
+            engine::Director::destroyInstance();
+        }
+    }
+    engine::Random::getInstance().clearRunSeed();
+}
+
+TEST_F(FireSceneTest, EachHintPictureShowsBesideItsToolOnAWideScreen) {
+    FireScene* scene = startInRoom(2400, 1080);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    for (int tool : {FireScene::kHose, FireScene::kExtinguisher}) {
+        SCOPED_TRACE(tool);
+        down(grip(scene, tool));
+        engine::Node* tip = find(scene->getContentLayer(), "tooltip");
+        ASSERT_NE(tip, nullptr);
+        // As far from its edge of the screen as on the design screen.
+        const float x = centre(tip).x;
+        EXPECT_NEAR(tool == FireScene::kHose ? x : visible.width - x,
+                    tool == FireScene::kHose ? 100.0f : 127.0f, 0.01f);
+        EXPECT_NEAR(centre(tip).y, 250.0f, 0.01f);
+        up(grip(scene, tool));
+        tip->removeFromParent();
     }
 }
 
@@ -223,6 +310,31 @@ TEST_F(FireSceneTest, EachToolSpraysWhileTheFingerIsDownAndGoesHomeWhenItLifts) 
     up(engine::Point(513, 400));
 }
 
+TEST_F(FireSceneTest, GoingToTheBackgroundTakesTheToolFromTheFinger) {
+    // As a phone does: the finger held across the background is cancelled,
+    // so the time away is no spraying, and its late lift finds nothing.
+    FireScene* scene = startInRoom();
+    engine::Point at = grip(scene, FireScene::kHose);
+    engine::Point home = scene->getHose()->getPosition();
+    down(at);
+    move(at + engine::Point(40, 30));
+    ASSERT_TRUE(scene->isSpraying());
+    ASSERT_TRUE(loopRegistered(kHoseLoop));
+
+    app().applicationDidEnterBackground();
+    EXPECT_FALSE(scene->isSpraying());
+    EXPECT_FALSE(loopRegistered(kHoseLoop));
+    EXPECT_EQ(scene->getHose()->getPosition(), home);
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+    wait(1.0f);
+    app().applicationWillEnterForeground();
+    wait(0.5f);
+    move(at + engine::Point(80, 30));
+    up(at + engine::Point(80, 30));
+    EXPECT_FALSE(scene->isSpraying());
+    EXPECT_EQ(scene->getHose()->getPosition(), home);
+}
+
 TEST_F(FireSceneTest, TheHoseStaysBelowThreeHundredTheExtinguisherGoesAnywhere) {
     FireScene* scene = startInRoom();
     down(grip(scene, FireScene::kHose));
@@ -238,6 +350,31 @@ TEST_F(FireSceneTest, TheHoseStaysBelowThreeHundredTheExtinguisherGoesAnywhere) 
     move(at + engine::Point(-800, 600));
     EXPECT_EQ(scene->getExtinguisher()->getPosition(), engine::Point(130, 720));
     up(at);
+}
+
+TEST_F(FireSceneTest, WithoutItsPictureTheSprayAreaStillReachesAFireAboveTheHosesReach) {
+    // The hose cannot be lifted past 300; a high fire is reached only by the
+    // spray area's own height, which a missing picture must not take away.
+    PictureSizeLoader::missing().insert("putdownrect.png");
+    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
+        SCOPED_TRACE(screen.width);
+        FireScene* scene = startInRoom(screen.width, screen.height);
+        engine::Sprite* fire = scene->getFires().front().get();
+        fire->setTag(FireScene::kHose);
+        down(grip(scene, FireScene::kHose));
+        move(grip(scene, FireScene::kHose) + engine::Point(200, 600));
+        engine::Node* area = scene->getHose()->getChildByTag(FireScene::kSprayAreaTag);
+        const engine::Rect reach = Utils::drawnWorldRect(area);
+        ASSERT_GT(reach.size.height, 0.0f);
+        // The fire's foot a little below the area's top, above its centre.
+        fire->setPosition(scene->getContentLayer()->convertToNodeSpace(
+            engine::Point(reach.getMidX(), reach.getMaxY() - reach.size.height / 4)));
+        move(grip(scene, FireScene::kHose) + engine::Point(200, 601));
+        EXPECT_EQ(scene->getTargetFire(), fire);
+        up(engine::Point());
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+    }
 }
 
 TEST_F(FireSceneTest, EachHintPictureComesOnlyOnTheFirstPickUp) {
@@ -367,7 +504,7 @@ TEST_F(FireSceneTest, ExactlyFiveFiresGoOutBeforeTheNextButton) {
     EXPECT_TRUE(sliding());
     EXPECT_FALSE(loopRegistered(kFireLoop)) << "the crackle stops as the slide begins";
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DropScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("FireScene"));
 }
 
 }  // namespace

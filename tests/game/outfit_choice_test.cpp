@@ -8,7 +8,6 @@
 #include "ChoiceSceneTest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "scenes/CarChooseScene.h"
 #include "scenes/PersonChooseScene.h"
 
 namespace game::testing {
@@ -70,26 +69,33 @@ TEST_F(OutfitChoiceTest, TheNextButtonWaitsForTheFirstOutfitAndCutsStraightToThe
     EXPECT_EQ(writes, std::vector<std::string>{"clothes=1"});
     tap(centre(next));
     frame();
-    EXPECT_NE(dynamic_cast<CarChooseScene*>(running()), nullptr) << "a transition came between";
+    EXPECT_EQ(runningName(), nextSceneName("PersonChooseScene")) << "a transition came between";
     EXPECT_EQ(effectsStarted("Sounds/next.mp3"), 1);
     EXPECT_EQ(gameData.clothes, 1);
 }
 
 TEST_F(OutfitChoiceTest, EachChoiceDressesTheModelAfreshAtBothScreenSizes) {
-    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
-        SCOPED_TRACE(screen.width);
-        PersonChooseScene* scene = startOutfits(screen.width, screen.height);
+    // The wide screen moves the model right by half its blank area, 84.58.
+    struct Case {
+        engine::Size screen;
+        float modelX, wornX;
+    };
+    for (const Case& c : {Case{{1027, 768}, 189, 188}, Case{{1920, 1080}, 273.583f, 272.583f}}) {
+        SCOPED_TRACE(c.screen.width);
+        PersonChooseScene* scene = startOutfits(c.screen.width, c.screen.height);
         writes.clear();
         engine::Node* model = find("model");
         ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->getPosition(), Point(blankArea_width / 2 + 189, 378));
+        EXPECT_NEAR(model->getPosition().x, c.modelX, 1e-3f);
+        EXPECT_EQ(model->getPosition().y, 378);
 
         choose(3);
         choose(7);
         std::vector<engine::Node*> now = worn(scene);
         ASSERT_EQ(now.size(), 1u);
         EXPECT_NE(pictureOf(now[0]).find("person_choose/clothes_7.png"), std::string::npos);
-        EXPECT_EQ(now[0]->getPosition(), Point(blankArea_width / 2 + 188, 376));
+        EXPECT_NEAR(now[0]->getPosition().x, c.wornX, 1e-3f);
+        EXPECT_EQ(now[0]->getPosition().y, 376);
         EXPECT_EQ(gameData.clothes, 7);
 
         // The same outfit again: a fresh sprite and the sound once more.

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "engine/render/sdl/SdlImageCodec.h"
 #include "engine/ui/Button.h"
 #include "jni/ZuFileUtility.h"
+#include "jni/utils/PhotoFile.h"
 #include "jni/utils/ZuSystemFunction.h"
 #include "scenes/VictoryScene.h"
 #include "utils/Utils.h"
@@ -120,6 +125,15 @@ class PhotoTest : public SceneTest {
         fs::create_directories((fs::path(package.path()) / name).parent_path());
         ASSERT_TRUE(image->saveToFile(package / name));
     }
+    // Ends the game entered, and its album, for a case of a table to enter anew.
+    void leave() {
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        closeBackend();
+        std::error_code ec;
+        fs::remove_all(album(), ec);
+    }
     void closeBackend() {
         if (!backend)
             return;
@@ -214,11 +228,7 @@ TEST_F(PhotoTest, ThePhotoIsAWholeJpegOfThePictureWithoutButtonsOrFireworks) {
         EXPECT_EQ(filesIn(album()).size(), 2u);
         closeDialog();
 
-        delete engine::Application::getInstance();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        closeBackend();
-        fs::remove_all(album());
+        leave();
     }
 }
 
@@ -233,6 +243,128 @@ TEST_F(PhotoTest, AnEarlierPhotoOfTheSameNameIsKept) {
     std::string text((std::istreambuf_iterator<char>(earlier)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "the earlier photo");
     EXPECT_EQ(calls("refreshDCIM(" + (album() / (name + "-2.jpg")).string() + ")"), 1);
+}
+
+TEST_F(PhotoTest, AFileOrFolderBearingAnOldTemporaryNameIsNeverOverwrittenOrDeleted) {
+    // What a fixed temporary name would be: hidden, beside the photo.
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        enter();
+        fs::create_directories(album());
+        std::string name = std::to_string(Utils::getCurrentTime());
+        fs::path users = album() / ("." + name + ".partial.jpg");
+        if (folder)
+            fs::create_directory(users);
+        else
+            std::ofstream(users) << "the user's";
+        scene->screenshot();
+        EXPECT_EQ(photoDialogs(), std::vector<std::string>{kSaved});
+        EXPECT_EQ(filesIn(album()), (std::vector<std::string>{name + ".jpg", users.filename()}));
+        if (folder) {
+            EXPECT_TRUE(fs::is_directory(users));
+        } else {
+            std::ifstream kept(users);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's");
+        }
+        leave();
+    }
+}
+
+TEST_F(PhotoTest, ConcurrentSavesOfOneNameEachKeepTheirOwnWholePhoto) {
+    // Runs of the game at once, each saving a photo of the same time: as
+    // processes, each its own engine, started together by one closed pipe.
+    enter();
+    fs::create_directories(album());
+    const fs::path target = album() / "1000.jpg";
+    constexpr int kRuns = 6;
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(gate[1]);
+            char byte;
+            ssize_t got = ::read(gate[0], &byte, 1);
+            (void)got;
+            engine::RefPtr<engine::Image> image = engine::Image::create(1027, 768);
+            image->fill(Color4B{static_cast<uint8_t>(40 * i), 100, 200, 255});
+            std::string error;
+            ::_exit(photofile::write(*image, target.string(), error).empty() ? 1 : 0);
+        }
+        runs.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    int saved = 0;
+    for (pid_t run : runs) {
+        int status = 0;
+        ::waitpid(run, &status, 0);
+        saved += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(saved, kRuns);
+    std::vector<std::string> names = filesIn(album());
+    EXPECT_EQ(names.size(), static_cast<size_t>(kRuns)) << "one photo a run, no temporary";
+    std::set<int> reds;
+    for (const std::string& name : names) {
+        engine::RefPtr<engine::Image> photo = engine::Image::create();
+        ASSERT_TRUE(engine::Image::getCodec()->decode((album() / name).string(), *photo)) << name;
+        reds.insert(photo->getPixel(500, 400).r / 20);
+    }
+    EXPECT_EQ(reds.size(), static_cast<size_t>(kRuns)) << "every run's own photo";
+}
+
+TEST(PhotoFile, APhotoTakesTheFirstFreeNameAndReplacesNothing) {
+    TempDir folder;
+    const fs::path target = fs::path(folder.path()) / "7.jpg";
+    std::ofstream(target) << "first";
+    fs::create_directory(fs::path(folder.path()) / "7-2.jpg");
+    std::string error;
+    for (const char* expected : {"7-3.jpg", "7-4.jpg"}) {
+        std::string temporary = photofile::createTemporary(target.string(), error);
+        ASSERT_FALSE(temporary.empty()) << error;
+        EXPECT_TRUE(photofile::isTemporaryName(fs::path(temporary).filename().string()));
+        EXPECT_EQ(fs::path(temporary).extension(), ".jpg") << "the format goes by it";
+        EXPECT_EQ(photofile::publish(temporary, target.string(), error),
+                  (fs::path(folder.path()) / expected).string())
+            << error;
+        EXPECT_FALSE(fs::exists(temporary));
+    }
+    std::ifstream first(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "first");
+    EXPECT_TRUE(fs::is_directory(fs::path(folder.path()) / "7-2.jpg"));
+}
+
+TEST_F(PhotoTest, StartUpRemovesTheTemporariesAKilledRunLeftAndNothingElse) {
+    fs::create_directories(album());
+    const fs::path writable = engine::FileUtils::getInstance()->getWritablePath();
+    struct Entry {
+        fs::path path;
+        bool old;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {album() / ".brasslo-photo-Ab3dE9.jpg", true, true},
+        {album() / ".brasslo-photo-Ab3dE9.jpg.tmp-x1Y2z3", true, true},
+        {album() / ".brasslo-photo-Fr35h1.jpg", false, false},  // another run's, being written
+        {album() / "1000.jpg", true, false},
+        {album() / ".1000.partial.jpg", true, false},
+        {writable / "UserDefault.xml.tmp-Qw12Er", true, true},
+        {writable / "1000.jpg", true, false},
+        {writable / "notes.tmp-1", true, false},
+    };
+    for (const Entry& entry : entries) {
+        std::ofstream(entry.path) << "x";
+        if (entry.old)
+            fs::last_write_time(entry.path,
+                                fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    // A link of our name is not ours to remove, nor what it points to.
+    fs::create_symlink(album() / "1000.jpg", album() / ".brasslo-photo-L1nk00.jpg");
+    enter();
+    for (const Entry& entry : entries)
+        EXPECT_EQ(fs::exists(entry.path), !entry.removed) << entry.path;
+    EXPECT_TRUE(fs::is_symlink(album() / ".brasslo-photo-L1nk00.jpg"));
 }
 
 TEST_F(PhotoTest, EveryFailureSaysSoStillRefreshesAndLeavesNoPhoto) {
@@ -279,13 +411,26 @@ TEST_F(PhotoTest, EveryFailureSaysSoStillRefreshesAndLeavesNoPhoto) {
         }
         closeDialog();
 
-        delete engine::Application::getInstance();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        closeBackend();
+        leave();
         std::error_code ec;
-        fs::remove_all(album(), ec);
         fs::remove(fs::path(picturesDir) / "file", ec);
+    }
+}
+
+TEST_F(PhotoTest, AWindowWhosePhotoWouldBeLargerThanAPictureSaysItIsNotSaved) {
+    // Their visible areas: 1027 x 342333 and 1536000 x 768 design units.
+    for (auto [width, height] : {std::pair{3, 1000}, std::pair{2000, 1}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        enter(width, height);
+        std::string name = expectedName();
+        scene->screenshot();
+        EXPECT_EQ(photoDialogs(), std::vector<std::string>{kNotSaved});
+        EXPECT_EQ(calls("refreshDCIM(" + (album() / name).string() + ")"), 1);
+        if (fs::is_directory(album())) {
+            EXPECT_TRUE(filesIn(album()).empty());
+        }
+
+        leave();
     }
 }
 
@@ -314,6 +459,7 @@ TEST_F(PhotoTest, WithoutAStoragePathNothingIsWrittenAnywhere) {
     enter();
     engine::Application::setTargetPlatformOverride(engine::Platform::Android);
     ASSERT_EQ(ZuFileUtility::getStoragePath(), "") << "an unregistered host has no storage";
+    EXPECT_EQ(ZuFileUtility::folderMode(), 0777u) << "the shared storage decides who may write";
     EXPECT_FALSE(ZuFileUtility::createDirectory(""));
     bool rootAlbumBefore = fs::exists("/Brasslo");
     std::string name = expectedName();

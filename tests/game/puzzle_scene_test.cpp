@@ -9,7 +9,6 @@
 #include "ChoiceSceneTest.h"
 #include "engine/director/Transition.h"
 #include "engine/ui/Button.h"
-#include "scenes/DriveScene.h"
 #include "scenes/PuzzleScene.h"
 #include "sprites/SpliceSprite.h"
 #include "ui/ListViewET.h"
@@ -67,11 +66,21 @@ class PuzzleSceneTest : public ChoiceSceneTest {
 };
 
 TEST_F(PuzzleSceneTest, TheFirstPieceSnapsInsideItsZoneAndGoesBackFromOnePointOutside) {
-    for (engine::Size screen : {engine::Size(1027, 768), engine::Size(1920, 1080)}) {
-        SCOPED_TRACE(screen.width);
-        PuzzleScene* scene = startPuzzle(0, screen.width, screen.height);
+    // The first piece's place, worked out by hand: the table's (696.5,
+    // 281.5) held against the right edge, which lies 338.33 units further
+    // right on the wide screen, less half its blank area of 169.17.
+    struct Case {
+        engine::Size screen;
+        Point home;
+    };
+    for (const Case& c :
+         {Case{{1027, 768}, {696.5f, 281.5f}}, Case{{1920, 1080}, {950.25f, 281.5f}}}) {
+        SCOPED_TRACE(c.screen.width);
+        PuzzleScene* scene = startPuzzle(0, c.screen.width, c.screen.height);
         SpliceSprite* first = piece(1);
-        Point home = target(0, 1);
+        const Point home = first->getTargetPosition();
+        EXPECT_NEAR(home.x, c.home.x, 0.01f);
+        EXPECT_NEAR(home.y, c.home.y, 0.01f);
         // 91 x 107 around the target.
         Point corner = home + Point(45.5f, 53.5f);
 
@@ -129,6 +138,33 @@ TEST_F(PuzzleSceneTest, PiecesGoInAnyOrderAndNextComesWithTheFifth) {
     EXPECT_EQ(effectsStarted("Sounds/10.puzzle.mp3"), 5);
 }
 
+TEST_F(PuzzleSceneTest, APieceGlidingBackReachesItsSlotWhenAnotherIsPlacedDuringTheGlide) {
+    PuzzleScene* scene = startPuzzle(0);
+    SpliceSprite* first = piece(1);
+    SpliceSprite* second = piece(2);
+    // Picked up with a flat step, let go far from its zone: it glides back.
+    Point from = centre(first);
+    down(from);
+    move(from + Point(20, 0));
+    move(Point(600, 700));
+    up(Point(600, 700));
+    frame();
+    ASSERT_NE(first->getPosition(), first->getOriPosition()) << "no glide under way";
+
+    // Within the glide's tenth of a second the list closes up under it.
+    from = centre(second);
+    down(from);
+    move(from + Point(20, 0));
+    move(target(0, 2));
+    up(target(0, 2));
+    ASSERT_TRUE(second->isSpliced());
+    EXPECT_EQ(listed(scene), (std::vector<int>{1, 3, 4, 5}));
+
+    wait(0.2f);
+    EXPECT_EQ(first->getPosition(), first->getOriPosition());
+    EXPECT_FALSE(first->isSpliced());
+}
+
 TEST_F(PuzzleSceneTest, VehicleFourRestsItsWideFifthPieceSmallerInAFullSlot) {
     PuzzleScene* scene = startPuzzle(4);
     SpliceSprite* wide = piece(5);
@@ -182,7 +218,7 @@ TEST_F(PuzzleSceneTest, NextSlidesTheDrivingGameIn) {
     frame();
     EXPECT_NE(dynamic_cast<engine::TransitionSlideInR*>(running()), nullptr);
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<DriveScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("PuzzleScene"));
 }
 
 TEST_F(PuzzleSceneTest, AVehicleOutsideTheTablesBuildsTheFirstVehicle) {
@@ -192,7 +228,7 @@ TEST_F(PuzzleSceneTest, AVehicleOutsideTheTablesBuildsTheFirstVehicle) {
         startPuzzle(vehicle);
         EXPECT_EQ(log.count("PuzzleScene: no vehicle"), 1);
         EXPECT_NE(pictureOf(piece(1)).find("puzzle/1/car_1_puzzle_1.png"), std::string::npos);
-        EXPECT_EQ(piece(1)->getTargetPosition(), target(0, 1));
+        EXPECT_EQ(piece(1)->getTargetPosition(), Point(696.5f, 281.5f)) << "the first vehicle's";
         quitGame();
     }
 }

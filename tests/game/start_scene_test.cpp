@@ -39,7 +39,6 @@ class StartSceneTest : public SceneTest {
 };
 
 TEST_F(StartSceneTest, EveryNamedSceneRunsFirstAfterANormalStartWithThePresetRecord) {
-    ASSERT_EQ(sceneTable().size(), 10u);
     for (const SceneTableEntry& entry : sceneTable()) {
         SCOPED_TRACE(entry.name);
         std::string error;

@@ -198,8 +198,7 @@ TEST_F(UtilsTest, CurrentTimeWrapsToThirtyTwoBits) {
         {"just below the 32-bit wrap", kWrap - 500, -500, 500},
         {"from the signed maximum to the minimum", (int64_t{1} << 31) - 400, INT32_MAX - 399,
          INT32_MIN + 600},
-        {"an ordinary day", 1'700'000'000'000, static_cast<int32_t>(1'700'000'000'000 % kWrap),
-         static_cast<int32_t>(1'700'000'001'000 % kWrap)},
+        {"an ordinary day", 1'700'000'000'000, -807'049'216, -807'048'216},
         {"far beyond several wraps", 5 * kWrap + 123, 123, 1123},
     };
     for (const Case& c : cases) {
@@ -210,10 +209,38 @@ TEST_F(UtilsTest, CurrentTimeWrapsToThirtyTwoBits) {
         int32_t second = Utils::getCurrentTime();
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
-        EXPECT_EQ(
-            static_cast<int32_t>(static_cast<uint32_t>(second) - static_cast<uint32_t>(first)),
-            1000);
+        EXPECT_EQ(Utils::millisBetween(first, second), 1000);
+        EXPECT_EQ(Utils::millisBetween(second, first), -1000) << "read the other way round";
     }
+}
+
+TEST_F(UtilsTest, TheMillisecondsBetweenTwoReadingsCrossTheWrap) {
+    struct Case {
+        int from, to, millis;
+    };
+    const Case cases[] = {
+        {100, 350, 250},
+        {350, 100, -250},
+        {-500, 500, 1000},                       // across zero
+        {INT32_MAX - 99, INT32_MIN + 100, 200},  // across the signed wrap
+        {INT32_MIN + 100, INT32_MAX - 99, -200},
+        {0, 2'000'000'000, 2'000'000'000},  // 23 days
+        {7, 7, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utils::millisBetween(c.from, c.to), c.millis) << c.from << " to " << c.to;
+}
+
+TEST_F(UtilsTest, CentreAndDesignUnits) {
+    engine::Node* node = engine::Node::create();
+    node->setContentSize(engine::Size(300, 51));
+    node->setScale(3.0f);  // its own box: the scale does not count
+    EXPECT_EQ(centreOf(node), engine::Point(150, 25.5f));
+    resourceType = 0;
+    EXPECT_EQ(scaled(engine::Point(12, -7)), engine::Point(12, -7));
+    resourceType = 1;
+    EXPECT_EQ(scaled(engine::Point(12, -7)), engine::Point(24, -14));
+    resourceType = 0;
 }
 
 TEST_F(UtilsTest, WorldRectMovesTheOriginOnly) {
@@ -228,6 +255,8 @@ TEST_F(UtilsTest, WorldRectMovesTheOriginOnly) {
     engine::Rect world = Utils::convertToWorldRect(child);
     // Box in the parent: (25, 30) 10 x 20; the parent doubles and moves it.
     EXPECT_EQ(world, engine::Rect(150, 260, 10, 20));
+    // As drawn, the parent's scale reaches the size too.
+    EXPECT_EQ(Utils::drawnWorldRect(child), engine::Rect(150, 260, 20, 40));
 
     engine::Node* loose = engine::Node::create();
     loose->setContentSize(engine::Size(4, 6));

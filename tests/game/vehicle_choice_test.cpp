@@ -10,7 +10,6 @@
 #include "engine/director/Transition.h"
 #include "engine/ui/Button.h"
 #include "scenes/CarChooseScene.h"
-#include "scenes/PuzzleScene.h"
 #include "ui/PageViewET.h"
 
 namespace game::testing {
@@ -193,7 +192,7 @@ TEST_F(VehicleChoiceTest, NextSlidesThePuzzleIn) {
     frame();
     EXPECT_NE(dynamic_cast<engine::TransitionSlideInR*>(running()), nullptr);
     wait(0.25f);
-    EXPECT_NE(dynamic_cast<PuzzleScene*>(running()), nullptr);
+    EXPECT_EQ(runningName(), nextSceneName("CarChooseScene"));
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(VictorySceneTest, TheSouvenirShowsTheChosenVehicleChildAndOutfit) {
     EXPECT_EQ(pictureOf(scene->getBgLayer()->getChildren()[0]), "UI/finish_page/share_bg_ipad.jpg");
 
     engine::ui::Button* camera = scene->getCameraButton();
-    EXPECT_EQ(camera->getPosition(), ccpUI(250, 706, PaddingLeft, PaddingTop));
+    // 62 below the top of the 768-high visible area, 250 from its left edge.
+    EXPECT_EQ(camera->getPosition(), Point(250, 706));
     EXPECT_EQ(camera->getParent(), scene->getUILayer());
     EXPECT_EQ(camera->getLocalZOrder(), 90);
     EXPECT_FALSE(scene->getNextButton()->isVisible() || scene->getNextButton()->isTouchEnabled());

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "jni/AndroidAdManager.h"
 #include "jni/AndroidLog.h"
+#include "jni/JniStrings.h"
 #include "jni/LoadedJavaVM.h"
 #include "jni/ZuAds.h"
 #include "jni/Zu_JNI_Helper.h"
@@ -133,9 +134,9 @@ std::vector<std::string> takeHostCalls() {
     jsize count = array ? env()->GetArrayLength(array) : 0;
     for (jsize i = 0; i < count; ++i) {
         auto text = static_cast<jstring>(env()->GetObjectArrayElement(array, i));
-        const char* chars = env()->GetStringUTFChars(text, nullptr);
-        calls.emplace_back(chars);
-        env()->ReleaseStringUTFChars(text, chars);
+        // Real UTF-8, as the bridge speaks it: a character past U+FFFF
+        // reads back as the game wrote it.
+        calls.push_back(jnistrings::toUtf8(env(), text));
         env()->DeleteLocalRef(text);
     }
     env()->DeleteLocalRef(array);
@@ -174,6 +175,29 @@ void setStaticString(const char* classPath, const char* field, const char* value
     if (text)
         env()->DeleteLocalRef(text);
     env()->DeleteLocalRef(cls);
+}
+
+void setStaticString(const char* classPath, const char* field, const std::string& value) {
+    jclass cls = findClass(classPath);
+    jfieldID id = env()->GetStaticFieldID(cls, field, "Ljava/lang/String;");
+    jstring text = jnistrings::toJava(env(), value);
+    env()->SetStaticObjectField(cls, id, text);
+    failOnJavaException(env(), field);
+    env()->DeleteLocalRef(text);
+    env()->DeleteLocalRef(cls);
+}
+
+int liveJavaThreads() {
+    jclass threadClass = env()->FindClass("java/lang/Thread");
+    jmethodID all = env()->GetStaticMethodID(threadClass, "getAllStackTraces", "()Ljava/util/Map;");
+    jobject map = env()->CallStaticObjectMethod(threadClass, all);
+    failOnJavaException(env(), "Thread.getAllStackTraces");
+    jclass mapClass = env()->FindClass("java/util/Map");
+    jint size = env()->CallIntMethod(map, env()->GetMethodID(mapClass, "size", "()I"));
+    env()->DeleteLocalRef(mapClass);
+    env()->DeleteLocalRef(map);
+    env()->DeleteLocalRef(threadClass);
+    return size;
 }
 
 void setStaticBool(const char* classPath, const char* field, bool value) {

@@ -35,10 +35,14 @@ jobject newHost(const std::string& classPath);
 // Calls a no-argument void Java method of a host (used to run its natives).
 void callHost(jobject host, const char* method);
 void setStaticString(const char* classPath, const char* field, const char* value);
+// The same for any text, NUL and characters past U+FFFF included.
+void setStaticString(const char* classPath, const char* field, const std::string& value);
 void setStaticBool(const char* classPath, const char* field, bool value);
 void setStaticFloat(const char* classPath, const char* field, float value);
 // The Java name of the calling thread (attached threads included).
 std::string currentJavaThreadName(JNIEnv* threadEnv);
+// How many threads the VM knows now (attached native threads included).
+int liveJavaThreads();
 
 // Puts a loop-sound host class on the VM's class path; until then the VM
 // cannot find it. Full is the host as the bridge expects it; Lacking has

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "jni/ZuFileUtility.h"
@@ -111,17 +113,57 @@ TEST_F(FileUtilityTest, CreateFileCreatesOrEmpties) {
     EXPECT_FALSE(ZuFileUtility::createFile(path("no/such/dir.txt")));
 }
 
-TEST_F(FileUtilityTest, CreateDirectoryIgnoresTheCreationMaskAndAcceptsAnExistingOne) {
-    mode_t previous = ::umask(077);
+TEST_F(FileUtilityTest, CreateDirectoryGivesItsModeWhateverTheMaskAndAcceptsAnExistingOne) {
+    ASSERT_EQ(ZuFileUtility::folderMode(), 0755u) << "on the desktop";
+    for (mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        mode_t previous = ::umask(mask);
+        std::string folder = path("Brasslo-" + std::to_string(mask));
+        EXPECT_TRUE(ZuFileUtility::createDirectory(folder.c_str()));
+        EXPECT_EQ(::umask(previous), mask) << "the caller's mask is left alone";
+        struct stat status {};
+        ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0755u);
+    }
+    // An existing folder is taken as it is.
+    fs::create_directory(root / "Brasslo");
+    fs::permissions(root / "Brasslo", fs::perms::owner_all);
     EXPECT_TRUE(ZuFileUtility::createDirectory(path("Brasslo").c_str()));
-    EXPECT_EQ(::umask(previous), 077) << "the caller's mask is restored";
-    EXPECT_EQ(fs::status(root / "Brasslo").permissions() & fs::perms::all, fs::perms::all);
-    EXPECT_TRUE(ZuFileUtility::createDirectory(path("Brasslo").c_str()));
+    EXPECT_EQ(fs::status(root / "Brasslo").permissions(), fs::perms::owner_all);
 
     write("plain");
     EXPECT_FALSE(ZuFileUtility::createDirectory(path("plain").c_str()));
     EXPECT_FALSE(ZuFileUtility::createDirectory(path("no/parent").c_str()));
     EXPECT_FALSE(ZuFileUtility::createDirectory(nullptr));
+}
+
+TEST_F(FileUtilityTest, CreateDirectoryNeverWidensTheMaskOfFilesOtherThreadsMake) {
+    // A mask cleared for the whole process, however briefly, would give a
+    // file another thread makes meanwhile every right.
+    mode_t previous = ::umask(022);
+    std::atomic<bool> done{false};
+    std::atomic<int> widened{0};
+    std::thread maker([&] {
+        std::string file = path("other.txt");
+        while (!done) {
+            int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            struct stat status {};
+            if (fd >= 0 && ::fstat(fd, &status) == 0 && (status.st_mode & 022) != 0)
+                ++widened;
+            if (fd >= 0)
+                ::close(fd);
+            ::unlink(file.c_str());
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        std::string folder = path("many/" + std::to_string(i));
+        fs::create_directories(root / "many");
+        ZuFileUtility::createDirectory(folder.c_str());
+    }
+    done = true;
+    maker.join();
+    ::umask(previous);
+    EXPECT_EQ(widened, 0);
 }
 
 TEST_F(FileUtilityTest, RemoveDirEmptiesADirectoryAndKeepsIt) {

@@ -79,9 +79,10 @@ TEST_F(LoopSoundTest, WithTheHostClassEveryCallReachesItsStaticMethod) {
     EXPECT_TRUE(log.take().empty());
 }
 
-TEST_F(LoopSoundTest, AThreadTheVmDoesNotKnowIsAttachedAndStaysAttached) {
+TEST_F(LoopSoundTest, AThreadTheVmDoesNotKnowIsAttachedWhileItLives) {
     ASSERT_TRUE(installLoopHost());
     setLoadedJavaVM(vm());
+    const int threadsBefore = liveJavaThreads();
     jint before = JNI_OK;
     jint after = JNI_ERR;
     std::string threadName;
@@ -92,11 +93,11 @@ TEST_F(LoopSoundTest, AThreadTheVmDoesNotKnowIsAttachedAndStaysAttached) {
         after = vm()->GetEnv(&threadEnv, JNI_VERSION_1_4);
         if (after == JNI_OK)
             threadName = currentJavaThreadName(static_cast<JNIEnv*>(threadEnv));
-        vm()->DetachCurrentThread();
     });
     worker.join();
     EXPECT_EQ(before, JNI_EDETACHED);
     EXPECT_EQ(after, JNI_OK);
+    EXPECT_EQ(liveJavaThreads(), threadsBefore) << "the thread ended attached";
     EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"HostLoopSound.playLoopSound(Sounds/"
                                                         "ambulance.mp3, true, " +
                                                         threadName + ")"});

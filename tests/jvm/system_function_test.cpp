@@ -2,8 +2,11 @@
 // Android route, the host's registration and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "JvmFixture.h"
@@ -182,16 +185,20 @@ TEST_F(SystemFunctionTest, ShowNewsBlastWritesToTheEngineLogFirst) {
 
 TEST_F(SystemFunctionTest, AnswersComeBackFromTheHost) {
     struct Answers {
-        const char* sdCardPath;
+        std::optional<std::string> sdCardPath;  // null without
         bool network;
         bool tablet;
         float density;
         std::string expectedPath;
     };
+    using namespace std::string_literals;
     const Answers table[] = {
         {"/storage/emulated/0", true, false, 3.0f, "/storage/emulated/0"},
         {"/mnt/sdcard/Ünïcode", false, true, 0.75f, "/mnt/sdcard/Ünïcode"},
-        {nullptr, true, true, 1.0f, ""},
+        // Past U+FFFF, and a NUL: modified UTF-8 would give other bytes.
+        {"/mnt/sdcard/\U0001F692 Fotos", false, false, 1.5f, "/mnt/sdcard/\U0001F692 Fotos"},
+        {"/mnt/sd\0card"s, true, false, 2.0f, "/mnt/sd\0card"s},
+        {std::nullopt, true, true, 1.0f, ""},
     };
     startActivity();
     jobject object = registerHost(host);
@@ -199,7 +206,10 @@ TEST_F(SystemFunctionTest, AnswersComeBackFromTheHost) {
     ZuSystemFunction functions;
     for (const Answers& a : table) {
         SCOPED_TRACE(a.expectedPath);
-        setStaticString(host, "sdCardPath", a.sdCardPath);
+        if (a.sdCardPath)
+            setStaticString(host, "sdCardPath", *a.sdCardPath);
+        else
+            setStaticString(host, "sdCardPath", nullptr);
         setStaticBool(host, "networkAvailable", a.network);
         setStaticBool(host, "tabletAvailable", a.tablet);
         setStaticFloat(host, "density", a.density);
@@ -237,6 +247,45 @@ TEST_F(SystemFunctionTest, TheAlbumSaveUsesTheHostsStorageAndAsksItToIndexTheFil
     EXPECT_EQ(calls[1].rfind("refreshDCIM(" + album, 0), 0u) << calls[1];
     EXPECT_TRUE(std::filesystem::is_directory(album));
     EXPECT_TRUE(std::filesystem::is_empty(album));
+    GameManager::destroyInstance();
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    env()->DeleteLocalRef(object);
+}
+
+TEST_F(SystemFunctionTest, TheAlbumIsMadeInTheFolderJavaNamedAndTheHostToldItsPathExactly) {
+    startActivity();
+    jobject object = registerHost(host);
+    engine::testing::TempDir storage;
+    // A storage folder whose name has a character past U+FFFF, as the host made it.
+    const std::filesystem::path root = std::filesystem::path(storage.path()) / "\U0001F692 Fotos";
+    std::filesystem::create_directory(root);
+    // And one whose Java name holds a NUL, which names no folder: nothing
+    // may be made at the part before it.
+    std::filesystem::create_directory(std::filesystem::path(storage.path()) / "pic");
+    const std::string withNul = storage.path() + "/pic" + std::string(1, '\0') + "tures";
+    engine::setLogToStderr(false);
+    for (const std::string& path : {root.string(), withNul}) {
+        setStaticString(host, "sdCardPath", path);
+        takeHostCalls();
+        engine::RefPtr<engine::Image> photo = engine::Image::create(8, 8);
+        ZuSystemFunction().saveToAlumn(photo.get());
+        std::vector<std::string> calls = takeHostCalls();
+        ASSERT_EQ(calls.size(), 2u);
+        if (path == withNul) {
+            EXPECT_EQ(calls[1].rfind("refreshDCIM(/Brasslo/", 0), 0u) << calls[1];
+        } else {
+            EXPECT_EQ(calls[1].rfind("refreshDCIM(" + path + "/Brasslo/", 0), 0u) << calls[1];
+            EXPECT_TRUE(std::filesystem::is_directory(root / "Brasslo"));
+        }
+    }
+    engine::setLogToStderr(true);
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(storage.path()) / "pic"));
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(storage.path()))
+        made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"pic", "\U0001F692 Fotos"}));
     GameManager::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::getInstance().clear();
@@ -383,10 +432,11 @@ TEST_F(JniHelperTest, InitWithoutAnEnvironmentLogsItsFailure) {
     EXPECT_EQ(Zu_JNI_Helper::zuJavaVM, nullptr);
 }
 
-TEST_F(JniHelperTest, ANewThreadIsAttachedAsNativeThreadAndStaysAttached) {
+TEST_F(JniHelperTest, ANewThreadIsAttachedAsNativeThreadWhileItLives) {
     startActivity();
+    const int threadsBefore = liveJavaThreads();
     std::string name;
-    jint stillAttached = JNI_ERR;
+    jint attached = JNI_ERR;
     std::thread worker([&] {
         JNIEnv* threadEnv = Zu_JNI_Helper::getJNIEnv();
         if (!threadEnv)
@@ -394,14 +444,48 @@ TEST_F(JniHelperTest, ANewThreadIsAttachedAsNativeThreadAndStaysAttached) {
         name = currentJavaThreadName(threadEnv);
         EXPECT_EQ(Zu_JNI_Helper::getJNIEnv(), threadEnv);
         void* again = nullptr;
-        stillAttached = vm()->GetEnv(&again, JNI_VERSION_1_6);
-        // The bridge never detaches; the test does, or the VM would hold a
-        // thread that no longer exists.
-        vm()->DetachCurrentThread();
+        attached = vm()->GetEnv(&again, JNI_VERSION_1_6);
     });
     worker.join();
     EXPECT_EQ(name, "NativeThread");
-    EXPECT_EQ(stillAttached, JNI_OK);
+    EXPECT_EQ(attached, JNI_OK);
+    EXPECT_EQ(liveJavaThreads(), threadsBefore) << "the thread ended attached";
+}
+
+TEST_F(JniHelperTest, ShortLivedThreadsCallingTheHostLeaveNoJavaThreadBehind) {
+    startActivity();
+    jobject object = registerHost(host);
+    takeHostCalls();
+    const int threadsBefore = liveJavaThreads();
+    constexpr int kThreads = 300;
+    for (int batch = 0; batch < kThreads / 30; ++batch) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 30; ++i)
+            threads.emplace_back([] { ZuSystemFunction().checkNetworkAvailable(); });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    EXPECT_EQ(takeHostCalls().size(), static_cast<size_t>(kThreads));
+    EXPECT_EQ(liveJavaThreads(), threadsBefore);
+    env()->DeleteLocalRef(object);
+}
+
+TEST_F(JniHelperTest, AThreadSomeoneElseAttachedIsLeftAttached) {
+    startActivity();
+    jint afterCall = JNI_ERR;
+    std::thread worker([&] {
+        JNIEnv* own = nullptr;
+        JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("HostThread"), nullptr};
+        if (vm()->AttachCurrentThread(reinterpret_cast<void**>(&own), &args) != JNI_OK)
+            return;
+        EXPECT_EQ(Zu_JNI_Helper::getJNIEnv(), own);
+        EXPECT_EQ(currentJavaThreadName(own), "HostThread");
+        void* again = nullptr;
+        afterCall = vm()->GetEnv(&again, JNI_VERSION_1_6);
+        vm()->DetachCurrentThread();  // its attacher's to do
+    });
+    worker.join();
+    EXPECT_EQ(afterCall, JNI_OK);
 }
 
 TEST_F(JniHelperTest, GlobalReferencesReplaceLocalOnes) {

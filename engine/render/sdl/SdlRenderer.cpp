@@ -629,8 +629,10 @@ Texture* SdlRenderer::createRenderTarget(const Size& pixelSize) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)),
-                           SdlTextureLoader::wrap(texture), loader_);
+    void* handle = SdlTextureLoader::wrap(texture);
+    static_cast<SdlTextureHandle*>(handle)->source = SdlTextureHandle::Source::Target;
+    loader_->track(handle);
+    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {
@@ -647,8 +649,11 @@ void SdlRenderer::setRenderTarget(Texture* target) {
         log("SDL: cannot switch the render target: %s", SDL_GetError());
         return;
     }
-    if (target)
+    if (target) {
+        // Its owner is drawing it anew.
+        h->contentLost = false;
         target->retain();
+    }
     if (target_)
         target_->release();
     target_ = target;
@@ -675,8 +680,64 @@ Texture* SdlRenderer::createTexture(const Image& image) {
     const std::vector<uint8_t>& rgba = image.getData();
     for (size_t i = 3; i < rgba.size() && opaque; i += 4)
         opaque = rgba[i] == 255;
-    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)),
-                           SdlTextureLoader::wrap(texture, opaque), loader_);
+    void* handle = SdlTextureLoader::wrap(texture, opaque);
+    // Kept for a lost device: text and generated pictures have no file to
+    // load again, and they are small.
+    static_cast<SdlTextureHandle*>(handle)->pixels = std::move(converted);
+    loader_->track(handle);
+    return Texture::create("", Size(static_cast<float>(w), static_cast<float>(h)), handle, loader_);
+}
+
+bool SdlRenderer::isContentLost(Texture* target) const {
+    SdlTextureHandle* h = handleOf(target);
+    return h && h->contentLost;
+}
+
+void SdlRenderer::dropTextures() {
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+    if (renderer_)
+        SDL_SetRenderTarget(renderer_, nullptr);
+    loader_->dropTextures();
+}
+
+void SdlRenderer::setSdlRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    loader_->setRenderer(renderer);
+}
+
+int SdlRenderer::recoverFromReset(bool deviceLost) {
+    // Queued draws name textures that are gone or blank.
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+    if (!renderer_)
+        return 0;
+    int failed = 0;
+    if (deviceLost) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        failed = loader_->remakeTextures();
+    }
+    // Either way what was drawn into targets is undefined: blank it, so a
+    // target shown before its owner draws it again shows nothing, not noise.
+    loader_->forEachHandle([this](SdlTextureHandle& h) {
+        if (h.source != SdlTextureHandle::Source::Target || !h.texture)
+            return;
+        SDL_SetRenderTarget(renderer_, h.texture);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        h.contentLost = true;
+    });
+    SdlTextureHandle* current = handleOf(target_);
+    SDL_SetRenderTarget(renderer_, current ? current->texture : nullptr);
+    if (current)
+        current->contentLost = false;
+    drawColorKnown_ = false;
+    refreshTargetPixels();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return failed;
 }
 
 bool SdlRenderer::readPixels(const Rect& rect, Image& image) {

@@ -80,6 +80,20 @@ class SdlRenderer : public Renderer {
     Texture* createTexture(const Image& image) override;
     bool readPixels(const Rect& rect, Image& image) override;
 
+    bool isContentLost(Texture* target) const override;
+
+    // After SDL_RENDER_TARGETS_RESET (deviceLost false: what was drawn into
+    // render targets is gone) or SDL_RENDER_DEVICE_RESET (true: every
+    // texture is gone): pictures and text are made again from their files
+    // and pixels, render targets blank and marked lost until their owners
+    // draw them again. The number of textures that could not be made.
+    int recoverFromReset(bool deviceLost);
+    // A lost device, for hosts that replace the SDL renderer: frees every
+    // texture's SDL texture now, before that renderer goes; then
+    // setSdlRenderer(replacement) and recoverFromReset(true).
+    void dropTextures();
+    void setSdlRenderer(SDL_Renderer* renderer);
+
     const Stats& getStats() const { return stats_; }
     void resetStats() { stats_ = Stats(); }
 

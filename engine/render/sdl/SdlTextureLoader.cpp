@@ -173,7 +173,8 @@ DecodedPicture SdlTextureLoader::decodePicture(const std::string& fullPath, bool
     return picture;
 }
 
-void* SdlTextureLoader::makeTexture(DecodedPicture& picture, const std::string& fullPath) {
+void* SdlTextureLoader::makeTexture(DecodedPicture& picture, const std::string& path,
+                                    const std::string& fullPath) {
     if (!renderer_ || !picture.surface)
         return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
@@ -182,7 +183,11 @@ void* SdlTextureLoader::makeTexture(DecodedPicture& picture, const std::string& 
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return wrap(texture, picture.opaque);
+    auto* made = static_cast<SdlTextureHandle*>(wrap(texture, picture.opaque));
+    made->source = SdlTextureHandle::Source::Picture;
+    made->path = path;
+    track(made);
+    return made;
 }
 
 bool SdlTextureLoader::load(const std::string& path, Size& pixelSize, void*& handle) {
@@ -197,7 +202,7 @@ bool SdlTextureLoader::load(const std::string& path, Size& pixelSize, void*& han
         return false;
     }
     int w = picture.surface->w, h = picture.surface->h;
-    handle = makeTexture(picture, full);
+    handle = makeTexture(picture, path, full);
     if (!handle)
         return false;
     pixelSize = Size(static_cast<float>(w), static_cast<float>(h));
@@ -262,7 +267,7 @@ void* SdlTextureLoader::decode(const std::string& path, std::shared_ptr<void> ah
             log("%s", picture.error.c_str());
         return nullptr;
     }
-    return makeTexture(picture, full);
+    return makeTexture(picture, path, full);
 }
 
 bool SdlTextureLoader::isEveryPixelOpaque(SDL_Surface* surface) {
@@ -297,13 +302,75 @@ void* SdlTextureLoader::wrap(SDL_Texture* texture, bool opaque) {
     h->texture = texture;
     h->opaque = opaque;
     SDL_GetTextureBlendMode(texture, &h->blend);
+    SDL_QueryTexture(texture, nullptr, nullptr, &h->width, &h->height);
     return h;
+}
+
+void SdlTextureLoader::track(void* handle) {
+    if (handle)
+        live_.insert(static_cast<SdlTextureHandle*>(handle));
+}
+
+void SdlTextureLoader::dropTextures() {
+    for (SdlTextureHandle* h : live_) {
+        if (renderer_ && h->texture)
+            SDL_DestroyTexture(h->texture);
+        h->texture = nullptr;
+    }
+}
+
+bool SdlTextureLoader::remake(SdlTextureHandle& h) {
+    using Source = SdlTextureHandle::Source;
+    if (h.source == Source::Picture) {
+        // The same path a first load takes, so the picture comes back as it was.
+        Size size;
+        void* fresh = nullptr;
+        if (!load(h.path, size, fresh))
+            return false;
+        auto* made = static_cast<SdlTextureHandle*>(fresh);
+        live_.erase(made);
+        h = std::move(*made);
+        delete made;
+        return true;
+    }
+    const bool target = h.source == Source::Target;
+    h.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                  target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                  h.width, h.height);
+    if (!h.texture)
+        return false;
+    if (!target)
+        SDL_UpdateTexture(h.texture, nullptr, h.pixels.data(), h.width * 4);
+    // A new texture has SDL's defaults; the next draw sets what it needs.
+    h.mod = SDL_Color{255, 255, 255, 255};
+    h.blend = SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(h.texture, h.blend);
+    h.contentLost = target;
+    return true;
+}
+
+int SdlTextureLoader::remakeTextures() {
+    int failed = 0;
+    // A picture's load adds its handle to live_ for a moment: walk a copy.
+    const std::vector<SdlTextureHandle*> handles(live_.begin(), live_.end());
+    for (SdlTextureHandle* h : handles) {
+        if (h->texture && renderer_)
+            SDL_DestroyTexture(h->texture);
+        h->texture = nullptr;
+        if (!renderer_ || !remake(*h)) {
+            ++failed;
+            log("SDL: cannot make a texture again%s%s: %s", h->path.empty() ? "" : " of ",
+                h->path.c_str(), SDL_GetError());
+        }
+    }
+    return failed;
 }
 
 void SdlTextureLoader::unload(void* handle) {
     auto* h = static_cast<SdlTextureHandle*>(handle);
     if (!h)
         return;
+    live_.erase(h);
     if (renderer_ && h->texture) {
         if (beforeUnload_)
             beforeUnload_();

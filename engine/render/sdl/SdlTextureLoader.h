@@ -14,10 +14,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "engine/render/Texture.h"
 
 namespace engine::sdl {
+
+struct SdlTextureHandle;
 
 // A picture file decoded into pixels, on any thread: what makeTexture takes.
 struct DecodedPicture {
@@ -50,9 +53,11 @@ class SdlTextureLoader : public TextureLoader {
     // Reads and decodes the file at `fullPath`; safe on any thread.
     // `reported`: the read is a "file" event (the frame loop's thread only).
     static DecodedPicture decodePicture(const std::string& fullPath, bool reported);
-    // The texture of a decoded picture, on the renderer's thread; null (with
-    // one log line) when SDL cannot make it.
-    void* makeTexture(DecodedPicture& picture, const std::string& fullPath);
+    // The texture of the decoded picture `path` (found at `fullPath`), on the
+    // renderer's thread, tracked so that a lost device makes it again; null
+    // (with one log line) when SDL cannot make it.
+    void* makeTexture(DecodedPicture& picture, const std::string& path,
+                      const std::string& fullPath);
 
     // Wraps an SDL texture made elsewhere on the same renderer; the handle
     // owns it from then on. `opaque`: every pixel of it is.
@@ -60,6 +65,26 @@ class SdlTextureLoader : public TextureLoader {
     // Whether every pixel of a 32-bit surface with alpha has full alpha.
     static bool isEveryPixelOpaque(SDL_Surface* surface);
     SDL_Renderer* getRenderer() const { return renderer_; }
+    // The SDL renderer that replaced a lost one: textures are made there
+    // from now on (after dropTextures and before remakeTextures).
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+    // Every handle this loader gave out and has not freed, wherever it was
+    // wrapped, so that all of them can be made again.
+    void track(void* handle);
+    template <typename F>
+    void forEachHandle(F&& f) const {
+        for (SdlTextureHandle* h : live_)
+            f(*h);
+    }
+    // Frees the SDL texture of every handle, leaving the handles (a device
+    // that is gone takes its textures with it).
+    void dropTextures();
+    // Makes every handle's SDL texture again from what it is made of:
+    // pictures through load(), pixels from the copy kept, render targets
+    // blank (marked lost). The number that could not be made (logged).
+    int remakeTextures();
+
     // After the SDL renderer is gone its textures are gone too: unload()
     // then frees only our bookkeeping. The decode workers stop here.
     void detach();
@@ -71,10 +96,12 @@ class SdlTextureLoader : public TextureLoader {
     class Workers;
     // The package path made full, or "" when there is no such file.
     static std::string findPicture(const std::string& path);
+    bool remake(SdlTextureHandle& h);
 
     SDL_Renderer* renderer_;
     std::function<void()> beforeUnload_;
     std::unique_ptr<Workers> workers_;
+    std::unordered_set<SdlTextureHandle*> live_;
 };
 
 }  // namespace engine::sdl

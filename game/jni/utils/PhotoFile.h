@@ -1,10 +1,11 @@
 // The player's photo on disk: the one file the game writes for the player to
-// keep. It is written under a hidden temporary name beside its place, flushed
-// to the disk, read back and checked, and only then given its name; so a
-// photo reported saved is there, whole and decodable, and an earlier photo
-// is never replaced by a later one of the same name.
+// keep. It is written under a hidden temporary name of its own beside its
+// place, flushed to the disk, read back and checked, and only then given its
+// name, without ever replacing a file; so a photo reported saved is there,
+// whole and decodable, and no earlier photo or other file is overwritten.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace engine {
@@ -25,5 +26,27 @@ bool isWholePicture(const std::string& path, int width = 0, int height = 0);
 // Whether the file holds the photo: the bytes the image's encoding gave, or
 // where the codec encodes only to files, a whole picture of its size.
 bool isPhotoOf(const std::string& path, const engine::Image& image);
+
+// A new, empty temporary file for a photo to be saved at `target`: beside
+// it, hidden, with a unique name (as mkstemp makes them) that keeps the
+// target's extension, which picks the file format. Empty, with `error`
+// saying why, when none can be made.
+std::string createTemporary(const std::string& target, std::string& error);
+// Whether `name` (a file name, no folder) is one of those temporaries, or a
+// file the atomic write of one made beside it.
+bool isTemporaryName(const std::string& name);
+
+// Gives the whole file `temporary` the name `target`, or the first of
+// target-2, target-3, ... that is free, never replacing what has the name
+// (the check and the naming are one step). The name given; empty, with
+// `error` saying why, when there is none (the temporary stays).
+std::string publish(const std::string& temporary, const std::string& target, std::string& error);
+
+// How long a temporary must have been left alone before it counts as one a
+// killed process left behind, not one another run is writing.
+constexpr std::chrono::seconds kStaleAfter{10 * 60};
+
+// Removes the stale temporaries of photos in `folder` (an album).
+int removeStaleTemporaries(const std::string& folder);
 
 }  // namespace photofile

@@ -1,6 +1,7 @@
 #include "jni/utils/SystemFunctionManager.h"
 
 #include "jni/AndroidLog.h"
+#include "jni/JniStrings.h"
 
 namespace {
 
@@ -115,11 +116,7 @@ std::string SystemFunctionManager::getSdCardPath() {
     JavaHostObject::dropException(env, "getSdCardPath");
     if (!text)
         return "";
-    std::string path;
-    if (const char* chars = env->GetStringUTFChars(text, nullptr)) {
-        path = chars;
-        env->ReleaseStringUTFChars(text, chars);
-    }
+    std::string path = jnistrings::toUtf8(env, text);
     env->DeleteLocalRef(text);
     return path;
 }

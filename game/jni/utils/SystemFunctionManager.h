@@ -17,6 +17,8 @@ class SystemFunctionManager {
     static void destroy();
 
     bool init(JNIEnv* env, jobject object);
+    // Whether the host has registered its object: calls reach Java.
+    bool isReady() const { return host.isBound(); }
 
     void sendEmail(const char* subject, const char* body);
     void popAlertDialog(const char* message);

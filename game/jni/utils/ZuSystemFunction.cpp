@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "jni/HostPlatform.h"
 #include "jni/ZuFileUtility.h"
@@ -29,19 +30,11 @@ constexpr const char* kAlbumFolder = "/Brasslo";
 constexpr const char* kPhotoSaved = "Your image was saved to your Camera Roll!";
 constexpr const char* kPhotoNotSaved =
     "Your image was unable to be saved. Please check your device storage and try again.";
-constexpr int kDialogZ = 9999;
 
 // The one-button notice of the album save, unless a dialog is already up.
 void showSaveResult(bool saved) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    Dialog* dialog =
-        Dialog::create(engine::Size(650, 400),
-                       reinterpret_cast<void*>(static_cast<intptr_t>(DialogImageSaved)), 1);
-    if (!dialog || !scene)
-        return;
-    dialog->setContentText(saved ? kPhotoSaved : kPhotoNotSaved);
-    dialog->setPositiveBtnText("OK");
-    scene->addChild(dialog, kDialogZ);
+    Dialog::open(engine::Director::getInstance()->getRunningScene(), DialogImageSaved,
+                 saved ? kPhotoSaved : kPhotoNotSaved, "OK", nullptr, nullptr);
 }
 
 }  // namespace
@@ -213,6 +206,12 @@ void ZuSystemFunction::saveToAlumn(engine::Image* image) {
     char name[32];
     std::snprintf(name, sizeof name, "%ld", static_cast<long>(Utils::getCurrentTime()));
     std::string storage = getSdCardPath();
+    // A path holding a NUL names no folder: the system would read it only
+    // up to the NUL, another folder than the host's.
+    if (storage.find('\0') != std::string::npos) {
+        engine::log("saveToAlumn: the storage path holds a NUL; it is not used");
+        storage.clear();
+    }
     std::string album = storage + kAlbumFolder;
     // Without a storage path the folder would land at the root of the file
     // system, where no gallery looks: no storage, no photo.
@@ -256,4 +255,18 @@ void ZuSystemFunction::endSession() {
         host->endSession();
     else
         desktophost::endSession();
+}
+
+void removeStaleTemporaries() {
+    // Asked of the host quietly: this is no call of the game's.
+    std::string storage;
+    if (!hostbridge::runsOnAndroid())
+        storage = desktophost::picturesPath();
+    else if (SystemFunctionManager::getInstance()->isReady())
+        storage = SystemFunctionManager::getInstance()->getSdCardPath();
+    if (!storage.empty())
+        photofile::removeStaleTemporaries(storage + kAlbumFolder);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FileUtils::removeStaleFiles(
+        files->getWritablePath(), engine::FileUtils::isWriteTemporary, photofile::kStaleAfter);
 }

@@ -56,3 +56,9 @@ class ZuSystemFunction {
     void refreshDCIM(std::string path);
     void endSession();
 };
+
+// At start-up: removes what a run killed while saving left behind, the
+// photos' temporary files in the album folder and the atomic writes'
+// (the settings file's among them) in the writable folder. Files written
+// recently are left, as another run may be writing them now.
+void removeStaleTemporaries();

@@ -20,8 +20,6 @@ EXTINGUISHER = "Sounds/16.foam extinguisher.mp3"
 AMBULANCE = "Sounds/17.Ambulance.mp3"
 JUMP = "Sounds/18.people fall.mp3"
 CATCH = "Sounds/19.people fall and up.mp3"
-CHAIN = ["DriveScene", "TransitionSlideInR", "FireScene", "TransitionSlideInR", "DropScene",
-         "TransitionSlideInR", "DoctorScene"]
 
 
 def sounds(trace, action, path, since=0.0, until=None):
@@ -73,7 +71,8 @@ def check_drive(trace):
     stopped_when_left(trace, ENGINE, left)
     hits = sounds(trace, "started", BARRIER_HIT, until=left)
     water = sounds(trace, "started", WATER, until=left)
-    expect(hits, "the car never hit a barrier")
+    # The bot drives into exactly one barrier, on purpose.
+    expect(len(hits) == 1, f"the car hit {len(hits)} barriers")
     # The gauge holds 11: one unit for each canister, less those the
     # barriers took once there was water to take.
     expect(len(water) >= 11, f"{len(water)} canisters caught")
@@ -126,7 +125,8 @@ def action_playthrough(runner):
             trace = runner.play("action_bots.txt", size=size, name=f"bots_seed{seed}_{size}",
                                 options=["--start-scene", "DriveScene", "--game-data", "4,2,1",
                                          "--seed", str(seed)])
-            expect(trace.scenes() == CHAIN, f"seed {seed} at {size}: {trace.scenes()}")
+            chain = runner.chain.path("DriveScene", runner.chain.after("DropScene"))
+            expect(trace.scenes() == chain, f"seed {seed} at {size}: {trace.scenes()}")
             for bot in ("drive", "fire", "drop"):
                 trace.one("bot", name=bot, action="done")
             check_drive(trace)

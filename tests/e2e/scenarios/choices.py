@@ -153,11 +153,11 @@ def script(vehicle, size, shots, every_shot):
     return "\n".join(lines) + "\n"
 
 
-def check(trace, vehicle, size):
+def check(trace, vehicle, size, scene_chain):
     where = f"vehicle {vehicle} at {size}"
     scenes = trace.scenes()
-    chain = ["PersonChooseScene", "CarChooseScene", "TransitionSlideInR", "PuzzleScene",
-             "TransitionSlideInR", "DriveScene"]
+    after = scene_chain.after("PuzzleScene")
+    chain = scene_chain.path("PersonChooseScene", after)
     expect(scenes[-len(chain):] == chain, f"{where}: scenes {scenes}")
 
     record = [(e["field"], e["value"]) for e in trace.where("gameData")]
@@ -183,7 +183,7 @@ def check(trace, vehicle, size):
                f"not at a release ({drops})")
     slide = [e for e in trace.where("scene", name="TransitionSlideInR") if e["t"] >= drops[8]]
     expect(slide and slide[0]["t"] - drops[8] < 0.02, f"{where}: no slide after next")
-    at(trace.one("scene", name="DriveScene"), slide[0]["t"] + 0.2,
+    at(trace.one("scene", name=after), slide[0]["t"] + 0.2,
        f"{where}: the driving game after the slide")
 
 
@@ -193,4 +193,5 @@ def choices(runner):
         for size in SIZES:
             name = f"choices_v{vehicle + 1}_{size}"
             text = script(vehicle, size, f"v{vehicle + 1}_", vehicle == VEHICLES[0])
-            check(runner.play(name + ".txt", size=size, name=name, text=text), vehicle, size)
+            check(runner.play(name + ".txt", size=size, name=name, text=text), vehicle, size,
+                  runner.chain)

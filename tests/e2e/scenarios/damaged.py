@@ -29,11 +29,11 @@ SIZE = SIZES[0]
 # Each damages this many of the package's files; together they damage files
 # the game reads in every way damage.py knows, pictures, sounds, particle
 # files and the font alike.
-SEEDS = (27, 65, 96, 164, 171, 172)
+SEEDS = (10, 62, 87, 124, 179, 316)
 COUNT = 14
 # This one is drawn, every frame, in a small window: what loads of a damaged
 # file (a cut picture or font, an emitter of wild numbers) is drawn as well.
-DRAWN_SEED, DRAWN_SIZE = 171, "400x300"
+DRAWN_SEED, DRAWN_SIZE = 316, "400x300"
 # A settings file that is no XML at all.
 GARBAGE_SETTINGS = b"\x00\xffsound=off; this is not a settings file \x89PNG\r\n"
 NOT_SAVED = ("Your image was unable to be saved. Please check your device storage and try "
@@ -87,11 +87,11 @@ def check_damage_lines(damaged, read_intact):
     return check
 
 
-def check_played_to_the_end(trace, where, saved=2):
+def check_played_to_the_end(runner, trace, where, saved=2):
     """The whole chain, the script to its end, and SAVED photos reported
     saved (the rest reported not saved)."""
     scenes = trace.scenes()
-    expect(scenes == whole_game.CHAIN, f"{where}: scenes {scenes}")
+    expect(scenes == runner.chain.path("LoadingScene"), f"{where}: scenes {scenes}")
     end = trace.one("end")
     expect(end["reason"] == "script ended", f"{where}: the run ended so: {end}")
     notices = [e["content"] for e in trace.where("dialog", action="opened", code=104)]
@@ -102,7 +102,7 @@ def check_played_to_the_end(trace, where, saved=2):
 def play_game(runner, name, pictures, text=None, size=SIZE, options=(), **play):
     try:
         return doctor.play_with_pictures(runner, size, pictures, script=f"{name}.txt", name=name,
-                                         text=text or whole_game.script(size),
+                                         text=text or whole_game.script(size, runner.chain),
                                          options=["--seed", str(whole_game.SEED), *options],
                                          **play)
     except CheckFailed as failure:
@@ -114,10 +114,13 @@ def damaged_package(runner):
     intact = play_game(runner, "intact", os.path.join(runner.out, "pictures_intact"))
     read = files_read(intact)
     expect(len(read) > 100, f"the intact game read only {sorted(read)}")
+    hit = set()  # (suffixes, kind) of the damage done to files the game reads
     for seed in SEEDS:
         name = f"seed_{seed}"
         copy = os.path.join(runner.out, f"package_{name}")
         damaged = damage.damage(runner.package, copy, seed, COUNT)
+        hit |= {(suffixes, kind) for path, kind in damaged.items() if path in read
+                for suffixes in damage.KINDS if path.endswith(suffixes)}
         with open(os.path.join(runner.out, f"{name}_damage.txt"), "w", encoding="utf-8") as f:
             f.writelines(f"{kind} {path}\n" for path, kind in damaged.items())
         drawn = seed == DRAWN_SEED
@@ -127,13 +130,34 @@ def damaged_package(runner):
                           writable=os.path.join(runner.out, f"writable_{name}"),
                           misses=check_damage_lines(damaged, read))
         try:
-            check_played_to_the_end(trace, f"damage seed {seed}")
+            check_played_to_the_end(runner, trace, f"damage seed {seed}")
         except CheckFailed as failure:
             raise CheckFailed(f"{failure}\n(damage: {damaged}; trace: {trace.path})")
         # Kept only when it failed: a passing run's misses are its damage's,
         # and a left trace full of them would read as a game missing files.
         shutil.rmtree(copy)
         os.remove(trace.path)
+    # The seeds are chosen for it; a change of the package or of the vital
+    # pictures may call for others.
+    unhit = sorted(f"{kind} {suffixes[0]}" for suffixes, kinds in damage.KINDS.items()
+                   for kind in kinds if (suffixes, kind) not in hit)
+    expect(not unhit, f"no seed does this damage to a file the game reads: {unhit}")
+    # Every picture the game can do without, all gone at once: none of them
+    # may block the way to the photos, at either size.
+    copy = os.path.join(runner.out, "package_without_pictures")
+    removed = damage.without_pictures(runner.package, copy)
+    for size in SIZES:
+        name = f"without_pictures_{size}"
+        trace = play_game(runner, name, os.path.join(runner.out, f"pictures_{name}"),
+                          text=whole_game.script(size, runner.chain), size=size, package=copy,
+                          writable=os.path.join(runner.out, f"writable_{name}"),
+                          # It plays otherwise (another child may be caught
+                          # last), so what the intact game read is no guide to
+                          # which are said missing; none may be said twice.
+                          misses=check_damage_lines(removed, set()))
+        check_played_to_the_end(runner, trace, f"without pictures at {size}")
+        os.remove(trace.path)
+    shutil.rmtree(copy)
 
 
 def without_rights():
@@ -173,8 +197,9 @@ def damaged_folders(runner):
     with open(settings, "wb") as f:
         f.write(GARBAGE_SETTINGS)
     trace = play_game(runner, "settings", os.path.join(runner.out, "pictures_settings"),
-                      text=with_sound_switched(whole_game.script(SIZE)), writable=writable)
-    check_played_to_the_end(trace, "corrupt settings")
+                      text=with_sound_switched(whole_game.script(SIZE, runner.chain)),
+                      writable=writable)
+    check_played_to_the_end(runner, trace, "corrupt settings")
     aside = [e["line"] for e in trace.where("log") if "UserDefault.xml" in e["line"]]
     expect(len(aside) == 1 and "moved to" in aside[0] and "using defaults" in aside[0],
            f"corrupt settings: {aside}")
@@ -191,11 +216,12 @@ def damaged_folders(runner):
     try:
         trace = play_game(runner, "read_only_writable",
                           os.path.join(runner.out, "pictures_read_only_writable"),
-                          text=with_sound_switched(whole_game.script(SIZE)), writable=writable,
+                          text=with_sound_switched(whole_game.script(SIZE, runner.chain)),
+                          writable=writable,
                           wrapper=without_rights())
     finally:
         writable_again(writable)
-    check_played_to_the_end(trace, "read-only writable folder")
+    check_played_to_the_end(runner, trace, "read-only writable folder")
     expect(not os.listdir(writable), f"written into the read-only folder: {os.listdir(writable)}")
     refused = [e["line"] for e in trace.where("log")
                if e["line"].startswith("cannot write " + writable)]
@@ -212,8 +238,30 @@ def damaged_folders(runner):
             trace = play_game(runner, f"{case}_read_only", pictures, wrapper=without_rights())
         finally:
             writable_again(os.path.join(pictures, locked))
-        check_played_to_the_end(trace, f"read-only {case} folder", saved=0)
+        check_played_to_the_end(runner, trace, f"read-only {case} folder", saved=0)
         left = [os.path.join(root, f) for root, _, files in os.walk(pictures) for f in files]
         expect(not left, f"read-only {case} folder: files written {left}")
         refreshed = trace.where("host", name="refreshDCIM")
         expect(len(refreshed) == 2, f"read-only {case} folder: refreshDCIM {refreshed}")
+
+
+@scenario
+def file_size_limit(runner):
+    """A photo larger than the file-size limit (ulimit -f) lets it be: the
+    write fails, the player is told, nothing of it is left, and the run plays
+    on to its end with its trace whole."""
+    pictures = os.path.join(runner.out, "pictures")
+    # 64 KiB: the trace fits, a photo (over 100 KB) does not.
+    limited = ["sh", "-c", 'ulimit -f 64 && exec "$@"', "sh"]
+    trace = doctor.play_with_pictures(
+        runner, SIZE, pictures, script="file_size_limit.txt", name="file_size_limit",
+        text="wait 0.5\ntap @cameraButton\nwait 1\n",
+        options=["--start-scene", "VictoryScene", "--game-data", "7,2,1"], wrapper=limited)
+    notices = [e["content"] for e in trace.where("dialog", action="opened", code=104)]
+    expect(notices == [NOT_SAVED], f"the photo notices {notices}")
+    end = trace.one("end")
+    expect(end["reason"] == "script ended", f"the run ended so: {end}")
+    too_large = [e["line"] for e in trace.where("log") if "File too large" in e["line"]]
+    expect(too_large, "no write said it was past the limit")
+    left = [os.path.join(root, f) for root, _, files in os.walk(pictures) for f in files]
+    expect(not left, f"left in the pictures folder: {left}")

@@ -24,8 +24,9 @@ from art.common.game_tables import TABLES  # noqa: E402
 
 DESIGN = (1027.0, 768.0)
 SAVED = "Your image was saved to your Camera Roll!"
-# Outfit 7, vehicle 3, child 1 at the first size; child 2 at the second.
-RECORDS = {SIZES[0]: "7,2,1", SIZES[1]: "3,5,2"}
+# Outfit 7, vehicle 3, child 1 at the first size; child 2 at the second;
+# outfit 10, vehicle 1, child 1 at the third.
+RECORDS = {SIZES[0]: "7,2,1", SIZES[1]: "3,5,2", SIZES[2]: "10,0,1"}
 TREATMENT_SOUNDS = ["Sounds/thermometer.mp3", "Sounds/ice.mp3", "Sounds/medicine.mp3",
                     "Sounds/capsule.mp3", "Sounds/eyewash.mp3", "Sounds/eyewash.mp3",
                     "Sounds/x-ray.mp3", "Sounds/pliers.mp3", "Sounds/bandage.mp3",
@@ -113,14 +114,14 @@ def check_photo(runner, path, size, visible, reference_name=None):
             screenshot_check.check(png, reference, os.path.join(runner.out, "diffs", file)))
 
 
-def check_treatments(trace, where):
+def check_treatments(trace, where, chain):
     """Ten treatments and two readings, each with its sound, between the
     doctor scene's arrival and the slide away from it."""
     events = trace.where("scene")
     names = [e["name"] for e in events]
     i = names.index("DoctorScene")
-    expect(names[i + 1:i + 3] == ["TransitionSlideInR", "VictoryScene"],
-           f"{where}: scenes {names}")
+    step = chain.path("DoctorScene", chain.after("DoctorScene"))[1:]
+    expect(names[i + 1:i + 1 + len(step)] == step, f"{where}: scenes {names}")
     arrived, leaving = events[i]["t"], events[i + 1]["t"]
     # The next button's click and the victory scene's cheer come with the tap.
     sounds = [e["path"] for e in trace.where("sound", action="started", kind="effect")
@@ -176,9 +177,9 @@ def doctor(runner):
                                    options=["--start-scene", "DoctorScene",
                                             "--game-data", RECORDS[size]])
         try:
-            expect(trace.scenes() == ["DoctorScene", "TransitionSlideInR", "VictoryScene"],
+            expect(trace.scenes() == runner.chain.path("DoctorScene", "VictoryScene"),
                    f"doctor at {size}: scenes {trace.scenes()}")
-            check_treatments(trace, f"doctor at {size}")
+            check_treatments(trace, f"doctor at {size}", runner.chain)
             check_photos(runner, trace, size, pictures)
         except CheckFailed as failure:
             raise CheckFailed(f"{failure}\n(trace: {trace.path})")

@@ -24,7 +24,8 @@ def start(runner):
     trace = runner.play("start.txt")
     home = home_arrives(trace)
     at(home, 3.0, "HomeScene after the loading scene")
-    expect(trace.scenes() == ["LoadingScene", "HomeScene"], f"scenes: {trace.scenes()}")
+    expect(trace.scenes() == runner.chain.path("LoadingScene", "HomeScene"),
+           f"scenes: {trace.scenes()}")
     at(trace.one("host", name="showNewsBlast"), home["t"], "the news blast")
     at(trace.one("sound", action="started", kind="music", path=HOME_MUSIC), home["t"],
        "the home music")
@@ -110,7 +111,8 @@ def play(runner):
        press + 3.0, "the alarm stops")
     slide = trace.one("scene", name="TransitionSlideInR")
     at(slide, press + 3.0, "the outfit choice slides in 3 s after play")
-    at(trace.one("scene", name="PersonChooseScene"), slide["t"] + 0.2, "the outfit choice")
+    at(trace.one("scene", name=runner.chain.after("HomeScene")), slide["t"] + 0.2,
+       "the outfit choice")
 
 
 # The worked examples of the screen adaptation: the globals that start-up

@@ -25,9 +25,10 @@ CHAINS = 3
 BACK_HOME = ["tap @homeButton", "wait 0.5", "tap @positiveButton", "wait 1.0"]
 
 
-def script(size, chains=CHAINS):
-    """The whole game CHAINS times, home again after each photo."""
-    once = whole_game.script(size)
+def script(size, chain, chains=CHAINS):
+    """The whole game along CHAIN (the runner's SceneChain) CHAINS times,
+    home again after each photo."""
+    once = whole_game.script(size, chain)
     return "\n".join([once, *BACK_HOME] * chains) + "\n"
 
 
@@ -36,10 +37,10 @@ def homecomings(trace):
     return [e for e in trace.where("memory", scene="HomeScene")][1:]
 
 
-def check_memory(trace, where, chains=CHAINS):
+def check_memory(trace, where, last, chains=CHAINS):
     events = trace.where("memory")
     scenes = trace.scenes()
-    expect(scenes.count("VictoryScene") == chains and scenes[-1] == "HomeScene",
+    expect(scenes.count(last) == chains and scenes[-1] == "HomeScene",
            f"{where}: scenes {scenes}")
     for e in events:
         unused = e["textureBytes"] - e["textureBytesInUse"]
@@ -65,10 +66,11 @@ def memory(runner):
         if budget is not None:
             options += ["--texture-budget", str(budget)]
         trace = doctor.play_with_pictures(runner, SIZE, os.path.join(runner.out, f"pictures_{name}"),
-                                          script=f"{name}.txt", name=name, text=script(SIZE),
+                                          script=f"{name}.txt", name=name,
+                                          text=script(SIZE, runner.chain),
                                           options=options)
         try:
-            check_memory(trace, name)
+            check_memory(trace, name, runner.chain.names[-1])
             if budget == 0:
                 for e in trace.where("memory"):
                     expect(e["textureBytes"] == e["textureBytesInUse"],

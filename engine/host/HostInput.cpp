@@ -1,0 +1,69 @@
+#include "engine/host/HostInput.h"
+
+#include <utility>
+
+#include "engine/base/Report.h"
+
+namespace engine {
+
+namespace {
+
+// Each input and the script line that says it.
+constexpr std::pair<HostInput::Kind, ScriptCommand::Kind> kLines[] = {
+    {HostInput::Kind::Down, ScriptCommand::Kind::Down},
+    {HostInput::Kind::Move, ScriptCommand::Kind::Move},
+    {HostInput::Kind::Up, ScriptCommand::Kind::Up},
+    {HostInput::Kind::KeyBack, ScriptCommand::Kind::KeyBack},
+    {HostInput::Kind::Background, ScriptCommand::Kind::Background},
+    {HostInput::Kind::Foreground, ScriptCommand::Kind::Foreground},
+    {HostInput::Kind::Quit, ScriptCommand::Kind::Quit},
+};
+
+}  // namespace
+
+ScriptCommand toScriptCommand(const HostInput& input) {
+    ScriptCommand command;
+    for (const auto& [kind, line] : kLines) {
+        if (kind == input.kind)
+            command.kind = line;
+    }
+    if (input.isTouch())
+        command.point = ScriptPoint::pixels(input.pixels);
+    return command;
+}
+
+std::optional<HostInput::Kind> inputKindOf(ScriptCommand::Kind line) {
+    for (const auto& [kind, said] : kLines) {
+        if (said == line && kind != HostInput::Kind::Quit)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+void reportInput(const HostInput& input) {
+    using Kind = HostInput::Kind;
+    switch (input.kind) {
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up: {
+            const char* kind = input.kind == Kind::Down   ? "down"
+                               : input.kind == Kind::Move ? "move"
+                                                          : "up";
+            report("input", {{"kind", kind}, {"x", input.pixels.x}, {"y", input.pixels.y}});
+            break;
+        }
+        case Kind::KeyBack:
+            report("input", {{"kind", "key"}, {"key", "back"}});
+            break;
+        case Kind::Background:
+            report("input", {{"kind", "background"}});
+            break;
+        case Kind::Foreground:
+            report("input", {{"kind", "foreground"}});
+            break;
+        case Kind::Quit:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/host/player/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/ProcessMemory.h"
+#include "engine/base/Report.h"
+#include "engine/director/Director.h"
+#include "engine/host/player/ScriptPoints.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/host/sdl/WindowLoop.h"
+#include "engine/host/session/Trace.h"
+#include "engine/platform/StopSignal.h"
+
+namespace engine {
+
+ScriptRunner::ScriptRunner(SdlHost& host, RunnerSettings settings)
+    : host_(host), settings_(std::move(settings)) {}
+
+long ScriptRunner::framesFor(double seconds) const {
+    double interval = Director::getInstance()->getAnimationInterval();
+    return static_cast<long>(std::llround(seconds / interval));
+}
+
+bool ScriptRunner::frame() {
+    // Looked at before the frame: a long wait ends at the next one.
+    if (getStopSignal() != 0)
+        return false;
+    ++frames_;
+    if (settings_.window)
+        return settings_.window->step(false);
+    host_.runFrame(settings_.drawEveryFrame);
+    return !Director::getInstance()->isEnding();
+}
+
+bool ScriptRunner::runFrames(long count) {
+    for (long i = 0; i < count; ++i) {
+        if (!frame())
+            return false;
+    }
+    return true;
+}
+
+void ScriptRunner::deliver(const HostInput& input) {
+    if (settings_.window) {
+        // Reported by the window loop, as it hands the input on.
+        host_.pushInput(input);
+        return;
+    }
+    reportInput(input);
+    host_.deliver(input);
+}
+
+void ScriptRunner::deliverTouch(HostInput::Kind kind, Point pixels) {
+    finger_ = pixels;
+    deliver(HostInput{kind, pixels});
+}
+
+bool ScriptRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
+                         std::optional<Point> from) {
+    std::string error;
+    if (std::optional<Point> placed = resolveScriptPoint(point, error, from)) {
+        pixels = *placed;
+        return true;
+    }
+    fail(command, error);
+    return false;
+}
+
+void ScriptRunner::fail(const ScriptCommand& command, const std::string& error) {
+    double t =
+        static_cast<double>(Clock::getInstance().getTimeOfDayMicros() - settings_.startMicros) /
+        1e6;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", t);
+    failure_ = settings_.scriptName + ":" + std::to_string(command.line) + ": at t=" + time + ": " +
+               error + ": " + formatScriptCommand(command);
+}
+
+bool ScriptRunner::playBot(const ScriptCommand& command) {
+    using Kind = HostInput::Kind;
+    std::unique_ptr<ScriptBot> bot = settings_.bots ? settings_.bots(command.name) : nullptr;
+    if (!bot) {
+        fail(command, "no bot named '" + command.name + "'");
+        return false;
+    }
+    report("bot", {{"name", command.name}, {"action", "started"}});
+    bool fingerDown = false;
+    Point finger;
+    auto lift = [&] {
+        if (fingerDown)
+            deliverTouch(Kind::Up, finger);
+        fingerDown = false;
+    };
+    // The game is left as the fault found it: no finger is lifted after one.
+    auto faultless = [&] {
+        std::string fault = bot->findFault();
+        if (fault.empty())
+            return true;
+        report("bot", {{"name", command.name}, {"action", "failed"}, {"fault", fault}});
+        fail(command, "the bot found a fault: " + fault);
+        return false;
+    };
+    const long limit = std::max(1L, framesFor(command.seconds));
+    std::vector<ScriptCommand> inputs;
+    for (long i = 0; i < limit; ++i) {
+        inputs.clear();
+        const bool done = bot->step(inputs);
+        for (const ScriptCommand& input : inputs) {
+            const std::optional<Kind> kind = inputKindOf(input.kind);
+            if (!kind) {
+                lift();
+                fail(command,
+                     "a bot gives only touches, the back key, background and "
+                     "foreground, not '" +
+                         formatScriptCommand(input) + "'");
+                return false;
+            }
+            if (HostInput{*kind, Point()}.isTouch()) {
+                if (!place(command, input.point, finger, finger_)) {
+                    lift();
+                    return false;
+                }
+                deliverTouch(*kind, finger);
+                fingerDown = *kind != Kind::Up;
+            } else {
+                deliver(HostInput{*kind, Point()});
+            }
+            if (!faultless())
+                return false;
+        }
+        if (done) {
+            lift();
+            report("bot", {{"name", command.name}, {"action", "done"}});
+            return true;
+        }
+        if (!frame()) {
+            lift();
+            return false;
+        }
+        if (!faultless())
+            return false;
+    }
+    lift();
+    if (!bot->hasGoal()) {
+        report("bot", {{"name", command.name}, {"action", "done"}});
+        return true;
+    }
+    report("bot", {{"name", command.name}, {"action", "failed"}, {"progress", bot->progress()}});
+    fail(command, "the bot did not reach its goal in time: " + bot->progress());
+    return false;
+}
+
+bool ScriptRunner::screenshot(const std::string& name) {
+    std::string file = name;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0)
+        file += ".png";
+    std::error_code ec;
+    std::filesystem::create_directories(settings_.screenshotDir, ec);
+    std::string path = (std::filesystem::path(settings_.screenshotDir) / file).string();
+    bool ok = host_.saveScreenshot(path);
+    report("screenshot", {{"name", name},
+                          {"path", path},
+                          {"width", host_.getPixelWidth()},
+                          {"height", host_.getPixelHeight()},
+                          {"ok", ok}});
+    return ok;
+}
+
+int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    using Kind = ScriptCommand::Kind;
+    using Input = HostInput::Kind;
+    bool screenshotsOk = true;
+    const char* reason = "script ended";
+    bool going = true;
+    for (const ScriptCommand& command : commands) {
+        if (!going)
+            break;
+        switch (command.kind) {
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up: {
+                Point at;
+                if (!place(command, command.point, at, finger_)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(*inputKindOf(command.kind), at);
+                break;
+            }
+            case Kind::KeyBack:
+            case Kind::Background:
+            case Kind::Foreground:
+                deliver(HostInput{*inputKindOf(command.kind), Point()});
+                break;
+            case Kind::Tap: {
+                Point at;
+                if (!place(command, command.point, at, finger_)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(Input::Down, at);
+                going = frame();
+                deliverTouch(Input::Up, at);
+                break;
+            }
+            case Kind::Drag: {
+                Point from, to;
+                if (!place(command, command.point, from, finger_) ||
+                    !place(command, command.end, to, from)) {
+                    going = false;
+                    break;
+                }
+                deliverTouch(Input::Down, from);
+                long steps = std::max(1L, framesFor(command.seconds));
+                for (long i = 1; i <= steps && going; ++i) {
+                    going = frame();
+                    float f = static_cast<float>(i) / static_cast<float>(steps);
+                    deliverTouch(Input::Move, from + (to - from) * f);
+                }
+                // The finger comes up even when the game ended mid-drag: its
+                // handlers must not be left holding a touch.
+                deliverTouch(Input::Up, to);
+                break;
+            }
+            case Kind::Wait:
+                going = runFrames(framesFor(command.seconds));
+                break;
+            case Kind::Screenshot:
+                screenshotsOk = screenshot(command.name) && screenshotsOk;
+                break;
+            case Kind::Quit:
+                reason = "quit";
+                going = false;
+                break;
+            case Kind::Bot:
+                going = playBot(command);
+                break;
+        }
+        if (!failure_.empty())
+            reason = "script error";
+        else if (!going && reason != std::string("quit"))
+            reason = settings_.window && settings_.window->getEndReason()
+                         ? settings_.window->getEndReason()
+                         : "director ended";
+    }
+    const int stop = getStopSignal();
+    if (stop != 0)
+        reason = "signal";
+    if (!failure_.empty())
+        log("runner: %s", failure_.c_str());
+    ReportFields fields = {{"reason", reason}};
+    if (!failure_.empty())
+        fields.emplace_back("error", failure_);
+    if (stop != 0)
+        fields.emplace_back("signal", stop);
+    fields.emplace_back("frames", frames_);
+    fields.emplace_back("peakResident", getProcessMemory().peakResident);
+    report("end", fields);
+    if (!screenshotsOk)
+        log("runner: some screenshots could not be written");
+    if (stop != 0)
+        return exitCodeForSignal(stop);
+    return screenshotsOk && failure_.empty() ? 0 : 1;
+}
+
+}  // namespace engine

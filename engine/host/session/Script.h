@@ -1,0 +1,106 @@
+// The input script: what a player does, one command a line, so that a
+// session can be written by hand, recorded from a window and played back
+// offscreen.
+//
+//   down P | move P | up P | tap P | drag P1 P2 SECONDS
+//   wait SECONDS | key back | background | foreground | screenshot NAME | quit
+//   bot NAME SECONDS
+//
+// A point P is one of
+//   X Y      window pixels from the top-left corner, as a real finger gives them
+//   Xd Yd    design units, the scenes' own: from the bottom-left, y up
+//   @name    the visible centre of the node of that name in the running scene
+//   ~DX DY   an offset in pixels (or ~DXd DYd in design units) from where the
+//            finger last was; a drag's end from the drag's start
+// Design points and names become pixels when the command runs (see
+// ScriptPoints.h), so one script fits every window size.
+//
+// `bot NAME SECONDS` hands the finger to a bot, a program that plays as a
+// player would until it reaches its goal; it fails the run if it has not
+// within SECONDS (see ScriptBot.h).
+//
+// '#' starts a comment; blank lines are ignored; a UTF-8 byte-order mark at
+// the start is skipped. A whole script is parsed before anything runs, so a
+// bad line stops the run before it starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+struct ScriptPoint {
+    enum class Unit { Pixels, Design, Node };
+
+    Unit unit = Unit::Pixels;
+    Point value;          // pixels or design units
+    std::string node;     // the node's name, for Unit::Node
+    bool offset = false;  // value is a step from the finger's last point
+
+    static ScriptPoint pixels(Point p) { return {Unit::Pixels, p, {}, false}; }
+    static ScriptPoint design(Point p) { return {Unit::Design, p, {}, false}; }
+    static ScriptPoint named(std::string name) {
+        return {Unit::Node, Point(), std::move(name), false};
+    }
+    static ScriptPoint pixelOffset(Point d) { return {Unit::Pixels, d, {}, true}; }
+    static ScriptPoint designOffset(Point d) { return {Unit::Design, d, {}, true}; }
+
+    bool operator==(const ScriptPoint& other) const = default;
+};
+
+struct ScriptCommand {
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Tap,
+        Drag,
+        Wait,
+        KeyBack,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit,
+        Bot,
+    };
+
+    Kind kind = Kind::Wait;
+    ScriptPoint point;     // down, move, up, tap; the start of a drag
+    ScriptPoint end;       // the end of a drag
+    double seconds = 0.0;  // wait, drag; a bot's time limit
+    std::string name;      // screenshot, bot
+    int line = 0;          // 1-based line of the script it came from
+
+    bool operator==(const ScriptCommand& other) const = default;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    // Empty on success, else "<source>:<line>: <reason>: <the line>", the
+    // reason and the line each cut to their first 200 bytes.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Parses a whole script; `source` names it in the error (usually the file).
+ScriptParseResult parseScript(const std::string& text, const std::string& source);
+
+// One line. Nullopt with `reason` set for a bad line; nullopt with an empty
+// reason for a line without a command (blank, comment).
+std::optional<ScriptCommand> parseScriptLine(const std::string& line, std::string& reason);
+
+// The command as a script line (no line break), parsing back to the same command.
+std::string formatScriptCommand(const ScriptCommand& command);
+
+// Screenshot names become file names: letters, digits, '.', '-' and '_',
+// not starting with '.', at most 100 characters, so a script cannot write
+// outside the screenshot folder.
+bool isValidScreenshotName(const std::string& name);
+
+// Bot names: letters, digits, '-' and '_', at most 40 characters.
+bool isValidBotName(const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/host/sdl/InputTranslator.h"
+#include "engine/host/sdl/SdlHost.h"
+
+namespace engine {
+namespace {
+
+using Kind = HostInput::Kind;
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+struct Expected {
+    Kind kind;
+    float x = 0;
+    float y = 0;
+};
+
+void expectCommands(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
+    InputTranslator translator;
+    // A high-density window: 1000x500 points drawn in 2000x1000 pixels.
+    translator.setWindowSize(1000, 500, 2000, 1000);
+    std::vector<HostInput> out;
+    for (const SDL_Event& e : events)
+        translator.translate(e, out);
+    ASSERT_EQ(out.size(), expected.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i].kind, expected[i].kind) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].pixels.x, expected[i].x) << "command " << i;
+        EXPECT_FLOAT_EQ(out[i].pixels.y, expected[i].y) << "command " << i;
+    }
+}
+
+TEST(InputTranslator, TheMouseIsOneFingerInPixels) {
+    expectCommands(
+        {mouseMotion(1, 1), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMotion(30, 40),
+         mouseButton(SDL_MOUSEBUTTONUP, 50, 60), mouseMotion(70, 80)},
+        {{Kind::Down, 20, 40}, {Kind::Move, 60, 80}, {Kind::Up, 100, 120}});
+}
+
+TEST(InputTranslator, OtherButtonsAndTouchCopiesOfTheMouseAreIgnored) {
+    expectCommands({mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, 0, SDL_BUTTON_RIGHT),
+                    mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID),
+                    mouseMotion(2, 2, SDL_TOUCH_MOUSEID),
+                    mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_TOUCH_MOUSEID)},
+                   {});
+}
+
+TEST(InputTranslator, FingersAreScaledToTheWindowAndOnlyTheFirstCounts) {
+    expectCommands(
+        {finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),
+         finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f),
+         // The mouse while a finger is down is a second finger too.
+         mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), finger(SDL_FINGERUP, 8, 0.3f, 0.3f),
+         finger(SDL_FINGERUP, 7, 1.0f, 1.0f),
+         // Once it is up, a new finger may start.
+         finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f)},
+        {{Kind::Down, 1000, 250},
+         {Kind::Move, 1500, 500},
+         {Kind::Up, 2000, 1000},
+         {Kind::Down, 0, 0}});
+}
+
+TEST(InputTranslator, BackKeysOnRelease) {
+    expectCommands({key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), key(SDL_KEYUP, SDL_SCANCODE_ESCAPE),
+                    key(SDL_KEYUP, SDL_SCANCODE_BACKSPACE), key(SDL_KEYUP, SDL_SCANCODE_AC_BACK),
+                    key(SDL_KEYUP, SDL_SCANCODE_A)},
+                   {{Kind::KeyBack}, {Kind::KeyBack}, {Kind::KeyBack}});
+}
+
+TEST(InputTranslator, WindowLifeAndQuit) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    expectCommands({window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_FOCUS_LOST),
+                    window(SDL_WINDOWEVENT_RESTORED), quit},
+                   {{Kind::Background}, {Kind::Foreground}, {Kind::Quit}});
+}
+
+// A script played in a window puts its input into the window's own queue; it
+// must come back out of the window's translation as the very same input.
+TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
+    // SDL's in-memory window: a real window's queue, with no graphics
+    // library behind it whose allocations the leak checker would report.
+    testing::ScopedEnv video("SDL_VIDEODRIVER", std::string("dummy"));
+    SdlHost host;
+    HostSettings settings;
+    settings.width = 640;
+    settings.height = 400;
+    ASSERT_TRUE(host.init(settings));
+    // Mouse events carry whole points: 50.4 comes back as 50.
+    std::vector<HostInput> given, expected;
+    for (Kind kind :
+         {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background, Kind::Foreground}) {
+        HostInput input{kind, Point()};
+        HostInput out = input;
+        if (input.isTouch()) {
+            float x = 100.0f + static_cast<float>(given.size());
+            input.pixels = Point(x, 50.4f);
+            out.pixels = Point(x, 50.0f);
+        }
+        given.push_back(input);
+        expected.push_back(out);
+    }
+    for (const HostInput& input : given)
+        host.pushInput(input);
+    std::vector<HostInput> back;
+    host.pollEvents(back);
+    EXPECT_EQ(back, expected);
+}
+
+}  // namespace
+}  // namespace engine
