@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The game's memory over the whole playthrough, measured on the runner
-program as it plays: the process's peak resident memory for one chain and
-for three in a row (against the 200 MB target), the pictures each scene
-holds and what the texture cache keeps beside them, and the live engine
-objects at every return home.
+program as it plays, drawing every frame as a phone does: the process's peak
+resident memory for one chain (against the 100 MB target) and for three in
+a row (no higher than one), the pictures each scene holds and what the
+texture cache keeps beside them, and the live engine objects at every
+return home.
 
     bench/memory.py [--build DIR] [--size WxH]
 
@@ -14,10 +15,13 @@ picture to two photos, then home through the start-over question, three
 times. Figures come from the trace's "memory" events, one at each scene
 change once the old scene is gone and the cache trimmed, and the peak from
 its "end" event. The same play with no texture budget shows what the
-scenes themselves hold.
+scenes themselves hold. The plays run side by side, each one twice, as the
+decode workers' timing moves a peak by a megabyte or two: the higher of the
+two is the figure.
 """
 
 import argparse
+import concurrent.futures
 import os
 import platform
 import subprocess
@@ -36,7 +40,8 @@ import whole_game  # noqa: E402
 from harness import SceneChain  # noqa: E402
 from trace_check import TraceEvents  # noqa: E402
 
-TARGET_MB = 200
+TARGET_MB = 100
+TWICE = 2
 MIB = 1 << 20
 
 
@@ -69,14 +74,14 @@ def all_pictures(package):
     return total
 
 
-def play(runner, package, size, chains, budget, folder):
-    name = f"{chains}x_{'engine' if budget is None else budget}"
+def play(runner, package, size, chains, budget, folder, take=0):
+    name = f"{chains}x_{'engine' if budget is None else budget}_{take}"
     script = os.path.join(folder, name + ".txt")
     trace = os.path.join(folder, name + ".jsonl")
     with open(script, "w", encoding="utf-8") as f:
         f.write(memory.script(size, SceneChain.of(runner), chains))
-    command = [runner, "--headless", "--size", size, "--script", script, "--trace", trace,
-               "--package", package, "--seed", str(whole_game.SEED)]
+    command = [runner, "--headless", "--draw-every-frame", "--size", size, "--script", script,
+               "--trace", trace, "--package", package, "--seed", str(whole_game.SEED)]
     if budget is not None:
         command += ["--texture-budget", str(budget)]
     env = dict(os.environ, BRASSLO_PICTURES_DIR=os.path.join(folder, name + "_pictures"),
@@ -104,24 +109,39 @@ def main():
                  "(cmake --preset release && cmake --build --preset release)")
 
     with tempfile.TemporaryDirectory(prefix="brasslo-memory-") as folder:
-        once = play(runner, package, args.size, 1, None, folder)
-        thrice = play(runner, package, args.size, memory.CHAINS, None, folder)
-        bare = play(runner, package, args.size, memory.CHAINS, 0, folder)
+        kinds = [(1, None), (memory.CHAINS, None), (memory.CHAINS, 0)]
+        with concurrent.futures.ThreadPoolExecutor(len(kinds) * TWICE) as pool:
+            futures = {(chains, budget, take): pool.submit(play, runner, package, args.size,
+                                                           chains, budget, folder, take)
+                       for chains, budget in kinds for take in range(TWICE)}
+            traces = {key: future.result() for key, future in futures.items()}
 
     def peak(trace):
         return trace.one("end")["peakResident"]
 
+    def highest(chains, budget):
+        return max(peak(traces[(chains, budget, take)]) for take in range(TWICE))
+
+    once, thrice = traces[(1, None, 0)], traces[(memory.CHAINS, None, 0)]
+    bare = traces[(memory.CHAINS, 0, 0)]
     print(f"machine: {machine()}")
     print(f"build:   {os.path.relpath(args.build, ROOT)}, window {args.size}, seed "
-          f"{whole_game.SEED}\n")
+          f"{whole_game.SEED}, every frame drawn\n")
     budget = once.where("memory")[0]["textureBudget"]
-    print(f"peak resident memory (MiB), target under {TARGET_MB} MB = {TARGET_MB * 1e6 / MIB:.0f}"
-          " MiB:")
-    print(f"  one chain                       {mb(peak(once))}")
-    print(f"  {memory.CHAINS} chains in a row                {mb(peak(thrice))}")
-    print(f"  {memory.CHAINS} chains, texture budget 0        {mb(peak(bare))}")
-    verdict = "within" if peak(thrice) < TARGET_MB * 1e6 else "OVER"
-    print(f"  {verdict} the target")
+    target = TARGET_MB * 1e6
+    print(f"peak resident memory (MiB), the higher of {TWICE} plays each; texture budget "
+          f"{budget / MIB:.0f} MiB:")
+    one, three = highest(1, None), highest(memory.CHAINS, None)
+    spread = max(abs(peak(traces[(c, None, 0)]) - peak(traces[(c, None, 1)]))
+                 for c in (1, memory.CHAINS))
+    print(f"  one chain                       {mb(one)}   target under {TARGET_MB} MB ="
+          f" {target / MIB:.1f} MiB: {'met' if one < target else 'MISSED'}")
+    print(f"  {memory.CHAINS} chains in a row                {mb(three)}   target no higher"
+          f" than one chain: {'met' if three <= one else 'MISSED'}"
+          f" ({(three - one) / MIB:+.1f} MiB; two plays alike differ by up to"
+          f" {spread / MIB:.1f} MiB)")
+    print(f"  {memory.CHAINS} chains, texture budget 0        {mb(highest(memory.CHAINS, 0))}"
+          "   what the scenes themselves hold")
     print(f"  every picture of the package decoded, 4 bytes a pixel: {mb(all_pictures(package))}"
           " (the most the cache can come to keep;\n  the pictures of the other languages are"
           " never loaded)\n")

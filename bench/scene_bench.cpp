@@ -5,22 +5,24 @@
 // For each step of the chain (the loading picture to the home screen, home
 // to the outfit choice, and on to the victory scene; then home again, as
 // the home button does) it times two things: the build of the next scene
-// (its constructor and its nodes, every picture it shows decoded and made a
-// texture then, as the game's scenes load their pictures) and the frame
-// that puts it on screen (the old scene's exit and destruction, the new
-// one's entry, its first drawing).
+// (its constructor and its nodes, its pictures measured by their headers
+// and handed to the decode workers) and the frame that puts it on screen
+// (the old scene's exit and destruction, the new one's entry, its first
+// drawing, which waits for the decodes of what it draws still under way:
+// the step is a plain replace, no slide to decode behind).
 //
 // One iteration of `scenes/chain/first_visit` plays the chain from a cache
 // holding nothing unused, as the first time through after launch: pictures
 // shared with an earlier scene of the round are already loaded, the others
 // are decoded. `scenes/chain/return_visit` plays it again with everything
-// still cached (the budget holds every picture of the game), as a second
-// game after going home. The summary prints the median of each step in
-// milliseconds with the pictures decoded.
+// still cached (a budget made to hold every picture of the game), as a
+// second game after going home would with such a budget. The summary prints the median of each step
+// in milliseconds with the pictures decoded.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -88,6 +90,7 @@ void playChain(benchmark::State& state, bool firstVisit) {
     gameData.car = 0;
     gameData.child = 1;
     if (!firstVisit) {
+        cache.setMemoryBudget(SIZE_MAX);
         // Everything the chain shows, loaded once before the timed rounds.
         for (const char* name : kChain)
             session->startScene(name);
@@ -102,11 +105,10 @@ void playChain(benchmark::State& state, bool firstVisit) {
         }
         double roundMs = 0.0;
         for (size_t i = 1; i < kChain.size(); ++i) {
-            size_t loadsBefore = cache.getLoadCount();
+            size_t decodesBefore = cache.getDecodeCount();
             auto start = std::chrono::steady_clock::now();
             ExtensionScene* next = createSceneNamed(kChain[i]);
             double buildMs = millisSince(start);
-            size_t decoded = cache.getLoadCount() - loadsBefore;
             if (!next) {
                 state.SkipWithError("a scene of the chain is missing");
                 return;
@@ -115,6 +117,7 @@ void playChain(benchmark::State& state, bool firstVisit) {
             engine::Director::getInstance()->replaceScene(next);
             session->frame(true);
             double switchMs = millisSince(start);
+            size_t decoded = cache.getDecodeCount() - decodesBefore;
             roundMs += buildMs + switchMs;
 
             Step& step = stepFor(visit, std::string(kChain[i - 1]) + " -> " + kChain[i]);
@@ -124,6 +127,8 @@ void playChain(benchmark::State& state, bool firstVisit) {
         }
         state.SetIterationTime(roundMs / 1e3);
     }
+    if (!firstVisit)
+        cache.setMemoryBudget(engine::TextureCache::kDefaultMemoryBudget);
 }
 
 double median(std::vector<double> values) {

@@ -2,6 +2,10 @@
 // offscreen from a script in simulated time with --headless.
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +37,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Pictures' pixels are large blocks that come and go with the scenes, freed
+// on one thread after they were made on another. glibc's allocator raises
+// the size it maps separately after the first such block is freed, and then
+// keeps freed pixels in its heaps, per thread, where the process holds on to
+// them: one game's pictures would stay resident through the next. A fixed
+// threshold gives every block of a megabyte or more back when it is freed.
+void returnLargeBlocksToTheSystem() {
+#ifdef __GLIBC__
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
@@ -203,6 +219,7 @@ int play(const brasslo::CommandLine& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.offscreen = options.headless;
+    settings.drawsFrames = !options.headless || options.drawEveryFrame;
     settings.drawInWindow = options.inWindow;
     // The loops end the run on SIGTERM and SIGINT themselves; SDL's own
     // handlers would turn them into a quit event the runner never reads.
@@ -253,6 +270,7 @@ int play(const brasslo::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     // A write past the file-size limit or into a pipe whose reader has gone
     // fails with an error the writer handles (the photo says it was not
     // saved, the trace that it is not whole); by default either signal would

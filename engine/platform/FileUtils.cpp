@@ -80,7 +80,8 @@ void syncDirectoryOf(const std::string& path) {
 }
 
 // An open descriptor on a regular file of at most `maxBytes`, or -1.
-int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError& error) {
+int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError& error,
+                bool reported = true) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -98,7 +99,7 @@ int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError
         // Reads from a regular file never block; the flag only matters for
         // what was refused above.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        if (hasReportSinks())
+        if (reported && hasReportSinks())
             report("file", {{"path", path}, {"bytes", static_cast<int64_t>(info.st_size)}});
         return fd;
     }
@@ -109,14 +110,22 @@ int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError
 }  // namespace
 
 bool FileUtils::readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
-                                ReadError& error) {
+                                ReadError& error, const ReadOptions& options) {
     out.clear();
-    int fd = openRegular(path, maxBytes, error);
+    int fd = openRegular(path, maxBytes, error, options.reported);
     if (fd < 0)
         return false;
     char buffer[64 * 1024];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        size_t want = sizeof buffer;
+        if (options.firstBytes > 0) {
+            if (out.size() >= options.firstBytes) {
+                ::close(fd);
+                return true;
+            }
+            want = std::min(want, options.firstBytes - out.size());
+        }
+        ssize_t n = ::read(fd, buffer, want);
         if (n > 0) {
             out.append(buffer, static_cast<size_t>(n));
             // A file that grows while it is read is still held to the limit.

@@ -71,12 +71,25 @@ class FileUtils {
         int error = 0;
         std::string reason;
     };
+    struct ReadOptions {
+        // Only this many bytes from the start (0: all); the size limit still
+        // holds for the whole file. A header is all a measure needs.
+        size_t firstBytes = 0;
+        // Reported as a "file" event. Off for a read on another thread than
+        // the frame loop's, which the report channel does not serve; that
+        // file's first read on the frame loop has said it is read.
+        bool reported = true;
+    };
     // Reads all of `path` (taken as given) when it is a regular file of at
     // most `maxBytes`. The open does not block, and the checks are made on
     // the opened file, so nothing can be swapped in between. Quiet: the
     // caller decides what a failure means.
     static bool readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
-                                ReadError& error);
+                                ReadError& error, const ReadOptions& options);
+    static bool readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
+                                ReadError& error) {
+        return readRegularFile(path, maxBytes, out, error, ReadOptions());
+    }
     // The same checks, for readers that stream (fonts, music): the file is
     // left open at its start for the caller to close. Null otherwise, logged
     // once per path (a sound that is played often is also refused often);

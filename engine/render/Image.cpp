@@ -13,6 +13,7 @@ std::shared_ptr<ImageCodec>& codecSlot() {
 }
 
 constexpr int kJpegQuality = 90;
+
 // Keeps a corrupt size from asking for gigabytes.
 constexpr int kMaxSide = static_cast<int>(kMaxImageSide);
 }  // namespace
@@ -38,6 +39,7 @@ bool Image::initWithPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    forgetEncoding();
     return true;
 }
 
@@ -76,6 +78,7 @@ Color4B Image::getPixel(int x, int y) const {
 void Image::setPixel(int x, int y, const Color4B& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
+    forgetEncoding();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4u];
     p[0] = color.r;
     p[1] = color.g;
@@ -84,6 +87,7 @@ void Image::setPixel(int x, int y, const Color4B& color) {
 }
 
 void Image::fill(const Color4B& color) {
+    forgetEncoding();
     for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
         pixels_[i] = color.r;
         pixels_[i + 1] = color.g;
@@ -98,11 +102,35 @@ bool Image::saveToFile(const std::string& path, bool toRGB) const {
         return false;
     }
     ImageCodec* codec = getCodec();
-    if (!codec || !codec->encode(*this, path, toRGB, kJpegQuality)) {
+    const std::vector<uint8_t>* bytes = getEncoding(path, toRGB);
+    bool saved = bytes ? FileUtils::getInstance()->writeDataToFile(*bytes, path)
+                       : codec && codec->encode(*this, path, toRGB, kJpegQuality);
+    if (!saved) {
         log("cannot save picture: %s", path.c_str());
         return false;
     }
     return true;
+}
+
+const std::vector<uint8_t>* Image::getEncoding(const std::string& path, bool toRGB) const {
+    ImageCodec* codec = getCodec();
+    if (!codec || isEmpty())
+        return nullptr;
+    std::optional<ImageHeader::Format> format = imageFormatOfPath(path);
+    if (!format)
+        return nullptr;
+    // A JPEG has no alpha channel to drop.
+    bool jpeg = *format == ImageHeader::Format::Jpeg;
+    std::string as = std::string(jpeg ? "jpg" : "png") + ((toRGB || jpeg) ? " rgb " : " rgba ") +
+                     std::to_string(kJpegQuality);
+    if (as == encodedAs_)
+        return &encoded_;
+    forgetEncoding();
+    encoded_.clear();
+    if (!codec->encodeToMemory(*this, path, toRGB, kJpegQuality, encoded_))
+        return nullptr;
+    encodedAs_ = as;
+    return &encoded_;
 }
 
 void Image::setCodec(std::shared_ptr<ImageCodec> codec) {

@@ -1,5 +1,6 @@
 #include "engine/render/ImageHeader.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace engine {
@@ -83,6 +84,63 @@ std::optional<ImageHeader> readImageHeader(const uint8_t* data, size_t size) {
 bool isImageSizeAccepted(uint32_t width, uint32_t height) {
     return width <= kMaxImageSide && height <= kMaxImageSide &&
            static_cast<uint64_t>(width) * height <= kMaxImagePixels;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::optional<ImageHeader::Format> imageFormatOfPath(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "png")
+        return ImageHeader::Format::Png;
+    if (extension == "jpg" || extension == "jpeg")
+        return ImageHeader::Format::Jpeg;
+    return std::nullopt;
+}
+
+bool isImageFileComplete(const uint8_t* data, size_t size) {
+    std::optional<ImageHeader> header = readImageHeader(data, size);
+    if (!header)
+        return false;
+    if (header->format == ImageHeader::Format::Png) {
+        // Length, type, data, CRC: 12 bytes around each chunk's data.
+        size_t at = 8;
+        while (at + 12 <= size) {
+            size_t length = bigEndian32(data + at);
+            if (length > size - at - 12)
+                return false;
+            if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+                return true;
+            at += 12 + length;
+        }
+        return false;
+    }
+    // The segments before the image data each within the file, then the
+    // entropy-coded data, which ends at the end-of-image marker.
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF)
+            return false;
+        uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        size_t length = bigEndian16(data + at + 2);
+        if (length < 2 || length > size - at - 2)
+            return false;
+        if (marker == 0xDA)
+            return size >= at + 2 + length + 2 && data[size - 2] == 0xFF && data[size - 1] == 0xD9;
+        at += 2 + length;
+    }
+    return false;
 }
 
 }  // namespace engine

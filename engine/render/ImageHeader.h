@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -29,5 +30,15 @@ std::optional<ImageHeader> readImageHeader(const uint8_t* data, size_t size);
 
 // Whether a picture of this size may be decoded.
 bool isImageSizeAccepted(uint32_t width, uint32_t height);
+
+// The format a file of this name is written in: .png, or .jpg / .jpeg (in
+// any case); nullopt for another extension.
+std::optional<ImageHeader::Format> imageFormatOfPath(const std::string& path);
+
+// Whether the PNG or JPEG file in `data` runs whole to its end, without
+// decoding it: a PNG's chunks, each within the file, up to its IEND chunk; a
+// JPEG's segments up to its image data and the end-of-image marker as its
+// last bytes. A file cut short (a full disk) or not a picture fails.
+bool isImageFileComplete(const uint8_t* data, size_t size);
 
 }  // namespace engine

@@ -98,14 +98,17 @@ void RenderTexture::draw(std::initializer_list<Node*> nodes) {
 }
 
 Image* RenderTexture::newImage() {
-    Image* image = Image::create(width_, height_);
     if (!texture_)
-        return image;
+        return Image::create(width_, height_);
+    // Not cleared first: the read-back fills every pixel.
+    Image* image = Image::create();
     bool wasDrawing = drawing_;
     begin();
     Rect all(0, 0, static_cast<float>(width_), static_cast<float>(height_));
-    if (!renderer_->readPixels(all, *image))
+    if (!renderer_->readPixels(all, *image)) {
         log("RenderTexture: cannot read the picture back");
+        image->initWithSize(width_, height_);
+    }
     if (!wasDrawing)
         end();
     return image;

@@ -25,6 +25,8 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
     auto it = textures_.find(path);
     if (it != textures_.end()) {
         it->second.lastUsed = ++uses_;
+        if (decodeAhead_)
+            it->second.texture->decodeAhead();
         return it->second.texture;
     }
     // A broken picture asked for on every spawn must not be read and decoded
@@ -33,20 +35,23 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
         return nullptr;
     Size size;
     void* handle = nullptr;
-    if (path.empty() || !loader_ || !loader_->load(path, size, handle)) {
+    bool measured = loader_ && loader_->canMeasure();
+    bool loaded = !path.empty() && loader_ &&
+                  (measured ? loader_->measure(path, size) : loader_->load(path, size, handle));
+    if (!loaded) {
         failed_.insert(path);
         log("cannot load picture: %s", path.c_str());
         return nullptr;
     }
-    Texture* texture = Texture::create(path, size, handle, loader_);
+    Texture* texture = measured ? Texture::createMeasured(path, size, loader_)
+                                : Texture::create(path, size, handle, loader_);
     texture->retain();
     ++loads_;
-    size_t bytes = static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4u;
-    textures_[path] = Entry{texture, bytes, ++uses_};
-    memoryUsed_ += bytes;
-    // The new picture is held by this frame's autorelease pool, so it stays.
-    if (memoryUsed_ > budget_)
-        trimToBudget();
+    textures_[path] = Entry{texture, 0, ++uses_};
+    if (!measured)
+        notePixels(texture, true);
+    else if (decodeAhead_)
+        texture->decodeAhead();
     return texture;
 }
 
@@ -118,6 +123,31 @@ void TextureCache::removeAllTextures() {
 void TextureCache::setLoader(std::shared_ptr<TextureLoader> loader) {
     loader_ = std::move(loader);
     failed_.clear();
+    undecodable_.clear();
+}
+
+void TextureCache::notePixels(const Texture* texture, bool held) {
+    auto it = textures_.find(texture->getPath());
+    if (it == textures_.end() || it->second.texture != texture)
+        return;
+    const Size& size = texture->getPixelSize();
+    size_t bytes =
+        held ? static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4u : 0u;
+    if (bytes == it->second.bytes)
+        return;
+    if (bytes > it->second.bytes)
+        ++decodes_;
+    memoryUsed_ = memoryUsed_ - it->second.bytes + bytes;
+    it->second.bytes = bytes;
+    // The picture is held by whoever asked for it (a draw, this frame's
+    // pool), so it stays.
+    if (memoryUsed_ > budget_)
+        trimToBudget();
+}
+
+void TextureCache::setUndecodable(const std::string& path) {
+    undecodable_.insert(path);
+    log("cannot load picture: %s", path.c_str());
 }
 
 void TextureCache::forget(const Texture* texture) {

@@ -9,6 +9,15 @@
 // and the cache itself after every load); a picture in use never goes.
 // removeUnusedTextures() frees every unused one at once. Loading goes through
 // a pluggable loader; without one (the core alone) no picture loads.
+//
+// A loader that reads sizes from headers gives measured pictures: asking for
+// a picture reads its header, and its pixels are decoded when it is first
+// drawn. While the host draws (decode ahead, the default), a picture asked
+// for is also handed to the loader to decode away from the frame loop at
+// once, so a scene built in one frame finds its pictures decoded, or under
+// way, when it is first drawn; a run that draws nothing (the headless
+// runner without drawing) turns that off and decodes only what it draws.
+// Memory is counted for decoded pictures and those being decoded.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +34,17 @@ class TextureLoader;
 
 class TextureCache {
   public:
-    // What the cache may hold, counted as 4 bytes a pixel: 128 MiB, which
-    // holds every picture of the game at once (about 113 MiB), so no scene
-    // decodes a picture twice; a larger game starts dropping the oldest.
-    static constexpr size_t kDefaultMemoryBudget = size_t{128} << 20;
+    // What the cache may hold of pictures no scene holds, counted as 4 bytes
+    // a pixel: 32 MiB, for a phone. The chain of scenes runs one way, so a
+    // picture a scene left is wanted again only by a later game; what the
+    // budget must keep is what a scene asks for ahead of showing it (the
+    // firefighting room behind the arrival, the cut-scene behind the home
+    // screen), which nothing holds until it shows, and pictures that come
+    // and go within a scene (spawned props, a dialog). 16 MiB let the
+    // room's pictures go before the zoom into it, which then decoded them
+    // in its frame; every picture of the game (about 128 MiB) would cost
+    // some 55 MB more to spare a later game's decodes, which run ahead.
+    static constexpr size_t kDefaultMemoryBudget = size_t{32} << 20;
 
     static TextureCache& getInstance();
 
@@ -41,6 +57,16 @@ class TextureCache {
     size_t getTextureCount() const { return textures_.size(); }
     // Pictures loaded so far (a frame that loads one has stalled on it).
     size_t getLoadCount() const { return loads_; }
+    // Pictures whose pixels were decoded so far (measured ones when drawn or
+    // decoded ahead, others when loaded).
+    size_t getDecodeCount() const { return decodes_; }
+    // Microseconds the frame loop has spent decoding measured pictures, or
+    // waiting for their decodes ahead, so far: what a frame stalled on.
+    uint64_t getDecodeMicros() const { return decodeMicros_; }
+
+    // Whether a picture asked for starts decoding at once (see above).
+    void setDecodeAhead(bool ahead) { decodeAhead_ = ahead; }
+    bool isDecodingAhead() const { return decodeAhead_; }
 
     // Bytes of every cached picture, in use or not.
     size_t getMemoryUsed() const { return memoryUsed_; }
@@ -72,14 +98,24 @@ class TextureCache {
     };
     TextureCache() = default;
     void forget(const Texture* texture);
+    // A measured picture's pixels now held (decoded or being decoded), or
+    // found undecodable.
+    void notePixels(const Texture* texture, bool held);
+    bool isUndecodable(const std::string& path) const { return undecodable_.count(path) != 0; }
+    // Says so once ("cannot load picture: <path>") and remembers it.
+    void setUndecodable(const std::string& path);
 
     std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
+    std::unordered_set<std::string> undecodable_;
     std::shared_ptr<TextureLoader> loader_;
     size_t budget_ = kDefaultMemoryBudget;
     size_t memoryUsed_ = 0;
     uint64_t uses_ = 0;
     size_t loads_ = 0;
+    size_t decodes_ = 0;
+    uint64_t decodeMicros_ = 0;
+    bool decodeAhead_ = true;
 };
 
 }  // namespace engine

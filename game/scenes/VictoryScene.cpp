@@ -100,14 +100,16 @@ void VictoryScene::screenshot() {
     std::snprintf(fileName, sizeof fileName, "%lld.jpg",
                   std::llabs(static_cast<long long>(Utils::getCurrentTime())));
     std::string fullPath = engine::FileUtils::getInstance()->getWritablePath() + fileName;
-    if (photo)
-        photo->saveToFile(fileName, false);
+    // Read back once: the album's copy is the same picture, encoded once for both.
+    engine::Image* picture = photo ? photo->newImage() : nullptr;
+    if (picture)
+        picture->saveToFile(fullPath, false);
     if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
         renderer->flush();
 
     ZuSystemFunction().saveImage(
         fullPath, this, static_cast<SystemFunctionCallback>(&VictoryScene::sysfunCallback));
-    ZuSystemFunction().saveToAlumn(photo ? photo->newImage() : nullptr);
+    ZuSystemFunction().saveToAlumn(picture);
 }
 
 void VictoryScene::sysfunCallback(void* success, void* error) {

@@ -196,4 +196,28 @@ TEST_F(RenderResetTest, ResetTargetsAreBlankAndMarkedLostUntilDrawnAgain) {
     EXPECT_EQ(draw().differences(before), 0);
 }
 
+TEST_F(RenderResetTest, APictureNotYetDrawnAtTheLossIsDecodedOnTheNewRenderer) {
+    const Frame before = draw();
+    // Asked for, so measured and handed to the decode workers, but never
+    // drawn: it has no texture when the device goes.
+    Sprite* late = Sprite::create("UI/finish_page/share_model.png");
+    ASSERT_NE(late, nullptr);
+    late->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    Director::getInstance()->getRunningScene()->addChild(late, 1 << 20);
+    ASSERT_TRUE(host_.loseRenderDevice());
+    host_.handleRenderResets();
+    drawTarget();
+    const Frame shown = draw();
+    EXPECT_EQ(failed_, "0");
+    EXPECT_GT(shown.differences(before), 1000);
+
+    // Decoded after the first loss, it is made again after the second.
+    ASSERT_TRUE(host_.loseRenderDevice());
+    host_.handleRenderResets();
+    drawTarget();
+    EXPECT_EQ(draw().differences(shown), 0);
+    EXPECT_EQ(resets_, 2);
+    EXPECT_EQ(failed_, "0");
+}
+
 }  // namespace

@@ -54,14 +54,19 @@ constexpr const char* kNotSaved =
 // something else on disk and says it worked.
 class LyingCodec : public engine::ImageCodec {
   public:
-    enum class Lie { Nothing, Garbage, Failure };
+    enum class Lie { Nothing, Garbage, CutShort, Failure };
     explicit LyingCodec(Lie lie) : lie_(lie) {}
     bool decode(const std::string& path, engine::Image& image) override {
         return real_.decode(path, image);
     }
-    bool encode(const engine::Image&, const std::string& path, bool, int) override {
+    bool encode(const engine::Image& image, const std::string& path, bool toRGB,
+                int quality) override {
         if (lie_ == Lie::Garbage)
             std::ofstream(path) << "\xff\xd8 not a picture";
+        // A real photo that stops half-way, as on a full disk: its header
+        // still gives the photo's size.
+        if (lie_ == Lie::CutShort && real_.encode(image, path, toRGB, quality))
+            fs::resize_file(path, fs::file_size(path) / 2);
         return lie_ != Lie::Failure;
     }
 
@@ -385,6 +390,10 @@ TEST_F(PhotoTest, EveryFailureSaysSoStillRefreshesAndLeavesNoPhoto) {
         {"the writer writes a broken file but says it did",
          [](PhotoTest&) {
              engine::Image::setCodec(std::make_shared<LyingCodec>(LyingCodec::Lie::Garbage));
+         }},
+        {"the writer writes half the photo but says it did",
+         [](PhotoTest&) {
+             engine::Image::setCodec(std::make_shared<LyingCodec>(LyingCodec::Lie::CutShort));
          }},
     };
     for (const Case& c : cases) {

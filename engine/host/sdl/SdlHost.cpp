@@ -11,6 +11,7 @@
 #include "engine/host/sdl/HostAudio.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/sdl/SdlBackend.h"
 #include "engine/render/sdl/SdlImageCodec.h"
 
@@ -83,6 +84,7 @@ bool SdlHost::init(const HostSettings& settings) {
     if (surface_)
         backend_->getRenderer().setTargetSurface(surface_);
     director->setRenderer(&backend_->getRenderer());
+    TextureCache::getInstance().setDecodeAhead(!settings.offscreen || settings.drawsFrames);
     startHostAudio(settings.offscreen);
     return true;
 }

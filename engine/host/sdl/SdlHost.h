@@ -35,6 +35,10 @@ struct HostSettings {
     int height = 800;
     // Draw into a software surface instead of a window.
     bool offscreen = false;
+    // Frames are drawn as they run (a window always draws). Off, pictures
+    // are decoded only when something draws them (a screenshot, a photo):
+    // a run that draws nothing decodes nothing.
+    bool drawsFrames = true;
     // With offscreen: draw into a window all the same, through the renderer
     // SDL picks for it (SDL_RENDER_DRIVER chooses), as a device would;
     // input and audio stay offscreen ones.

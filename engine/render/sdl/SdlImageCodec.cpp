@@ -4,8 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -14,17 +15,6 @@
 namespace engine::sdl {
 
 namespace {
-std::string lowerExtension(const std::string& path) {
-    size_t dot = path.find_last_of('.');
-    size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return "";
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-
 // An SDL stream that appends what is written to a byte vector, so an encoder
 // can write into memory.
 SDL_RWops* memoryWriter(std::vector<uint8_t>& bytes) {
@@ -58,54 +48,116 @@ SDL_RWops* memoryWriter(std::vector<uint8_t>& bytes) {
     return rw;
 }
 
-}  // namespace
-
-SDL_Surface* loadSurface(const std::string& fullPath) {
-    std::string bytes;
-    FileUtils::ReadError error;
-    if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, error)) {
-        log("cannot read %s: %s", fullPath.c_str(), error.reason.c_str());
-        return nullptr;
-    }
+// The header of the picture in `bytes` when the engine decodes such a
+// picture; nullopt with the reason in `error` otherwise.
+std::optional<ImageHeader> acceptedHeader(const std::string& fullPath, const std::string& bytes,
+                                          std::string& error) {
     std::optional<ImageHeader> header =
         readImageHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!header) {
-        log("picture %s is not a PNG or JPEG file", fullPath.c_str());
-        return nullptr;
+        error = "picture " + fullPath + " is not a PNG or JPEG file";
+        return std::nullopt;
     }
     if (!isImageSizeAccepted(header->width, header->height)) {
-        log("picture %s claims %ux%u pixels; the engine accepts %u a side and %llu in all",
-            fullPath.c_str(), header->width, header->height, kMaxImageSide,
-            static_cast<unsigned long long>(kMaxImagePixels));
+        error = "picture " + fullPath + " claims " + std::to_string(header->width) + "x" +
+                std::to_string(header->height) + " pixels; the engine accepts " +
+                std::to_string(kMaxImageSide) + " a side and " + std::to_string(kMaxImagePixels) +
+                " in all";
+        return std::nullopt;
+    }
+    return header;
+}
+
+// Enough of a file for its header: a PNG's is in its first 24 bytes, a
+// JPEG's after the segments before its frame, which are small in pictures
+// made for a game; a longer run of them is read whole.
+constexpr size_t kHeaderBytes = 16 * 1024;
+
+}  // namespace
+
+std::optional<ImageHeader> measureSurface(const std::string& fullPath, std::string& error) {
+    std::string bytes;
+    FileUtils::ReadError readError;
+    FileUtils::ReadOptions start;
+    start.firstBytes = kHeaderBytes;
+    if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, readError, start)) {
+        error = "cannot read " + fullPath + ": " + readError.reason;
+        return std::nullopt;
+    }
+    std::optional<ImageHeader> header =
+        readImageHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!header && bytes.size() == kHeaderBytes) {
+        FileUtils::ReadOptions quiet;
+        quiet.reported = false;  // the read above has said so
+        if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, readError,
+                                        quiet)) {
+            error = "cannot read " + fullPath + ": " + readError.reason;
+            return std::nullopt;
+        }
+    }
+    return acceptedHeader(fullPath, bytes, error);
+}
+
+SDL_Surface* decodeSurface(const std::string& fullPath, bool reported, std::string& error) {
+    std::string bytes;
+    FileUtils::ReadError readError;
+    FileUtils::ReadOptions options;
+    options.reported = reported;
+    if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, readError,
+                                    options)) {
+        error = "cannot read " + fullPath + ": " + readError.reason;
         return nullptr;
     }
+    std::optional<ImageHeader> header = acceptedHeader(fullPath, bytes, error);
+    if (!header)
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     const char* type = header->format == ImageHeader::Format::Png ? "PNG" : "JPG";
     SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
     if (!surface)
-        log("SDL_image: %s: %s", fullPath.c_str(), IMG_GetError());
+        error = "SDL_image: " + fullPath + ": " + IMG_GetError();
     return surface;
 }
 
-bool saveSurface(SDL_Surface* surface, const std::string& path, int jpegQuality) {
-    std::string ext = lowerExtension(path);
-    bool jpeg = ext == "jpg" || ext == "jpeg";
-    if (!jpeg && ext != "png") {
+SDL_Surface* loadSurface(const std::string& fullPath) {
+    std::string error;
+    SDL_Surface* surface = decodeSurface(fullPath, true, error);
+    if (!surface)
+        log("%s", error.c_str());
+    return surface;
+}
+
+namespace {
+
+// The surface as a PNG or JPEG file in memory, by the extension of `path`;
+// false, with one log line, otherwise.
+bool encodeSurface(SDL_Surface* surface, const std::string& path, int jpegQuality,
+                   std::vector<uint8_t>& bytes) {
+    std::optional<ImageHeader::Format> format = imageFormatOfPath(path);
+    if (!format) {
         log("Image: %s is neither .png nor .jpg", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes;
     SDL_RWops* rw = memoryWriter(bytes);
     int rc = -1;
     if (rw) {
-        rc = jpeg ? IMG_SaveJPG_RW(surface, rw, 1, std::clamp(jpegQuality, 1, 100))
-                  : IMG_SavePNG_RW(surface, rw, 1);
+        rc = *format == ImageHeader::Format::Jpeg
+                 ? IMG_SaveJPG_RW(surface, rw, 1, std::clamp(jpegQuality, 1, 100))
+                 : IMG_SavePNG_RW(surface, rw, 1);
     }
     if (rc != 0) {
         log("SDL_image: cannot encode %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
-    return FileUtils::getInstance()->writeDataToFile(bytes, path);
+    return true;
+}
+
+}  // namespace
+
+bool saveSurface(SDL_Surface* surface, const std::string& path, int jpegQuality) {
+    std::vector<uint8_t> bytes;
+    return encodeSurface(surface, path, jpegQuality, bytes) &&
+           FileUtils::getInstance()->writeDataToFile(bytes, path);
 }
 
 bool SdlImageCodec::decode(const std::string& path, Image& image) {
@@ -133,9 +185,15 @@ bool SdlImageCodec::decode(const std::string& path, Image& image) {
 }
 
 bool SdlImageCodec::encode(const Image& image, const std::string& path, bool toRGB, int quality) {
-    std::string ext = lowerExtension(path);
-    bool jpeg = ext == "jpg" || ext == "jpeg";
-    if (!jpeg && ext != "png") {
+    std::vector<uint8_t> bytes;
+    return encodeToMemory(image, path, toRGB, quality, bytes) &&
+           FileUtils::getInstance()->writeDataToFile(bytes, path);
+}
+
+bool SdlImageCodec::encodeToMemory(const Image& image, const std::string& path, bool toRGB,
+                                   int quality, std::vector<uint8_t>& out) {
+    std::optional<ImageHeader::Format> format = imageFormatOfPath(path);
+    if (!format) {
         log("Image: %s is neither .png nor .jpg", path.c_str());
         return false;
     }
@@ -148,7 +206,7 @@ bool SdlImageCodec::encode(const Image& image, const std::string& path, bool toR
         return false;
     }
     SDL_Surface* toSave = rgba;
-    if (toRGB || jpeg) {
+    if (toRGB || *format == ImageHeader::Format::Jpeg) {
         toSave = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
         if (!toSave) {
             log("SDL: %s", SDL_GetError());
@@ -156,11 +214,11 @@ bool SdlImageCodec::encode(const Image& image, const std::string& path, bool toR
             return false;
         }
     }
-    bool saved = saveSurface(toSave, path, quality);
+    bool encoded = encodeSurface(toSave, path, quality, out);
     if (toSave != rgba)
         SDL_FreeSurface(toSave);
     SDL_FreeSurface(rgba);
-    return saved;
+    return encoded;
 }
 
 }  // namespace engine::sdl

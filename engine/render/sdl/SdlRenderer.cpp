@@ -388,8 +388,27 @@ void SdlRenderer::fillRect(const AffineTransform& t, const Size& size, const Col
     queueQuad(nullptr, vertices, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlRenderer::reachesVisibleArea(const AffineTransform& t, const Size& size) const {
+    Point p[4] = {t.apply(Point(0, 0)), t.apply(Point(size.width, 0)),
+                  t.apply(Point(size.width, size.height)), t.apply(Point(0, size.height))};
+    SDL_FPoint corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = SDL_FPoint{p[i].x, p[i].y};
+    SDL_Rect reach = boundsOf(corners, 4);
+    SDL_Rect area, touched;
+    bool clipped = false;
+    return visibleArea(area, clipped) && SDL_IntersectRect(&reach, &area, &touched);
+}
+
 void SdlRenderer::drawTexture(const AffineTransform& t, Texture* texture, const Rect& src,
                               const Size& size, const Color4B& color, BlendMode blend) {
+    // A picture not decoded yet is decoded once it lands on the target, not
+    // before: a scene sliding in from beyond the edge has its pictures
+    // decoded ahead while they are still out of sight.
+    if (texture && !texture->isDecoded() && !reachesVisibleArea(t, size)) {
+        ++stats_.culled;
+        return;
+    }
     SdlTextureHandle* h = handleOf(texture);
     if (!renderer_ || !h || !h->texture || color.a == 0 || size.width <= 0.0f ||
         size.height <= 0.0f)

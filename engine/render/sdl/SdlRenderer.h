@@ -163,6 +163,8 @@ class SdlRenderer : public Renderer {
     // The rectangle drawing may reach now: the target, within the clip. False
     // when nothing can be drawn.
     bool visibleArea(SDL_Rect& area, bool& clipped) const;
+    // Whether (0, 0, size) mapped through `t` meets what may be drawn now.
+    bool reachesVisibleArea(const AffineTransform& t, const Size& size) const;
     // Queues `command` if its `bounds` meet what may be drawn now.
     void queue(Command& command);
     // One quad of geometry: top-left, top-right, bottom-right, bottom-left.

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageHeader.h"
 
 namespace photofile {
 
@@ -94,17 +96,35 @@ Naming renameIfFree(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? Naming::Named : Naming::Failed;
 }
 
+// The file as it now is on disk; false when it cannot be read.
+bool readBack(const std::string& path, std::string& bytes) {
+    engine::FileUtils::ReadError error;
+    return !path.empty() &&
+           engine::FileUtils::readRegularFile(path, engine::FileUtils::kMaxReadBytes, bytes, error);
+}
+
 }  // namespace
 
 bool isWholePicture(const std::string& path, int width, int height) {
-    engine::ImageCodec* codec = engine::Image::getCodec();
-    if (!codec || path.empty())
+    std::string bytes;
+    if (!readBack(path, bytes))
         return false;
-    engine::RefPtr<engine::Image> decoded = engine::Image::create();
-    if (!codec->decode(path, *decoded) || decoded->isEmpty())
-        return false;
-    return (width <= 0 || decoded->getWidth() == width) &&
-           (height <= 0 || decoded->getHeight() == height);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::optional<engine::ImageHeader> header = engine::readImageHeader(data, bytes.size());
+    return header && engine::isImageFileComplete(data, bytes.size()) &&
+           (width <= 0 || header->width == static_cast<uint32_t>(width)) &&
+           (height <= 0 || header->height == static_cast<uint32_t>(height));
+}
+
+bool isPhotoOf(const std::string& path, const engine::Image& image) {
+    // The file should hold exactly what the encoder gave: compared byte for
+    // byte, which a decode would not do better.
+    if (const std::vector<uint8_t>* encoded = image.getEncoding(path, true)) {
+        std::string bytes;
+        return readBack(path, bytes) && bytes.size() == encoded->size() &&
+               std::memcmp(bytes.data(), encoded->data(), bytes.size()) == 0;
+    }
+    return isWholePicture(path, image.getWidth(), image.getHeight());
 }
 
 std::string createTemporary(const std::string& target, std::string& error) {
@@ -175,7 +195,7 @@ std::string write(const engine::Image& image, const std::string& path, std::stri
         return fail("cannot write " + temporary);
     if (!flushToDisk(temporary))
         return fail("cannot flush " + temporary + ": " + std::strerror(errno));
-    if (!isWholePicture(temporary, image.getWidth(), image.getHeight()))
+    if (!isPhotoOf(temporary, image))
         return fail(temporary + " does not read back as the photo");
     std::string named = publish(temporary, path, error);
     if (named.empty())

@@ -19,8 +19,13 @@ namespace photofile {
 // saying why, when nothing was saved; no temporary file is left behind.
 std::string write(const engine::Image& image, const std::string& path, std::string& error);
 
-// Whether the file decodes as a picture, of the given size when one is given.
+// Whether the file is a whole PNG or JPEG picture, of the given size when one
+// is given: its header and its structure to the last byte, without decoding
+// its pixels (isImageFileComplete).
 bool isWholePicture(const std::string& path, int width = 0, int height = 0);
+// Whether the file holds the photo: the bytes the image's encoding gave, or
+// where the codec encodes only to files, a whole picture of its size.
+bool isPhotoOf(const std::string& path, const engine::Image& image);
 
 // A new, empty temporary file for a photo to be saved at `target`: beside
 // it, hidden, with a unique name (as mkstemp makes them) that keeps the
