@@ -22,6 +22,8 @@ from harness import SCRIPTS, scenario
 from trace_check import CheckFailed, TraceEvents, expect
 
 COMPARED = ("scene", "sound", "gameData")
+# Runs a command under an X server of its own (tests/in_xvfb.sh).
+IN_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "in_xvfb.sh")
 
 
 def fresh_folder(runner, name):
@@ -44,11 +46,11 @@ def play_in_window(runner, script, name, size, options):
     # The sanitizer build asks for SDL's in-memory window: the X and D-Bus
     # client libraries keep allocations to the end that its leak check
     # would report as ours.
-    driver = os.environ.get("BRASSLO_WINDOW_VIDEO") or ("x11" if shutil.which("xvfb-run")
+    driver = os.environ.get("BRASSLO_WINDOW_VIDEO") or ("x11" if shutil.which("Xvfb")
                                                          else "dummy")
     env["SDL_VIDEODRIVER"] = driver
     if driver == "x11":
-        command = ["xvfb-run", "-a", "-s", "-screen 0 2000x1200x24", *command]
+        command = ["sh", IN_XVFB, "2000x1200x24", *command]
     result = subprocess.run(command, capture_output=True, text=True, env=env, timeout=240)
     if result.returncode != 0:
         raise CheckFailed(f"{' '.join(command)} exited with {result.returncode}:\n"
