@@ -93,6 +93,21 @@ def play(runner, package, size, chains, budget, folder, take=0):
     return TraceEvents(trace)
 
 
+def chain_peaks(trace):
+    """The most anonymous memory of each chain of a play: its scene changes'
+    peaks up to and including its return home."""
+    peaks, current = [], 0
+    homes = 0
+    for e in trace.where("memory"):
+        current = max(current, e["peakAnonymous"])
+        if e["scene"] == "HomeScene":
+            homes += 1
+            if homes > 1:
+                peaks.append(current)
+                current = 0
+    return peaks
+
+
 def mb(n):
     return f"{n / MIB:7.1f}"
 
@@ -116,11 +131,11 @@ def main():
                        for chains, budget in kinds for take in range(TWICE)}
             traces = {key: future.result() for key, future in futures.items()}
 
-    def peak(trace):
-        return trace.one("end")["peakResident"]
+    def peak(trace, field="peakResident"):
+        return trace.one("end")[field]
 
-    def highest(chains, budget):
-        return max(peak(traces[(chains, budget, take)]) for take in range(TWICE))
+    def highest(chains, budget, field="peakResident"):
+        return max(peak(traces[(chains, budget, take)], field) for take in range(TWICE))
 
     once, thrice = traces[(1, None, 0)], traces[(memory.CHAINS, None, 0)]
     bare = traces[(memory.CHAINS, 0, 0)]
@@ -131,15 +146,39 @@ def main():
     target = TARGET_MB * 1e6
     print(f"peak resident memory (MiB), the higher of {TWICE} plays each; texture budget "
           f"{budget / MIB:.0f} MiB:")
-    one, three = highest(1, None), highest(memory.CHAINS, None)
-    spread = max(abs(peak(traces[(c, None, 0)]) - peak(traces[(c, None, 1)]))
-                 for c in (1, memory.CHAINS))
-    print(f"  one chain                       {mb(one)}   target under {TARGET_MB} MB ="
+    def spread(field):
+        # How far two plays alike land apart: the noise a comparison must allow.
+        return max(abs(peak(traces[(c, None, 0)], field) - peak(traces[(c, None, 1)], field))
+                   for c in (1, memory.CHAINS))
+
+    def compare(label, field):
+        one, three = highest(1, None, field), highest(memory.CHAINS, None, field)
+        noise = spread(field)
+        verdict = "met" if three <= one + noise else "MISSED"
+        print(f"  {label}")
+        print(f"    one chain                      {mb(one)}")
+        print(f"    {memory.CHAINS} chains in a row              {mb(three)}   target no higher than"
+              f" one chain: {verdict} ({(three - one) / MIB:+.1f} MiB; two plays alike differ"
+              f" by up to {noise / MIB:.1f})")
+        return one
+
+    one = highest(1, None)
+    print(f"  one chain                        {mb(one)}   target under {TARGET_MB} MB ="
           f" {target / MIB:.1f} MiB: {'met' if one < target else 'MISSED'}")
-    print(f"  {memory.CHAINS} chains in a row                {mb(three)}   target no higher"
-          f" than one chain: {'met' if three <= one else 'MISSED'}"
-          f" ({(three - one) / MIB:+.1f} MiB; two plays alike differ by up to"
-          f" {spread / MIB:.1f} MiB)")
+    compare("all resident pages:", "peakResident")
+    compare("the pages the game allocated (anonymous), without its code as first run:",
+            "peakAnonymous")
+    print("    (the first chain runs the victory's and the photo's code only after its peak;"
+          " those\n    pages are the program's own, shared, and dropped by the system at will)")
+    # Whether a later chain holds more than the first, in the same play: the
+    # peak of three chains is the first chain's when none does, so the
+    # comparison above only weighs two plays of one chain.
+    for take in range(TWICE):
+        chains = chain_peaks(traces[(memory.CHAINS, None, take)])
+        first, later = chains[0], max(chains[1:])
+        print(f"  in one play of {memory.CHAINS} chains, anonymous peak of each chain:"
+              f" {', '.join(mb(c).strip() for c in chains)}   target later chains no higher than"
+              f" the first: {'met' if later <= first else 'MISSED'} ({(later - first) / MIB:+.1f} MiB)")
     print(f"  {memory.CHAINS} chains, texture budget 0        {mb(highest(memory.CHAINS, 0))}"
           "   what the scenes themselves hold")
     print(f"  every picture of the package decoded, 4 bytes a pixel: {mb(all_pictures(package))}"
@@ -147,11 +186,11 @@ def main():
           " never loaded)\n")
 
     print(f"at each scene change of the first chain (MiB; texture budget {budget / MIB:.0f}):")
-    print("  scene               in use   cached   kept unused  resident")
+    print("  scene               in use   cached   kept unused  renderer copies  resident")
     for e in once.where("memory"):
         unused = e["textureBytes"] - e["textureBytesInUse"]
         print(f"  {e['scene']:<18} {mb(e['textureBytesInUse'])}  {mb(e['textureBytes'])}"
-              f"  {mb(unused)}      {mb(e['resident'])}")
+              f"  {mb(unused)}      {mb(e['rendererBytes'])}          {mb(e['resident'])}")
     print()
 
     for label, trace in (("engine budget", thrice), ("texture budget 0", bare)):

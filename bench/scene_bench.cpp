@@ -15,8 +15,9 @@
 // holding nothing unused, as the first time through after launch: pictures
 // shared with an earlier scene of the round are already loaded, the others
 // are decoded. `scenes/chain/return_visit` plays it again with everything
-// still cached (a budget made to hold every picture of the game), as a
-// second game after going home would with such a budget. The summary prints the median of each step
+// still cached (a budget made to hold every picture of the game, and every
+// scene left behind keeping its pictures), as a second game after going home
+// would with such a cache. The summary prints the median of each step
 // in milliseconds with the pictures decoded.
 #include <benchmark/benchmark.h>
 
@@ -91,6 +92,7 @@ void playChain(benchmark::State& state, bool firstVisit) {
     gameData.child = 1;
     if (!firstVisit) {
         cache.setMemoryBudget(SIZE_MAX);
+        cache.setScenesKept(UINT64_MAX);
         // Everything the chain shows, loaded once before the timed rounds.
         for (const char* name : kChain)
             session->startScene(name);
@@ -127,8 +129,10 @@ void playChain(benchmark::State& state, bool firstVisit) {
         }
         state.SetIterationTime(roundMs / 1e3);
     }
-    if (!firstVisit)
+    if (!firstVisit) {
         cache.setMemoryBudget(engine::TextureCache::kDefaultMemoryBudget);
+        cache.setScenesKept(engine::TextureCache::kDefaultScenesKept);
+    }
 }
 
 double median(std::vector<double> values) {

@@ -1,6 +1,7 @@
 #include "engine/base/ProcessMemory.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -17,6 +18,8 @@ ProcessMemory getProcessMemory() {
                 memory.resident = kb * 1024u;
             else if (std::sscanf(line, "VmHWM: %llu kB", &kb) == 1)
                 memory.peakResident = kb * 1024u;
+            else if (std::sscanf(line, "RssAnon: %llu kB", &kb) == 1)
+                memory.anonymous = kb * 1024u;
         }
         std::fclose(status);
     }
@@ -26,6 +29,21 @@ ProcessMemory getProcessMemory() {
             memory.peakResident = static_cast<uint64_t>(usage.ru_maxrss) * 1024u;
     }
     return memory;
+}
+
+uint64_t getAnonymousResident() {
+    // Pages: the size, the resident ones, and of those the ones shared with
+    // a file (or shared memory).
+    unsigned long long size = 0, resident = 0, shared = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return 0;
+    int read = std::fscanf(statm, "%llu %llu %llu", &size, &resident, &shared);
+    std::fclose(statm);
+    if (read != 3 || shared > resident)
+        return 0;
+    long page = ::sysconf(_SC_PAGESIZE);
+    return (resident - shared) * static_cast<uint64_t>(page > 0 ? page : 4096);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/ProcessMemory.h"
@@ -8,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/RenderView.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -128,11 +131,19 @@ void Director::applyNextScene() {
         next->onEnterTransitionDidFinish();
     }
     reportSceneChanged();
-    // Pictures only the old scene used stay while they fit the cache's
-    // budget, so going back decodes nothing; past it the least recently used
-    // go. Those of the new scene are held by it (or by this frame's pool).
-    if (old)
-        TextureCache::getInstance().trimToBudget();
+    // Pictures only the old scene used stay for one more change while they
+    // fit the cache's budget, so going back decodes nothing; those of the
+    // scene before go. Those of the new scene are held by it (or by this
+    // frame's pool). Fonts and the renderer's queues go too: opened and grown
+    // for the old scene's text and draws, kept they would make every later
+    // game hold more than the first.
+    if (old) {
+        TextureCache::getInstance().sceneChanged();
+        if (TextRasterizer* text = TextRasterizer::getInstance())
+            text->closeFonts();
+        if (renderer_)
+            renderer_->releaseScratch();
+    }
     reportMemory();
     // The keys pressed while the change was under way are the new scene's.
     if (!nextTransition)
@@ -208,6 +219,12 @@ void Director::playFrame(float dt) {
         drawScene();
     ++totalFrames_;
     AutoreleasePool::getInstance().clear();
+    if (hasReportSinks()) {
+        // The system keeps a peak of all resident pages only, code included.
+        uint64_t anonymous = getAnonymousResident();
+        peakAnonymous_ = std::max(peakAnonymous_, anonymous);
+        peakAnonymousSinceReport_ = std::max(peakAnonymousSinceReport_, anonymous);
+    }
 }
 
 void Director::reportMemory() {
@@ -215,14 +232,19 @@ void Director::reportMemory() {
         return;
     const TextureCache& cache = TextureCache::getInstance();
     ProcessMemory process = getProcessMemory();
-    report("memory", {{"scene", runningScene_ ? getClassName(typeid(*runningScene_)) : ""},
-                      {"textures", static_cast<uint64_t>(cache.getTextureCount())},
-                      {"textureBytes", static_cast<uint64_t>(cache.getMemoryUsed())},
-                      {"textureBytesInUse", static_cast<uint64_t>(cache.getMemoryInUse())},
-                      {"textureBudget", static_cast<uint64_t>(cache.getMemoryBudget())},
-                      {"objects", Ref::getLiveCount()},
-                      {"resident", process.resident},
-                      {"peakResident", process.peakResident}});
+    report("memory",
+           {{"scene", runningScene_ ? getClassName(typeid(*runningScene_)) : ""},
+            {"textures", static_cast<uint64_t>(cache.getTextureCount())},
+            {"textureBytes", static_cast<uint64_t>(cache.getMemoryUsed())},
+            {"textureBytesInUse", static_cast<uint64_t>(cache.getMemoryInUse())},
+            {"textureBudget", static_cast<uint64_t>(cache.getMemoryBudget())},
+            {"rendererBytes", static_cast<uint64_t>(renderer_ ? renderer_->getDerivedBytes() : 0)},
+            {"objects", Ref::getLiveCount()},
+            {"resident", process.resident},
+            {"anonymous", process.anonymous},
+            {"peakAnonymous", std::max(peakAnonymousSinceReport_, process.anonymous)},
+            {"peakResident", process.peakResident}});
+    peakAnonymousSinceReport_ = 0;
 }
 
 AffineTransform Director::getDesignToTargetTransform() const {

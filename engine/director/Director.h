@@ -95,6 +95,10 @@ class Director {
     // y down); what the running scene is visited with.
     AffineTransform getDesignToTargetTransform() const;
 
+    // The most anonymous resident memory (ProcessMemory) a frame has ended
+    // with, sampled after every frame while anything reports; 0 otherwise.
+    uint64_t getPeakAnonymous() const { return peakAnonymous_; }
+
   private:
     Director();
     ~Director();
@@ -105,7 +109,8 @@ class Director {
     void reportSceneChanged();
     // Reports "memory" once the old scene is gone and the cache trimmed:
     // pictures cached, and of them in use (by the new scene, or loaded for
-    // it this frame), the engine's live objects, the process's memory.
+    // it this frame), the engine's live objects, the process's memory, and
+    // the most anonymous memory any frame since the last report ended with.
     void reportMemory();
 
     Scheduler* scheduler_ = nullptr;
@@ -113,6 +118,8 @@ class Director {
     EventDispatcher* eventDispatcher_ = nullptr;
     RenderView* renderView_ = nullptr;
     Renderer* renderer_ = nullptr;
+    uint64_t peakAnonymous_ = 0;
+    uint64_t peakAnonymousSinceReport_ = 0;
 
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // retained

@@ -46,6 +46,14 @@ class Renderer {
     // Pixel size of the current target.
     virtual Size getTargetSize() const { return Size(); }
 
+    // Bytes of pixels the renderer keeps beside the textures it was given
+    // (copies it made to draw them faster): memory the texture cache does
+    // not see.
+    virtual size_t getDerivedBytes() const { return 0; }
+    // Frees what the busiest frames so far grew for their drawing (queues
+    // of draws), at a scene change: the next scene grows its own.
+    virtual void releaseScratch() {}
+
     // Fills the rectangle (0, 0, size) mapped through `transform`.
     virtual void fillRect(const AffineTransform& transform, const Size& size,
                           const Color4B& color) = 0;

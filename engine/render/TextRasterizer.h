@@ -29,6 +29,10 @@ class TextRasterizer {
                           Image& image, int x, int y) = 0;
     // Closes every font.
     virtual void clear() {}
+    // Closes the open fonts (a scene change): each holds its file and its
+    // glyphs, and opens again in well under a millisecond. Fonts that could
+    // not be opened stay known, so they are not tried and logged again.
+    virtual void closeFonts() {}
 
     static void setInstance(std::shared_ptr<TextRasterizer> rasterizer);
     static TextRasterizer* getInstance();

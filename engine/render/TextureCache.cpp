@@ -25,6 +25,7 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
     auto it = textures_.find(path);
     if (it != textures_.end()) {
         it->second.lastUsed = ++uses_;
+        it->second.lastScene = scenes_;
         if (decodeAhead_)
             it->second.texture->decodeAhead();
         return it->second.texture;
@@ -47,7 +48,7 @@ Texture* TextureCache::getTextureForFile(const std::string& path) {
                                 : Texture::create(path, size, handle, loader_);
     texture->retain();
     ++loads_;
-    textures_[path] = Entry{texture, 0, ++uses_};
+    textures_[path] = Entry{texture, 0, ++uses_, scenes_};
     if (!measured)
         notePixels(texture, true);
     else if (decodeAhead_)
@@ -74,19 +75,43 @@ void TextureCache::setMemoryBudget(size_t bytes) {
     trimToBudget();
 }
 
-size_t TextureCache::trimToBudget() {
+std::vector<std::pair<uint64_t, Texture*>> TextureCache::markInUse() {
     std::vector<std::pair<uint64_t, Texture*>> unused;
     uint64_t now = ++uses_;
     for (auto& [path, entry] : textures_) {
-        if (inUse(entry.texture))
+        if (inUse(entry.texture)) {
             entry.lastUsed = now;  // used until now, whenever it was last asked for
-        else
+            entry.lastScene = scenes_;
+        } else {
             unused.emplace_back(entry.lastUsed, entry.texture);
+        }
     }
-    if (memoryUsed_ <= budget_)
-        return 0;
     std::sort(unused.begin(), unused.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    return unused;
+}
+
+size_t TextureCache::sceneChanged() {
+    // What the new scene holds is seen in it; what the old one held, when it
+    // came or since.
+    ++scenes_;
+    std::vector<std::pair<uint64_t, Texture*>> unused = markInUse();
+    size_t freed = 0;
+    for (auto& [stamp, texture] : unused) {
+        auto it = textures_.find(texture->getPath());
+        if (it != textures_.end() && it->second.texture == texture &&
+            scenes_ - it->second.lastScene > scenesKept_) {
+            texture->release();  // its destructor takes it out of the cache
+            ++freed;
+        }
+    }
+    return freed + trimToBudget();
+}
+
+size_t TextureCache::trimToBudget() {
+    std::vector<std::pair<uint64_t, Texture*>> unused = markInUse();
+    if (memoryUsed_ <= budget_)
+        return 0;
     size_t freed = 0;
     for (auto& [stamp, texture] : unused) {
         if (memoryUsed_ <= budget_)

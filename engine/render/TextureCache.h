@@ -2,13 +2,18 @@
 //
 // A picture is loaded once and shared. The cache holds one reference of its
 // own, so a picture preloaded before a scene needs it stays loaded, and the
-// pictures of a scene that was left stay loaded too while the cache is within
-// its memory budget: going back to a scene decodes nothing again. Over the
-// budget, the pictures nothing but the cache holds go, least recently used
-// first (trimToBudget(), which the Director calls after every scene change
-// and the cache itself after every load); a picture in use never goes.
-// removeUnusedTextures() frees every unused one at once. Loading goes through
-// a pluggable loader; without one (the core alone) no picture loads.
+// pictures of the scene just left stay loaded too while the cache is within
+// its memory budget: going back to it decodes nothing again. At the scene
+// change after that they go (sceneChanged(), which the Director calls once
+// the old scene is gone): the chain of scenes runs one way, so a picture
+// left two scenes behind is wanted again only by a later game, by which
+// time the pictures shown since would have pushed it out; kept, it only
+// made every later game hold more than the first. Over the budget, the
+// pictures nothing but the cache holds go, least recently used first
+// (trimToBudget(), which the cache calls after every load); a picture in use
+// never goes. removeUnusedTextures() frees every unused one at once. Loading
+// goes through a pluggable loader; without one (the core alone) no picture
+// loads.
 //
 // A loader that reads sizes from headers gives measured pictures: asking for
 // a picture reads its header, and its pixels are decoded when it is first
@@ -26,6 +31,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -34,16 +41,15 @@ class TextureLoader;
 
 class TextureCache {
   public:
-    // What the cache may hold of pictures no scene holds, counted as 4 bytes
-    // a pixel: 32 MiB, for a phone. The chain of scenes runs one way, so a
-    // picture a scene left is wanted again only by a later game; what the
-    // budget must keep is what a scene asks for ahead of showing it (the
-    // firefighting room behind the arrival, the cut-scene behind the home
-    // screen), which nothing holds until it shows, and pictures that come
-    // and go within a scene (spawned props, a dialog). 16 MiB let the
-    // room's pictures go before the zoom into it, which then decoded them
-    // in its frame; every picture of the game (about 128 MiB) would cost
-    // some 55 MB more to spare a later game's decodes, which run ahead.
+    // What the cache may hold, in use or not, counted as 4 bytes a pixel:
+    // 32 MiB, for a phone. What the budget must keep is what a scene asks
+    // for ahead of showing it (the firefighting room behind the arrival,
+    // the cut-scene behind the home screen), which nothing holds until it
+    // shows, pictures that come and go within a scene (spawned props, a
+    // dialog), and the scene just left, for the way back to it. 16 MiB let
+    // the room's pictures go before the zoom into it, which then decoded
+    // them in its frame; every picture of the game (about 128 MiB) would
+    // cost some 55 MB more to spare a later game's decodes, which run ahead.
     static constexpr size_t kDefaultMemoryBudget = size_t{32} << 20;
 
     static TextureCache& getInstance();
@@ -78,6 +84,17 @@ class TextureCache {
     // Frees unused pictures, least recently used first, until the cache is
     // within its budget or only pictures in use are left; returns how many.
     size_t trimToBudget();
+    // A scene has replaced another (a transition counts as one): frees the
+    // unused pictures neither asked for nor in use since the change before
+    // this one (the scenes kept), then trims to the budget; returns how many
+    // went.
+    size_t sceneChanged();
+    // How many scenes left behind keep their pictures, within the budget:
+    // the one just left, for the way back; a benchmark of a second game
+    // keeps them all.
+    static constexpr uint64_t kDefaultScenesKept = 1;
+    void setScenesKept(uint64_t scenes) { scenesKept_ = scenes; }
+    uint64_t getScenesKept() const { return scenesKept_; }
 
     // Frees the textures only the cache holds; returns how many.
     size_t removeUnusedTextures();
@@ -94,8 +111,11 @@ class TextureCache {
     struct Entry {
         Texture* texture;  // one reference
         size_t bytes;
-        uint64_t lastUsed;  // the use count when last asked for or seen in use
+        uint64_t lastUsed;   // the use count when last asked for or seen in use
+        uint64_t lastScene;  // the scene count then
     };
+    // Notes the pictures in use as used now; the unused ones, oldest first.
+    std::vector<std::pair<uint64_t, Texture*>> markInUse();
     TextureCache() = default;
     void forget(const Texture* texture);
     // A measured picture's pixels now held (decoded or being decoded), or
@@ -112,6 +132,8 @@ class TextureCache {
     size_t budget_ = kDefaultMemoryBudget;
     size_t memoryUsed_ = 0;
     uint64_t uses_ = 0;
+    uint64_t scenes_ = 0;
+    uint64_t scenesKept_ = kDefaultScenesKept;
     size_t loads_ = 0;
     size_t decodes_ = 0;
     uint64_t decodeMicros_ = 0;

@@ -44,6 +44,17 @@ class RenderCostTest : public RenderTest {
         return sdlRenderer().getStats();
     }
 
+    // Pixels of the window that differ between two frames by more than
+    // blending's rounding.
+    static int pixelsApart(const Image* a, const Image* b) {
+        int apart = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                apart += !near(a->getPixel(x, y), b->getPixel(x, y));
+        }
+        return apart;
+    }
+
     // A sprite of the picture with its bottom-left corner at (x, y).
     Sprite* placed(const std::string& file, float x, float y, Node* parent) {
         Sprite* sprite = Sprite::create(file);
@@ -301,12 +312,7 @@ TEST_F(RenderCostTest, APictureDrawsOnlyWhatShowsOfItWhereItAlwaysWas) {
             expectProbes(image,
                          {{rx, ry, kRed}, {bx, by, Color4B{0, 0, 128, 255}}, {cx, cy, kBlack}});
             // Blending a scaled picture and an unscaled one may round apart.
-            int apart = 0;
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x)
-                    apart += !near(image->getPixel(x, y), frames.front()->getPixel(x, y));
-            }
-            EXPECT_EQ(apart, 0);
+            EXPECT_EQ(pixelsApart(image, frames.front()), 0);
         }
         if (c.scale != 1.0f) {
             EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u);
@@ -377,12 +383,48 @@ TEST_F(RenderCostTest, ALostDeviceBringsPicturesBackCutAsBeforeAndTheirCopiesAre
 
     Image* after = drawn();
     EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u) << "copies are made again";
-    int apart = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
-            apart += !near(after->getPixel(x, y), before->getPixel(x, y));
-    }
-    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(pixelsApart(after, before), 0);
+    before->release();
+    after->release();
+}
+
+TEST_F(RenderCostTest, CopiesOfPicturesNoLongerDrawnGoAndComeBackWhenTheyAre) {
+    // A scene's pictures may stay cached after it; what the renderer made to
+    // draw them faster must not stay with them.
+    std::string margins = writePicture("margins.png", 100, 80, marginPixel);
+    std::string small =
+        writePicture("small.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    Scene* scene = freshScene();
+    Sprite* scaled = placed(margins, 10, 5, scene);
+    scaled->setScale(1.5f);
+    Sprite* turned = placed(small, 150, 100, scene);
+    turned->setRotation(90.0f);
+    auto drawn = [&](int frames) {
+        Image* image = nullptr;
+        for (int i = 0; i < frames; ++i)
+            draw(&image);
+        image->retain();
+        return image;
+    };
+    Image* before = drawn(4);
+    const size_t derived = sdlRenderer().getDerivedBytes();
+    EXPECT_GT(sdlRenderer().getScaledCopyBytes(), 0u);
+    EXPECT_GT(sdlRenderer().getTurnedCopyBytes(), 0u);
+    EXPECT_GE(derived, sdlRenderer().getScaledCopyBytes() + sdlRenderer().getTurnedCopyBytes());
+
+    scaled->setVisible(false);
+    turned->setVisible(false);
+    drawn(static_cast<int>(sdl::SdlRenderer::kScaledCopyFrames) + 2)->release();
+    EXPECT_EQ(sdlRenderer().getScaledCopyBytes(), 0u);
+    EXPECT_EQ(sdlRenderer().getTurnedCopyBytes(), 0u);
+    EXPECT_TRUE(
+        sdl::handleOf(TextureCache::getInstance().getTextureIfLoaded(small))->turned.empty());
+
+    scaled->setVisible(true);
+    turned->setVisible(true);
+    Image* after = drawn(4);
+    EXPECT_EQ(sdlRenderer().getDerivedBytes(), derived) << "made again as they were";
+    EXPECT_EQ(pixelsApart(after, before), 0);
     before->release();
     after->release();
 }
@@ -515,12 +557,7 @@ TEST_F(RenderCostTest, SmallPicturesBlendedHereLookAsSdlBlendsThem) {
     Image* bySdl = drawAll();
     keep(here.get(), "blended_here");
     keep(bySdl, "blended_by_sdl");
-    int apart = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
-            apart += !near(here->getPixel(x, y), bySdl->getPixel(x, y));
-    }
-    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(pixelsApart(here.get(), bySdl), 0);
 }
 
 TEST_F(RenderCostTest, ACopyLargelyUnderALaterOpaquePictureDrawsOnlyAroundIt) {

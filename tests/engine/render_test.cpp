@@ -398,6 +398,55 @@ TEST_F(TextureCacheTest, ASceneChangeKeepsTheOldScenesPicturesWhileTheyFitTheBud
     }
 }
 
+TEST_F(TextureCacheTest, PicturesLeftTwoScenesBehindGoWhateverTheBudget) {
+    // Scenes a, b, c in turn, a's pictures used by nothing after it. Each
+    // case: how many scenes behind keep their pictures, and which of a's
+    // are still cached once c runs.
+    struct Case {
+        const char* name;
+        uint64_t scenesKept;
+        bool leftKept;   // shown in a only
+        bool askedKept;  // shown in a, asked for again while b ran
+        bool aheadKept;  // asked for while a ran, shown by nothing yet
+    };
+    for (const Case& c :
+         {Case{"the scene just left", TextureCache::kDefaultScenesKept, false, true, false},
+          Case{"every scene", UINT64_MAX, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::string left = writeSolid("left.png", 4, 4, kRed);
+        std::string asked = writeSolid("asked.png", 4, 4, kGreen);
+        std::string ahead = writeSolid("ahead.png", 4, 4, kBlue);
+        std::string shared = writeSolid("shared.png", 4, 4, kWhite);
+        TextureCache& cache = TextureCache::getInstance();
+        cache.setScenesKept(c.scenesKept);
+        Scene* a = runScene();
+        for (const std::string& file : {left, asked, shared})
+            a->addChild(Sprite::create(file));
+        cache.getTextureForFile(ahead);
+        frame(0.0f);
+        Texture* leftTexture = cache.getTextureIfLoaded(left);
+
+        Scene* b = Scene::create();
+        b->addChild(Sprite::create(shared));
+        Director::getInstance()->replaceScene(b);
+        frame(0.0f);
+        EXPECT_EQ(cache.getTextureIfLoaded(left), leftTexture) << "kept for the way back";
+        cache.getTextureForFile(asked);
+
+        Scene* c3 = Scene::create();
+        c3->addChild(Sprite::create(shared));
+        Director::getInstance()->replaceScene(c3);
+        frame(0.0f);
+        EXPECT_EQ(cache.getTextureIfLoaded(left) != nullptr, c.leftKept);
+        EXPECT_EQ(cache.getTextureIfLoaded(asked) != nullptr, c.askedKept);
+        EXPECT_EQ(cache.getTextureIfLoaded(ahead) != nullptr, c.aheadKept);
+        EXPECT_NE(cache.getTextureIfLoaded(shared), nullptr) << "in use";
+        cache.setScenesKept(TextureCache::kDefaultScenesKept);
+        cache.removeUnusedTextures();
+        frame(0.0f);
+    }
+}
+
 TEST_F(TextureCacheTest, OverBudgetTheLeastRecentlyUsedPictureGoesNeverOneInUse) {
     // 4 x 4 pictures of 64 bytes each; room for three.
     TextureCache& cache = TextureCache::getInstance();

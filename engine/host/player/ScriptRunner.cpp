@@ -260,6 +260,8 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         fields.emplace_back("signal", stop);
     fields.emplace_back("frames", frames_);
     fields.emplace_back("peakResident", getProcessMemory().peakResident);
+    if (uint64_t anonymous = Director::getInstance()->getPeakAnonymous())
+        fields.emplace_back("peakAnonymous", anonymous);
     report("end", fields);
     if (!screenshotsOk)
         log("runner: some screenshots could not be written");

@@ -264,6 +264,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (software_) {
         executePending();
         dropScaledCopies(false);
+        dropTurnedCopies(false);
         makeScaledCopies();
     }
     // The window may have changed size since the last frame.
@@ -534,6 +535,7 @@ TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int fl
         step += steps;
     // One slot a step and mirroring (SDL's flip bits).
     const size_t slot = static_cast<size_t>(step) * 4u + static_cast<size_t>(flip & 3);
+    h->lastTurnedFrame = frame_;
     if (h->turned.size() <= slot)
         h->turned.resize(static_cast<size_t>(steps) * 4u);
     if (h->turned[slot])
@@ -583,8 +585,33 @@ TurnedCopy* SdlRenderer::turnedCopyFor(SdlTextureHandle* h, double angle, int fl
     turned->handle.layout = wholeLayout(w, hgt, false);
     turned->handle.spans = rowSpans(pixels.data(), w, hgt);
     turned->handle.pixels = std::move(pixels);
+    turnedBytes_ += turnedBytes(*turned);
     h->turned[slot] = std::move(turned);
+    if (std::find(turnOwners_.begin(), turnOwners_.end(), h) == turnOwners_.end())
+        turnOwners_.push_back(h);
     return h->turned[slot].get();
+}
+
+size_t SdlRenderer::turnedBytes(const TurnedCopy& copy) {
+    // Its texture and the pixels kept beside it to blend without SDL.
+    return static_cast<size_t>(copy.w) * static_cast<size_t>(copy.h) * 8u;
+}
+
+void SdlRenderer::dropTurnedCopies(bool all) {
+    // A scene's particles go with the scene; their pictures may stay cached
+    // for a later game, their turned copies need not.
+    std::erase_if(turnOwners_, [&](SdlTextureHandle* h) {
+        if (!all && h->lastTurnedFrame + kScaledCopyFrames >= frame_)
+            return false;
+        for (auto& turned : h->turned) {
+            if (!turned)
+                continue;
+            turnedBytes_ -= turnedBytes(*turned);
+            SDL_DestroyTexture(turned->handle.texture);
+        }
+        h->turned.clear();
+        return true;
+    });
 }
 
 void SdlRenderer::placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,
@@ -716,8 +743,26 @@ bool SdlRenderer::fitsScaledCopy(int w, int h) const {
     return w <= kFarReach && h <= kFarReach && static_cast<int64_t>(w) * h <= 2 * area;
 }
 
+size_t SdlRenderer::getDerivedBytes() const {
+    size_t still = stillHandle_.texture
+                       ? static_cast<size_t>(stillSize_.w) * static_cast<size_t>(stillSize_.h) * 4u
+                       : 0u;
+    return scaledBytes_ + turnedBytes_ + still;
+}
+
+void SdlRenderer::releaseScratch() {
+    // The road queues some two thousand draws a frame; a menu a few dozen.
+    for (auto* commands : {&pending_, &shown_, &previous_})
+        commands->shrink_to_fit();
+    vertices_.shrink_to_fit();
+    indices_.shrink_to_fit();
+    covers_.shrink_to_fit();
+    placed_.shrink_to_fit();
+}
+
 void SdlRenderer::dropScaledCopies() {
     dropScaledCopies(true);
+    dropTurnedCopies(true);
     forgetStillLayer();
     if (stillHandle_.texture)
         SDL_DestroyTexture(stillHandle_.texture);
@@ -755,6 +800,13 @@ void SdlRenderer::forget(SdlTextureHandle* h) {
     // A picture made later may come at the same address.
     forgetStillLayer();
     std::erase(wanted_, h);
+    if (std::find(turnOwners_.begin(), turnOwners_.end(), h) != turnOwners_.end()) {
+        std::erase(turnOwners_, h);
+        for (auto& turned : h->turned) {
+            if (turned)
+                turnedBytes_ -= turnedBytes(*turned);
+        }
+    }
     if (std::find(copyOwners_.begin(), copyOwners_.end(), h) == copyOwners_.end())
         return;
     std::erase(copyOwners_, h);
@@ -1239,9 +1291,8 @@ bool SdlRenderer::isContentLost(Texture* target) const {
 
 void SdlRenderer::dropDerived() {
     // The scaled copies and the still layer are render targets of the
-    // renderer that is going (or whose pixels went): they are made again
-    // from the pictures as they are drawn. Turned copies go with their
-    // pictures' textures (SdlTextureLoader).
+    // renderer that is going (or whose pixels went), the turned copies its
+    // textures: they are made again from the pictures as they are drawn.
     dropScaledCopies();
     wanted_.clear();
 }

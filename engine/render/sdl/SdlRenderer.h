@@ -117,6 +117,11 @@ class SdlRenderer : public Renderer {
     void dropScaledCopies();
     // Bytes the scaled copies hold now.
     size_t getScaledCopyBytes() const { return scaledBytes_; }
+    // Bytes the turned copies of small pictures hold now.
+    size_t getTurnedCopyBytes() const { return turnedBytes_; }
+    // The scaled and turned copies and the still layer.
+    size_t getDerivedBytes() const override;
+    void releaseScratch() override;
 
     // On the software renderer a scaled picture costs several times an
     // unscaled one, blended many times: a part of a picture drawn at the
@@ -191,6 +196,10 @@ class SdlRenderer : public Renderer {
     // The copy of a small picture turned by `angle` degrees (clockwise, to
     // the nearest step) after the mirroring `flip`, made now if need be.
     TurnedCopy* turnedCopyFor(SdlTextureHandle* h, double angle, int flip);
+    // Frees the turned copies of pictures not drawn turned for
+    // kScaledCopyFrames (all of them: every picture's).
+    void dropTurnedCopies(bool all);
+    static size_t turnedBytes(const TurnedCopy& copy);
     // The pieces of `layout` within `src`, placed on a draw of w x h pixels.
     static void placePieces(const PictureLayout& layout, const SDL_Rect& src, int w, int h,
                             std::vector<PlacedPiece>& out);
@@ -226,6 +235,8 @@ class SdlRenderer : public Renderer {
     std::vector<SdlTextureHandle*> wanted_;      // copies to make before the next frame
     std::vector<SdlTextureHandle*> copyOwners_;  // pictures with copies
     size_t scaledBytes_ = 0;
+    std::vector<SdlTextureHandle*> turnOwners_;  // pictures with turned copies
+    size_t turnedBytes_ = 0;
 
     static constexpr size_t kFewestStill = 3;  // the clear and two more
     std::vector<Command> previous_;            // the last frame's commands

@@ -18,10 +18,14 @@ SdlTextRasterizer::~SdlTextRasterizer() {
         TTF_Quit();
 }
 
-void SdlTextRasterizer::clear() {
+void SdlTextRasterizer::closeFonts() {
     for (auto& [key, font] : fonts_)
         TTF_CloseFont(font);
     fonts_.clear();
+}
+
+void SdlTextRasterizer::clear() {
+    closeFonts();
     failed_.clear();
     failedPaths_.clear();
 }

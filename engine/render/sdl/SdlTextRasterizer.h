@@ -1,5 +1,6 @@
 // Text for labels through SDL_ttf: fonts are opened once per file and size
-// and kept until clear(); a font that cannot be opened is logged once.
+// and kept until clear() or closeFonts(); a font that cannot be opened is
+// logged once.
 #pragma once
 
 #include <SDL_ttf.h>
@@ -24,6 +25,7 @@ class SdlTextRasterizer : public TextRasterizer {
     bool drawLine(const std::string& fontPath, int fontSize, const std::string& text, Image& image,
                   int x, int y) override;
     void clear() override;
+    void closeFonts() override;
 
   private:
     TTF_Font* font(const std::string& fontPath, int fontSize);

@@ -51,6 +51,7 @@ struct SdlTextureHandle {
     // turned copy costs the software renderer scratch surfaces and a
     // rotation every draw, an upright one neither.
     std::vector<std::unique_ptr<TurnedCopy>> turned;
+    uint64_t lastTurnedFrame = 0;  // the last frame a turned copy was drawn
     SDL_Rect lastScaledSource{0, 0, 0, 0};
     int lastScaledW = 0, lastScaledH = 0;
     uint64_t lastScaledFrame = 0;
