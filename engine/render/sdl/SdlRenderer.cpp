@@ -15,6 +15,19 @@
 
 namespace engine::sdl {
 
+// Scratch of blendPixels, kept from draw to draw.
+struct BlendScratch {
+    // firstStep[c]: the first step along a row whose source column (from
+    // the source's left) is c or more; the width drawn when none is.
+    std::vector<int> firstStep;
+    // Each target row with something to blend: its source row and the
+    // stretch of target pixels whose source is not fully transparent.
+    struct Row {
+        int y, sy, from, to;
+    };
+    std::vector<Row> rows;
+};
+
 namespace {
 
 // A whole pixel coordinate as an int. Far out (a node scaled or moved to the
@@ -155,17 +168,10 @@ struct Blended {
     int64_t pixels = 0, clear = 0;
 };
 
-// The first k of a 16.16 stepping (from half a step) whose source pixel
-// lies at or past `at`.
-int64_t firstStepAt(int64_t at, uint32_t inc) {
-    int64_t need = (at << 16) - static_cast<int64_t>(inc / 2);
-    return need <= 0 ? 0 : (need + inc - 1) / inc;
-}
-
 template <bool additive>
 Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* spans, int pitch,
                     const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect* clip,
-                    const SDL_Color& mod) {
+                    const SDL_Color& mod, BlendScratch& scratch) {
     Blended done;
     SDL_Rect area{0, 0, target->w, target->h};
     SDL_Rect shown;
@@ -173,25 +179,49 @@ Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* 
         return done;
     const uint32_t incX = (static_cast<uint32_t>(s.w) << 16) / static_cast<uint32_t>(d.w);
     const uint32_t incY = (static_cast<uint32_t>(s.h) << 16) / static_cast<uint32_t>(d.h);
+    // Where each row's stretch begins and ends, from one walk along the
+    // steps instead of two divisions a row.
+    std::vector<int>& firstStep = scratch.firstStep;
+    firstStep.assign(static_cast<size_t>(s.w) + 1, d.w);
+    uint32_t posX = incX / 2;
+    for (int k = 0, column = 0; k < d.w && column <= s.w; ++k, posX += incX) {
+        for (const int at = static_cast<int>(posX >> 16); column <= at && column <= s.w;)
+            firstStep[static_cast<size_t>(column++)] = k;
+    }
+    // A small picture's rows lie a window's width apart in the target, and
+    // are mostly out of the nearest caches: all of them are asked for
+    // before any is blended, so they come in side by side rather than one
+    // after another.
+    auto* targetPixels = static_cast<uint8_t*>(target->pixels);
+    auto targetRow = [&](int y) {
+        return reinterpret_cast<uint32_t*>(targetPixels + static_cast<size_t>(y) * target->pitch);
+    };
+    scratch.rows.clear();
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        const uint32_t posY = incY / 2 + static_cast<uint32_t>(y - d.y) * incY;
+        const int sy = s.y + static_cast<int>(posY >> 16);
+        const RowSpan span = spans[sy];
+        if (span.end <= span.first)
+            continue;
+        const int first = std::clamp(static_cast<int>(span.first) - s.x, 0, s.w);
+        const int end = std::clamp(static_cast<int>(span.end) - s.x, 0, s.w);
+        const int from = std::max(shown.x, d.x + firstStep[static_cast<size_t>(first)]);
+        const int to = std::min(shown.x + shown.w, d.x + firstStep[static_cast<size_t>(end)]);
+        if (from >= to)
+            continue;
+        __builtin_prefetch(targetRow(y) + from, 1);
+        __builtin_prefetch(targetRow(y) + to - 1, 1);
+        scratch.rows.push_back(BlendScratch::Row{y, sy, from, to});
+    }
     const uint16_t modR = mod.r, modG = mod.g, modB = mod.b, modA = mod.a;
     constexpr int kRun = 64;
     uint32_t row[kRun];
-    for (int y = shown.y; y < shown.y + shown.h; ++y) {
-        uint32_t posY = incY / 2 + static_cast<uint32_t>(y - d.y) * incY;
-        const int sy = s.y + static_cast<int>(posY >> 16);
-        // Only the stretch of the row that is not fully transparent.
-        const RowSpan span = spans[sy];
-        int from0 = std::max(shown.x, d.x + static_cast<int>(firstStepAt(span.first - s.x, incX)));
-        int from1 =
-            std::min(shown.x + shown.w, d.x + static_cast<int>(firstStepAt(span.end - s.x, incX)));
-        if (span.end <= span.first)
-            continue;
-        const uint32_t* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(pitch);
-        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                               static_cast<size_t>(y) * target->pitch);
-        for (int x0 = from0; x0 < from1; x0 += kRun) {
-            const int n = std::min(kRun, from1 - x0);
-            uint32_t posX = incX / 2 + static_cast<uint32_t>(x0 - d.x) * incX;
+    for (const BlendScratch::Row& line : scratch.rows) {
+        const uint32_t* from = pixels + static_cast<size_t>(line.sy) * static_cast<size_t>(pitch);
+        uint32_t* to = targetRow(line.y);
+        for (int x0 = line.from; x0 < line.to; x0 += kRun) {
+            const int n = std::min(kRun, line.to - x0);
+            posX = incX / 2 + static_cast<uint32_t>(x0 - d.x) * incX;
             int clear = 0;
             for (int i = 0; i < n; ++i, posX += incX) {
                 row[i] = from[s.x + static_cast<int>(posX >> 16)];
@@ -232,7 +262,9 @@ Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), loader_(std::make_shared<SdlTextureLoader>(renderer)) {
+    : renderer_(renderer),
+      loader_(std::make_shared<SdlTextureLoader>(renderer)),
+      blendScratch_(std::make_unique<BlendScratch>()) {
     if (!renderer_)
         log("SdlRenderer: no SDL renderer; nothing will be drawn");
     refreshTargetPixels();
@@ -1091,11 +1123,12 @@ void SdlRenderer::execute(const Command& c) {
             SDL_LockSurface(surface_);
         const SDL_Rect* clip = c.clipped ? &c.clip : nullptr;
         const SdlTextureHandle& h = *c.texture;
-        Blended done = c.blend == SDL_BLENDMODE_ADD
-                           ? blendPixels<true>(surface_, h.pixels.data(), h.spans.data(),
-                                               h.layout.trim.w, c.source, dest, clip, c.color)
-                           : blendPixels<false>(surface_, h.pixels.data(), h.spans.data(),
-                                                h.layout.trim.w, c.source, dest, clip, c.color);
+        Blended done =
+            c.blend == SDL_BLENDMODE_ADD
+                ? blendPixels<true>(surface_, h.pixels.data(), h.spans.data(), h.layout.trim.w,
+                                    c.source, dest, clip, c.color, *blendScratch_)
+                : blendPixels<false>(surface_, h.pixels.data(), h.spans.data(), h.layout.trim.w,
+                                     c.source, dest, clip, c.color, *blendScratch_);
         if (SDL_MUSTLOCK(surface_))
             SDL_UnlockSurface(surface_);
         stats_.pixelsWritten += done.pixels;

@@ -34,6 +34,7 @@
 namespace engine::sdl {
 
 class SdlTextureLoader;
+struct BlendScratch;
 
 class SdlRenderer : public Renderer {
   public:
@@ -235,8 +236,9 @@ class SdlRenderer : public Renderer {
     SdlTextureHandle stillHandle_;
 
     SDL_Surface* surface_ = nullptr;  // see setTargetSurface
-    bool sdlPending_ = false;         // SDL has draws not yet flushed
-    bool aside_ = false;              // drawing into the still layer
+    std::unique_ptr<BlendScratch> blendScratch_;
+    bool sdlPending_ = false;  // SDL has draws not yet flushed
+    bool aside_ = false;       // drawing into the still layer
 };
 
 }  // namespace engine::sdl
