@@ -651,22 +651,61 @@ void SdlRenderer::queueUpright(SdlTextureHandle* h, const SDL_Rect& src, const S
     // replaces what is under it: no blending, and it hides what came before.
     const bool plain = isWhite(color) && blend == BlendMode::Alpha;
     const bool scaled = upright.w != src.w || upright.h != src.h;
+    SdlTextureHandle* from = h;
+    const std::vector<PlacedPiece>* pieces = &placed_;
     if (ScaledCopy* copy = scaled ? scaledCopyFor(h, src, upright.w, upright.h) : nullptr) {
         copy->lastUsed = frame_;
-        for (const PlacedPiece& piece : copy->pieces) {
-            SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
-                          piece.dest.h};
-            queuePiece(&copy->handle, piece.source, dest, color, blend, plain && piece.opaque,
-                       piece.transparent);
-        }
+        from = &copy->handle;
+        pieces = &copy->pieces;
+    } else {
+        placePieces(h->layout, src, upright.w, upright.h, placed_);
+    }
+    PlacedPiece whole;
+    if (isWorthOneDraw(*pieces, plain, whole)) {
+        SDL_Rect dest{upright.x + whole.dest.x, upright.y + whole.dest.y, whole.dest.w,
+                      whole.dest.h};
+        queuePiece(from, whole.source, dest, color, blend, false, whole.transparent);
         return;
     }
-    placePieces(h->layout, src, upright.w, upright.h, placed_);
-    for (const PlacedPiece& piece : placed_) {
+    for (const PlacedPiece& piece : *pieces) {
         SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
                       piece.dest.h};
-        queuePiece(h, piece.source, dest, color, blend, plain && piece.opaque, piece.transparent);
+        queuePiece(from, piece.source, dest, color, blend, plain && piece.opaque,
+                   piece.transparent);
     }
+}
+
+bool SdlRenderer::isWorthOneDraw(const std::vector<PlacedPiece>& pieces, bool plain,
+                                 PlacedPiece& whole) {
+    if (pieces.size() < 2)
+        return false;
+    // A draw costs the software renderer about as much as blending this
+    // many pixels more: a picture drawn small (a prop far down the road, a
+    // drop of water) has pieces of a few pixels each, and drawn as one
+    // piece it blends the few clear pixels between them instead.
+    constexpr int64_t kDrawCostPixels = 64;
+    SDL_Rect source = pieces.front().source, dest = pieces.front().dest;
+    int64_t drawn = 0;
+    double clear = 0.0;
+    for (const PlacedPiece& piece : pieces) {
+        SDL_UnionRect(&source, &piece.source, &source);
+        SDL_UnionRect(&dest, &piece.dest, &dest);
+        const int64_t area = static_cast<int64_t>(piece.dest.w) * piece.dest.h;
+        // An opaque piece drawn plainly is a copy, next to nothing blended.
+        if (!(plain && piece.opaque))
+            drawn += area;
+        clear += static_cast<double>(area) * piece.transparent;
+    }
+    const int64_t area = static_cast<int64_t>(dest.w) * dest.h;
+    if (area - drawn >= kDrawCostPixels * static_cast<int64_t>(pieces.size() - 1))
+        return false;
+    int64_t covered = 0;
+    for (const PlacedPiece& piece : pieces)
+        covered += static_cast<int64_t>(piece.dest.w) * piece.dest.h;
+    // What no piece covers is fully transparent.
+    clear += static_cast<double>(area - covered);
+    whole = PlacedPiece{source, dest, false, static_cast<float>(clear / static_cast<double>(area))};
+    return true;
 }
 
 void SdlRenderer::queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,

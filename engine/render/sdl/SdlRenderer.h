@@ -186,6 +186,10 @@ class SdlRenderer : public Renderer {
     // pieces, from a scaled copy where there is one.
     void queueUpright(SdlTextureHandle* h, const SDL_Rect& src, const SDL_Rect& upright,
                       const Color4B& color, BlendMode blend);
+    // Whether `pieces` (placed on a draw) cost more drawn apart than as one
+    // piece over all of them, `whole`.
+    static bool isWorthOneDraw(const std::vector<PlacedPiece>& pieces, bool plain,
+                               PlacedPiece& whole);
     // One piece: `source` of the texture onto `dest`, cut to the target.
     void queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,
                     const Color4B& color, BlendMode blend, bool opaque, float transparent);
