@@ -94,6 +94,23 @@ SDL_Rect boundsOf(const SDL_FPoint* points, int count) {
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// The width to give a picture the renderer makes for itself (a scaled copy,
+// the still layer). SDL's software renderer copies the rows of an opaque
+// draw with a loop of 8-byte moves when both the picture's rows and the
+// target's are 8-byte aligned, or with streaming stores that leave the
+// target out of the caches when both are 16-byte aligned; an odd width
+// keeps the picture's rows off both, and the C library's copy, several
+// times as fast on a frame's rows, takes them. The column added is never
+// drawn.
+int paddedWidth(int w) {
+    return w | 1;
+}
+
+// The bytes of a picture made w x h for the renderer's own use.
+size_t paddedBytes(int w, int h) {
+    return static_cast<size_t>(paddedWidth(w)) * static_cast<size_t>(h) * 4u;
+}
+
 // How far past the target a quad may reach before it is cut to the target.
 constexpr int kFarReach = 4096;
 
@@ -814,7 +831,7 @@ void SdlRenderer::dropScaledCopies(bool all) {
         if (it == h->scaled.end())
             continue;
         const SDL_Rect& box = (*it)->handle.layout.trim;
-        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        scaledBytes_ -= paddedBytes(box.w, box.h);
         SDL_DestroyTexture((*it)->handle.texture);
         forgetStillLayer();
         h->scaled.erase(it);
@@ -831,7 +848,7 @@ void SdlRenderer::forget(SdlTextureHandle* h) {
     std::erase(copyOwners_, h);
     for (auto& copy : h->scaled) {
         const SDL_Rect& box = copy->handle.layout.trim;
-        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        scaledBytes_ -= paddedBytes(box.w, box.h);
     }
 }
 
@@ -848,11 +865,12 @@ void SdlRenderer::makeScaledCopies() {
             SDL_UnionRect(&box, &piece.dest, &box);
         // Past the budget a picture stays scaled: copies made only to push
         // out others drawn as often would cost a scaled draw each frame.
-        const size_t bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        const size_t bytes = paddedBytes(box.w, box.h);
         if (scaledBytes_ + bytes > kScaledCopyBudget)
             continue;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              paddedWidth(box.w), box.h);
         if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
             log("SDL: cannot make a %d x %d scaled picture: %s", box.w, box.h, SDL_GetError());
             if (texture)
@@ -995,7 +1013,7 @@ void SdlRenderer::useStillLayer() {
             stillHandle_.mod = SDL_Color{255, 255, 255, 255};
             stillHandle_.texture =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  targetPixels_.w, targetPixels_.h);
+                                  paddedWidth(targetPixels_.w), targetPixels_.h);
             stillSize_ = targetPixels_;
             if (!stillHandle_.texture)
                 return;
@@ -1110,10 +1128,29 @@ void SdlRenderer::runCommands(std::vector<Command>& commands) {
             sdlClipped = wantClip;
             sdlClip = c.clip;
         }
+        if (i > 0)
+            prefetchTarget(shown_[i - 1].bounds);
         execute(c);
     }
     if (sdlClipped)
         SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::prefetchTarget(const SDL_Rect& r) const {
+    // A draw's rows lie a window's width apart and mostly out of the nearest
+    // caches (the target was last written a frame ago): asked for while the
+    // draw before it runs, they are there when it starts. Rows past the
+    // first few dozen follow in the time those take.
+    if (!surface_ || target_ || aside_ || r.w <= 0 || r.h <= 0)
+        return;
+    constexpr int kRows = 48;
+    auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+    const size_t first = static_cast<size_t>(r.x) * 4u, last = first + (r.w - 1) * 4u;
+    for (int y = r.y; y < r.y + std::min(r.h, kRows); ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch);
+        __builtin_prefetch(row + first, 1);
+        __builtin_prefetch(row + last, 1);
+    }
 }
 
 void SdlRenderer::countWritten(const Command& c) {

@@ -180,6 +180,8 @@ class SdlRenderer : public Renderer {
     void useStillLayer();
     void forgetStillLayer();
     void countWritten(const Command& command);
+    // Asks for the target's pixels under `rect` ahead of drawing there.
+    void prefetchTarget(const SDL_Rect& rect) const;
     void useTextureState(SdlTextureHandle* h, const SDL_Color& mod, SDL_BlendMode blend);
 
     // An upright draw of `src` (the picture's pixels) onto `upright`: its
