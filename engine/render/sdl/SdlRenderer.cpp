@@ -94,19 +94,20 @@ SDL_Rect boundsOf(const SDL_FPoint* points, int count) {
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// The width to give a picture the renderer makes for itself (a scaled copy,
-// the still layer). SDL's software renderer copies the rows of an opaque
-// draw with a loop of 8-byte moves when both the picture's rows and the
-// target's are 8-byte aligned, or with streaming stores that leave the
-// target out of the caches when both are 16-byte aligned; an odd width
-// keeps the picture's rows off both, and the C library's copy, several
-// times as fast on a frame's rows, takes them. The column added is never
-// drawn.
+// The width of a scaled copy's picture. SDL's software renderer copies the
+// rows of an opaque draw with a loop of 8-byte moves when both the
+// picture's rows and the target's are 8-byte aligned, or with streaming
+// stores that leave the target out of the caches (where the draws blended
+// over it next want it) when both are 16-byte aligned; an odd width keeps
+// the picture's rows off both, and the C library's faster copy takes them
+// (the road's frame: a fifth less). The column added is never drawn. The
+// still layer keeps the target's width: copied whole and mostly left as it
+// is, it is best streamed.
 int paddedWidth(int w) {
     return w | 1;
 }
 
-// The bytes of a picture made w x h for the renderer's own use.
+// The bytes of a scaled copy of w x h pixels.
 size_t paddedBytes(int w, int h) {
     return static_cast<size_t>(paddedWidth(w)) * static_cast<size_t>(h) * 4u;
 }
@@ -1013,7 +1014,7 @@ void SdlRenderer::useStillLayer() {
             stillHandle_.mod = SDL_Color{255, 255, 255, 255};
             stillHandle_.texture =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  paddedWidth(targetPixels_.w), targetPixels_.h);
+                                  targetPixels_.w, targetPixels_.h);
             stillSize_ = targetPixels_;
             if (!stillHandle_.texture)
                 return;
