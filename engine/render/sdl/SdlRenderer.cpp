@@ -100,7 +100,7 @@ SDL_Rect boundsOf(const SDL_FPoint* points, int count) {
 // stores that leave the target out of the caches (where the draws blended
 // over it next want it) when both are 16-byte aligned; an odd width keeps
 // the picture's rows off both, and the C library's faster copy takes them
-// (the road's frame: a fifth less). The column added is never drawn. The
+// (the road's frame: about a tenth less). The column added is never drawn. The
 // still layer keeps the target's width: copied whole and mostly left as it
 // is, it is best streamed.
 int paddedWidth(int w) {
