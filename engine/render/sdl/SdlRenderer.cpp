@@ -77,6 +77,22 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// SDL's SDL_IntersectRect and SDL_UnionRect for rectangles with area, in
+// line: the queue meets them for every piece against every cover, where a
+// call into SDL costs more than the sums.
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -399,7 +415,7 @@ void SdlRenderer::queue(Command& command) {
     SDL_Rect area;
     bool clipped = false;
     SDL_Rect touched;
-    if (!visibleArea(area, clipped) || !SDL_IntersectRect(&command.bounds, &area, &touched)) {
+    if (!visibleArea(area, clipped) || !intersect(command.bounds, area, touched)) {
         ++stats_.culled;
         return;
     }
@@ -649,7 +665,7 @@ void SdlRenderer::placePieces(const PictureLayout& layout, const SDL_Rect& src, 
         SDL_Rect inPicture{piece.rect.x + layout.trim.x, piece.rect.y + layout.trim.y, piece.rect.w,
                            piece.rect.h};
         SDL_Rect shown;
-        if (!SDL_IntersectRect(&inPicture, &src, &shown))
+        if (!intersect(inPicture, src, shown))
             continue;
         int x0 = mapX(shown.x), x1 = mapX(shown.x + shown.w);
         int y0 = mapY(shown.y), y1 = mapY(shown.y + shown.h);
@@ -706,8 +722,8 @@ bool SdlRenderer::isWorthOneDraw(const std::vector<PlacedPiece>& pieces, bool pl
     int64_t drawn = 0;
     double clear = 0.0;
     for (const PlacedPiece& piece : pieces) {
-        SDL_UnionRect(&source, &piece.source, &source);
-        SDL_UnionRect(&dest, &piece.dest, &dest);
+        source = unite(source, piece.source);
+        dest = unite(dest, piece.dest);
         const int64_t area = static_cast<int64_t>(piece.dest.w) * piece.dest.h;
         // An opaque piece drawn plainly is a copy, next to nothing blended.
         if (!(plain && piece.opaque))
@@ -1077,7 +1093,7 @@ void SdlRenderer::runCommands(std::vector<Command>& commands) {
             for (const SDL_Rect& cover : covers_) {
                 for (size_t k = first; k < shown_.size();) {
                     SDL_Rect b = shown_[k].bounds, under;
-                    if (!SDL_IntersectRect(&b, &cover, &under) || under.w * under.h < kLeastCut) {
+                    if (!intersect(b, cover, under) || under.w * under.h < kLeastCut) {
                         ++k;
                         continue;
                     }
