@@ -560,6 +560,73 @@ TEST_F(RenderCostTest, SmallPicturesBlendedHereLookAsSdlBlendsThem) {
     EXPECT_EQ(pixelsApart(here.get(), bySdl), 0);
 }
 
+TEST_F(RenderCostTest, APictureWhosePiecesCostMoreThanItIsDrawnAsOneAndLooksTheSame) {
+    // Two translucent cells of their own colours on a diagonal, clear
+    // around them: two pieces, each cheaper to leave as a blended clear
+    // pixel than as a draw of its own. Drawn whole they become one piece;
+    // drawn as two sprites of a cell each they stay apart. Over a ground of
+    // every shade both must give the same pixels.
+    static_assert(sdl::kPictureCell == 4, "the cells below");
+    std::string cells = writePicture("cells.png", 8, 8, [](int x, int y) {
+        if (x < 4 && y < 4)
+            return Color4B{250, 40, 90, 150};
+        if (x >= 4 && y >= 4)
+            return Color4B{20, 200, 240, 90};
+        return kClear;
+    });
+    std::string ground = writePicture("shades.png", kWidth, kHeight, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 128, 255};
+    });
+    struct Case {
+        const char* name;
+        float scale;
+        BlendMode blend;
+    };
+    for (const Case& c :
+         {Case{"unscaled", 1.0f, BlendMode::Alpha}, Case{"half as large", 0.5f, BlendMode::Alpha},
+          Case{"added", 1.0f, BlendMode::Additive}}) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = freshScene();
+        placed(ground, 0, 0, scene);
+        RefPtr<Sprite> whole = Sprite::create(cells);
+        ASSERT_NE(whole.get(), nullptr);
+        // The cells as sprites of their own, where they lie in the picture
+        // (texture rects from the top-left; positions from the bottom-left).
+        RefPtr<Sprite> top = Sprite::createWithTexture(whole->getTexture(), Rect(0, 0, 4, 4));
+        RefPtr<Sprite> bottom = Sprite::createWithTexture(whole->getTexture(), Rect(4, 4, 4, 4));
+        auto drawWith = [&](const std::vector<std::pair<Sprite*, Point>>& sprites) {
+            sdlRenderer().resetStats();
+            Renderer* r = renderer();
+            AffineTransform base = Director::getInstance()->getDesignToTargetTransform();
+            r->beginFrame(kBlack);
+            scene->visit(r, base);
+            for (auto [sprite, at] : sprites) {
+                sprite->setAnchorPoint(Point(0, 0));
+                sprite->setPosition(at);
+                sprite->setScale(c.scale);
+                r->drawTexture(base.concat(sprite->getNodeToParentTransform()),
+                               sprite->getTexture(), sprite->getTextureRect(),
+                               sprite->getContentSize(), kWhite, c.blend);
+            }
+            r->endFrame();
+            Image* image = Image::create();
+            EXPECT_TRUE(r->readPixels(Rect(0, 0, kWidth, kHeight), *image));
+            return image;
+        };
+        RefPtr<Image> asOne = drawWith({{whole.get(), Point(40, 30)}});
+        const int oneDraw = sdlRenderer().getStats().drawn;
+        Image* apart = drawWith({{top.get(), Point(40, 30 + 4 * c.scale)},
+                                 {bottom.get(), Point(40 + 4 * c.scale, 30)}});
+        EXPECT_EQ(sdlRenderer().getStats().drawn, oneDraw + 1);
+        int differ = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                differ += !(asOne->getPixel(x, y) == apart->getPixel(x, y));
+        }
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(RenderCostTest, ACopyLargelyUnderALaterOpaquePictureDrawsOnlyAroundIt) {
     std::string stripes = writePicture("stripes.png", 120, 90, [](int x, int y) {
         return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 60, 200};

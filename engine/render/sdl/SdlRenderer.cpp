@@ -15,6 +15,19 @@
 
 namespace engine::sdl {
 
+// Scratch of blendPixels, kept from draw to draw.
+struct BlendScratch {
+    // firstStep[c]: the first step along a row whose source column (from
+    // the source's left) is c or more; the width drawn when none is.
+    std::vector<int> firstStep;
+    // Each target row with something to blend: its source row and the
+    // stretch of target pixels whose source is not fully transparent.
+    struct Row {
+        int y, sy, from, to;
+    };
+    std::vector<Row> rows;
+};
+
 namespace {
 
 // A whole pixel coordinate as an int. Far out (a node scaled or moved to the
@@ -64,6 +77,22 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// SDL's SDL_IntersectRect and SDL_UnionRect for rectangles with area, in
+// line: the queue meets them for every piece against every cover, where a
+// call into SDL costs more than the sums.
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -79,6 +108,24 @@ SDL_Rect boundsOf(const SDL_FPoint* points, int count) {
     int x0 = toPixel(std::floor(minX)) - 1, y0 = toPixel(std::floor(minY)) - 1;
     int x1 = toPixel(std::ceil(maxX)) + 1, y1 = toPixel(std::ceil(maxY)) + 1;
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The width of a scaled copy's picture. SDL's software renderer copies the
+// rows of an opaque draw with a loop of 8-byte moves when both the
+// picture's rows and the target's are 8-byte aligned, or with streaming
+// stores that leave the target out of the caches (where the draws blended
+// over it next want it) when both are 16-byte aligned; an odd width keeps
+// the picture's rows off both, and the C library's faster copy takes them
+// (the road's frame: about a tenth less). The column added is never drawn. The
+// still layer keeps the target's width: copied whole and mostly left as it
+// is, it is best streamed.
+int paddedWidth(int w) {
+    return w | 1;
+}
+
+// The bytes of a scaled copy of w x h pixels.
+size_t paddedBytes(int w, int h) {
+    return static_cast<size_t>(paddedWidth(w)) * static_cast<size_t>(h) * 4u;
 }
 
 // How far past the target a quad may reach before it is cut to the target.
@@ -155,17 +202,10 @@ struct Blended {
     int64_t pixels = 0, clear = 0;
 };
 
-// The first k of a 16.16 stepping (from half a step) whose source pixel
-// lies at or past `at`.
-int64_t firstStepAt(int64_t at, uint32_t inc) {
-    int64_t need = (at << 16) - static_cast<int64_t>(inc / 2);
-    return need <= 0 ? 0 : (need + inc - 1) / inc;
-}
-
 template <bool additive>
 Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* spans, int pitch,
                     const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect* clip,
-                    const SDL_Color& mod) {
+                    const SDL_Color& mod, BlendScratch& scratch) {
     Blended done;
     SDL_Rect area{0, 0, target->w, target->h};
     SDL_Rect shown;
@@ -173,25 +213,49 @@ Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* 
         return done;
     const uint32_t incX = (static_cast<uint32_t>(s.w) << 16) / static_cast<uint32_t>(d.w);
     const uint32_t incY = (static_cast<uint32_t>(s.h) << 16) / static_cast<uint32_t>(d.h);
+    // Where each row's stretch begins and ends, from one walk along the
+    // steps instead of two divisions a row.
+    std::vector<int>& firstStep = scratch.firstStep;
+    firstStep.assign(static_cast<size_t>(s.w) + 1, d.w);
+    uint32_t posX = incX / 2;
+    for (int k = 0, column = 0; k < d.w && column <= s.w; ++k, posX += incX) {
+        for (const int at = static_cast<int>(posX >> 16); column <= at && column <= s.w;)
+            firstStep[static_cast<size_t>(column++)] = k;
+    }
+    // A small picture's rows lie a window's width apart in the target, and
+    // are mostly out of the nearest caches: all of them are asked for
+    // before any is blended, so they come in side by side rather than one
+    // after another.
+    auto* targetPixels = static_cast<uint8_t*>(target->pixels);
+    auto targetRow = [&](int y) {
+        return reinterpret_cast<uint32_t*>(targetPixels + static_cast<size_t>(y) * target->pitch);
+    };
+    scratch.rows.clear();
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        const uint32_t posY = incY / 2 + static_cast<uint32_t>(y - d.y) * incY;
+        const int sy = s.y + static_cast<int>(posY >> 16);
+        const RowSpan span = spans[sy];
+        if (span.end <= span.first)
+            continue;
+        const int first = std::clamp(static_cast<int>(span.first) - s.x, 0, s.w);
+        const int end = std::clamp(static_cast<int>(span.end) - s.x, 0, s.w);
+        const int from = std::max(shown.x, d.x + firstStep[static_cast<size_t>(first)]);
+        const int to = std::min(shown.x + shown.w, d.x + firstStep[static_cast<size_t>(end)]);
+        if (from >= to)
+            continue;
+        __builtin_prefetch(targetRow(y) + from, 1);
+        __builtin_prefetch(targetRow(y) + to - 1, 1);
+        scratch.rows.push_back(BlendScratch::Row{y, sy, from, to});
+    }
     const uint16_t modR = mod.r, modG = mod.g, modB = mod.b, modA = mod.a;
     constexpr int kRun = 64;
     uint32_t row[kRun];
-    for (int y = shown.y; y < shown.y + shown.h; ++y) {
-        uint32_t posY = incY / 2 + static_cast<uint32_t>(y - d.y) * incY;
-        const int sy = s.y + static_cast<int>(posY >> 16);
-        // Only the stretch of the row that is not fully transparent.
-        const RowSpan span = spans[sy];
-        int from0 = std::max(shown.x, d.x + static_cast<int>(firstStepAt(span.first - s.x, incX)));
-        int from1 =
-            std::min(shown.x + shown.w, d.x + static_cast<int>(firstStepAt(span.end - s.x, incX)));
-        if (span.end <= span.first)
-            continue;
-        const uint32_t* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(pitch);
-        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                               static_cast<size_t>(y) * target->pitch);
-        for (int x0 = from0; x0 < from1; x0 += kRun) {
-            const int n = std::min(kRun, from1 - x0);
-            uint32_t posX = incX / 2 + static_cast<uint32_t>(x0 - d.x) * incX;
+    for (const BlendScratch::Row& line : scratch.rows) {
+        const uint32_t* from = pixels + static_cast<size_t>(line.sy) * static_cast<size_t>(pitch);
+        uint32_t* to = targetRow(line.y);
+        for (int x0 = line.from; x0 < line.to; x0 += kRun) {
+            const int n = std::min(kRun, line.to - x0);
+            posX = incX / 2 + static_cast<uint32_t>(x0 - d.x) * incX;
             int clear = 0;
             for (int i = 0; i < n; ++i, posX += incX) {
                 row[i] = from[s.x + static_cast<int>(posX >> 16)];
@@ -232,7 +296,9 @@ Blended blendPixels(SDL_Surface* target, const uint32_t* pixels, const RowSpan* 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), loader_(std::make_shared<SdlTextureLoader>(renderer)) {
+    : renderer_(renderer),
+      loader_(std::make_shared<SdlTextureLoader>(renderer)),
+      blendScratch_(std::make_unique<BlendScratch>()) {
     if (!renderer_)
         log("SdlRenderer: no SDL renderer; nothing will be drawn");
     refreshTargetPixels();
@@ -350,7 +416,7 @@ void SdlRenderer::queue(Command& command) {
     SDL_Rect area;
     bool clipped = false;
     SDL_Rect touched;
-    if (!visibleArea(area, clipped) || !SDL_IntersectRect(&command.bounds, &area, &touched)) {
+    if (!visibleArea(area, clipped) || !intersect(command.bounds, area, touched)) {
         ++stats_.culled;
         return;
     }
@@ -626,7 +692,7 @@ void SdlRenderer::placePieces(const PictureLayout& layout, const SDL_Rect& src, 
         SDL_Rect inPicture{piece.rect.x + layout.trim.x, piece.rect.y + layout.trim.y, piece.rect.w,
                            piece.rect.h};
         SDL_Rect shown;
-        if (!SDL_IntersectRect(&inPicture, &src, &shown))
+        if (!intersect(inPicture, src, shown))
             continue;
         int x0 = mapX(shown.x), x1 = mapX(shown.x + shown.w);
         int y0 = mapY(shown.y), y1 = mapY(shown.y + shown.h);
@@ -646,22 +712,61 @@ void SdlRenderer::queueUpright(SdlTextureHandle* h, const SDL_Rect& src, const S
     // replaces what is under it: no blending, and it hides what came before.
     const bool plain = isWhite(color) && blend == BlendMode::Alpha;
     const bool scaled = upright.w != src.w || upright.h != src.h;
+    SdlTextureHandle* from = h;
+    const std::vector<PlacedPiece>* pieces = &placed_;
     if (ScaledCopy* copy = scaled ? scaledCopyFor(h, src, upright.w, upright.h) : nullptr) {
         copy->lastUsed = frame_;
-        for (const PlacedPiece& piece : copy->pieces) {
-            SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
-                          piece.dest.h};
-            queuePiece(&copy->handle, piece.source, dest, color, blend, plain && piece.opaque,
-                       piece.transparent);
-        }
+        from = &copy->handle;
+        pieces = &copy->pieces;
+    } else {
+        placePieces(h->layout, src, upright.w, upright.h, placed_);
+    }
+    PlacedPiece whole;
+    if (isWorthOneDraw(*pieces, plain, whole)) {
+        SDL_Rect dest{upright.x + whole.dest.x, upright.y + whole.dest.y, whole.dest.w,
+                      whole.dest.h};
+        queuePiece(from, whole.source, dest, color, blend, false, whole.transparent);
         return;
     }
-    placePieces(h->layout, src, upright.w, upright.h, placed_);
-    for (const PlacedPiece& piece : placed_) {
+    for (const PlacedPiece& piece : *pieces) {
         SDL_Rect dest{upright.x + piece.dest.x, upright.y + piece.dest.y, piece.dest.w,
                       piece.dest.h};
-        queuePiece(h, piece.source, dest, color, blend, plain && piece.opaque, piece.transparent);
+        queuePiece(from, piece.source, dest, color, blend, plain && piece.opaque,
+                   piece.transparent);
     }
+}
+
+bool SdlRenderer::isWorthOneDraw(const std::vector<PlacedPiece>& pieces, bool plain,
+                                 PlacedPiece& whole) {
+    if (pieces.size() < 2)
+        return false;
+    // A draw costs the software renderer about as much as blending this
+    // many pixels more: a picture drawn small (a prop far down the road, a
+    // drop of water) has pieces of a few pixels each, and drawn as one
+    // piece it blends the few clear pixels between them instead.
+    constexpr int64_t kDrawCostPixels = 64;
+    SDL_Rect source = pieces.front().source, dest = pieces.front().dest;
+    int64_t drawn = 0;
+    double clear = 0.0;
+    for (const PlacedPiece& piece : pieces) {
+        source = unite(source, piece.source);
+        dest = unite(dest, piece.dest);
+        const int64_t area = static_cast<int64_t>(piece.dest.w) * piece.dest.h;
+        // An opaque piece drawn plainly is a copy, next to nothing blended.
+        if (!(plain && piece.opaque))
+            drawn += area;
+        clear += static_cast<double>(area) * piece.transparent;
+    }
+    const int64_t area = static_cast<int64_t>(dest.w) * dest.h;
+    if (area - drawn >= kDrawCostPixels * static_cast<int64_t>(pieces.size() - 1))
+        return false;
+    int64_t covered = 0;
+    for (const PlacedPiece& piece : pieces)
+        covered += static_cast<int64_t>(piece.dest.w) * piece.dest.h;
+    // What no piece covers is fully transparent.
+    clear += static_cast<double>(area - covered);
+    whole = PlacedPiece{source, dest, false, static_cast<float>(clear / static_cast<double>(area))};
+    return true;
 }
 
 void SdlRenderer::queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,
@@ -788,7 +893,7 @@ void SdlRenderer::dropScaledCopies(bool all) {
         if (it == h->scaled.end())
             continue;
         const SDL_Rect& box = (*it)->handle.layout.trim;
-        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        scaledBytes_ -= paddedBytes(box.w, box.h);
         SDL_DestroyTexture((*it)->handle.texture);
         forgetStillLayer();
         h->scaled.erase(it);
@@ -812,7 +917,7 @@ void SdlRenderer::forget(SdlTextureHandle* h) {
     std::erase(copyOwners_, h);
     for (auto& copy : h->scaled) {
         const SDL_Rect& box = copy->handle.layout.trim;
-        scaledBytes_ -= static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        scaledBytes_ -= paddedBytes(box.w, box.h);
     }
 }
 
@@ -829,11 +934,12 @@ void SdlRenderer::makeScaledCopies() {
             SDL_UnionRect(&box, &piece.dest, &box);
         // Past the budget a picture stays scaled: copies made only to push
         // out others drawn as often would cost a scaled draw each frame.
-        const size_t bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u;
+        const size_t bytes = paddedBytes(box.w, box.h);
         if (scaledBytes_ + bytes > kScaledCopyBudget)
             continue;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              paddedWidth(box.w), box.h);
         if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
             log("SDL: cannot make a %d x %d scaled picture: %s", box.w, box.h, SDL_GetError());
             if (texture)
@@ -1039,7 +1145,7 @@ void SdlRenderer::runCommands(std::vector<Command>& commands) {
             for (const SDL_Rect& cover : covers_) {
                 for (size_t k = first; k < shown_.size();) {
                     SDL_Rect b = shown_[k].bounds, under;
-                    if (!SDL_IntersectRect(&b, &cover, &under) || under.w * under.h < kLeastCut) {
+                    if (!intersect(b, cover, under) || under.w * under.h < kLeastCut) {
                         ++k;
                         continue;
                     }
@@ -1091,10 +1197,29 @@ void SdlRenderer::runCommands(std::vector<Command>& commands) {
             sdlClipped = wantClip;
             sdlClip = c.clip;
         }
+        if (i > 0)
+            prefetchTarget(shown_[i - 1].bounds);
         execute(c);
     }
     if (sdlClipped)
         SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::prefetchTarget(const SDL_Rect& r) const {
+    // A draw's rows lie a window's width apart and mostly out of the nearest
+    // caches (the target was last written a frame ago): asked for while the
+    // draw before it runs, they are there when it starts. Rows past the
+    // first few dozen follow in the time those take.
+    if (!surface_ || target_ || aside_ || r.w <= 0 || r.h <= 0)
+        return;
+    constexpr int kRows = 48;
+    auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+    const size_t first = static_cast<size_t>(r.x) * 4u, last = first + (r.w - 1) * 4u;
+    for (int y = r.y; y < r.y + std::min(r.h, kRows); ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch);
+        __builtin_prefetch(row + first, 1);
+        __builtin_prefetch(row + last, 1);
+    }
 }
 
 void SdlRenderer::countWritten(const Command& c) {
@@ -1143,11 +1268,12 @@ void SdlRenderer::execute(const Command& c) {
             SDL_LockSurface(surface_);
         const SDL_Rect* clip = c.clipped ? &c.clip : nullptr;
         const SdlTextureHandle& h = *c.texture;
-        Blended done = c.blend == SDL_BLENDMODE_ADD
-                           ? blendPixels<true>(surface_, h.pixels.data(), h.spans.data(),
-                                               h.layout.trim.w, c.source, dest, clip, c.color)
-                           : blendPixels<false>(surface_, h.pixels.data(), h.spans.data(),
-                                                h.layout.trim.w, c.source, dest, clip, c.color);
+        Blended done =
+            c.blend == SDL_BLENDMODE_ADD
+                ? blendPixels<true>(surface_, h.pixels.data(), h.spans.data(), h.layout.trim.w,
+                                    c.source, dest, clip, c.color, *blendScratch_)
+                : blendPixels<false>(surface_, h.pixels.data(), h.spans.data(), h.layout.trim.w,
+                                     c.source, dest, clip, c.color, *blendScratch_);
         if (SDL_MUSTLOCK(surface_))
             SDL_UnlockSurface(surface_);
         stats_.pixelsWritten += done.pixels;

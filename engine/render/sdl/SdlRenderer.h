@@ -34,6 +34,7 @@
 namespace engine::sdl {
 
 class SdlTextureLoader;
+struct BlendScratch;
 
 class SdlRenderer : public Renderer {
   public:
@@ -184,12 +185,18 @@ class SdlRenderer : public Renderer {
     void useStillLayer();
     void forgetStillLayer();
     void countWritten(const Command& command);
+    // Asks for the target's pixels under `rect` ahead of drawing there.
+    void prefetchTarget(const SDL_Rect& rect) const;
     void useTextureState(SdlTextureHandle* h, const SDL_Color& mod, SDL_BlendMode blend);
 
     // An upright draw of `src` (the picture's pixels) onto `upright`: its
     // pieces, from a scaled copy where there is one.
     void queueUpright(SdlTextureHandle* h, const SDL_Rect& src, const SDL_Rect& upright,
                       const Color4B& color, BlendMode blend);
+    // Whether `pieces` (placed on a draw) cost more drawn apart than as one
+    // piece over all of them, `whole`.
+    static bool isWorthOneDraw(const std::vector<PlacedPiece>& pieces, bool plain,
+                               PlacedPiece& whole);
     // One piece: `source` of the texture onto `dest`, cut to the target.
     void queuePiece(SdlTextureHandle* h, const SDL_Rect& source, const SDL_Rect& dest,
                     const Color4B& color, BlendMode blend, bool opaque, float transparent);
@@ -246,8 +253,9 @@ class SdlRenderer : public Renderer {
     SdlTextureHandle stillHandle_;
 
     SDL_Surface* surface_ = nullptr;  // see setTargetSurface
-    bool sdlPending_ = false;         // SDL has draws not yet flushed
-    bool aside_ = false;              // drawing into the still layer
+    std::unique_ptr<BlendScratch> blendScratch_;
+    bool sdlPending_ = false;  // SDL has draws not yet flushed
+    bool aside_ = false;       // drawing into the still layer
 };
 
 }  // namespace engine::sdl
