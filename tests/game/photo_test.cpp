@@ -273,7 +273,12 @@ TEST_F(PhotoTest, AFileOrFolderBearingAnOldTemporaryNameIsNeverOverwrittenOrDele
 TEST_F(PhotoTest, ConcurrentSavesOfOneNameEachKeepTheirOwnWholePhoto) {
     // Runs of the game at once, each saving a photo of the same time: as
     // processes, each its own engine, started together by one closed pipe.
-    enter();
+    // The picture codec alone, no scene: a scene starts picture decoders,
+    // and a fork copies whatever lock one of them holds (SDL's spin locks
+    // among them) with no thread left to release it.
+    sdlRenderer = engine::sdl::SdlBackend::createOffscreenRenderer(1027, 768, &surface);
+    ASSERT_NE(sdlRenderer, nullptr);
+    backend = std::make_unique<engine::sdl::SdlBackend>(sdlRenderer);
     fs::create_directories(album());
     const fs::path target = album() / "1000.jpg";
     constexpr int kRuns = 6;
