@@ -93,6 +93,9 @@ void DriveScene::loadNodes() {
     nextButton->setTouchEnabled(false);
 
     waterLevel = 0;
+    keepPictures({"car_drive/add_water_1.png", "car_drive/add_water_2.png",
+                  "car_drive/barrier_1.png", "car_drive/barrier_2.png", "car_drive/barrier_3.png",
+                  "car_drive/tree_2.png", "car_drive/stop_board.png", "car_drive/oil_meter_2.png"});
 
     reseedRandom();
     isDay = randomBelow(2);

@@ -85,6 +85,13 @@ void ExtensionScene::hideBaseButtons() {
     }
 }
 
+void ExtensionScene::keepPictures(std::initializer_list<const char*> uiNames) {
+    for (const char* name : uiNames) {
+        if (engine::Texture* picture = Utils::getUITexture(name))
+            keptPictures.emplace_back(picture);
+    }
+}
+
 void ExtensionScene::initScene() {
     engine::Scene::init();
     engine::Director* director = engine::Director::getInstance();

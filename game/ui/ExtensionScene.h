@@ -17,11 +17,13 @@
 //     };
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "ui/DialogCallback.h"
@@ -141,6 +143,12 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     engine::ui::Button* moregameButton = nullptr;
     engine::ui::Button* nextButton = nullptr;
 
+    // Pictures of the UI folder the scene shows later, again and again
+    // (spawned props): asked for now, so that they decode ahead, and held
+    // while the scene lives, so that no spawn waits on a decode in its frame
+    // and the texture cache never lets them go between spawns.
+    void keepPictures(std::initializer_list<const char*> uiNames);
+
   private:
     void initScene();
     void loadMenus();
@@ -149,5 +157,6 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     void goHome();
 
     std::vector<engine::RefPtr<engine::ui::Button>> heldButtons;
+    std::vector<engine::RefPtr<engine::Texture>> keptPictures;
     bool leaving = false;
 };

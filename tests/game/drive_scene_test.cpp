@@ -7,6 +7,7 @@
 
 #include "ActionSceneTest.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scenes/DriveScene.h"
@@ -114,6 +115,19 @@ TEST_F(DriveSceneTest, NoPropComesUntilTheHintIsTappedAway) {
     // The first has gone at the end of its 2.5 s.
     wait(1.5f);
     EXPECT_EQ(scene->getProps().size(), 2u);
+}
+
+TEST_F(DriveSceneTest, ThePropsPicturesAreHeldFromTheStartSoNoSpawnLoadsOne) {
+    DriveScene* scene = startDrive();
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    // What nothing on screen holds goes, as after a scene change.
+    cache.removeUnusedTextures();
+    const size_t loaded = cache.getLoadCount();
+    down(engine::Point(500, 300));
+    up(engine::Point(500, 300));
+    wait(12.0f);
+    EXPECT_GE(scene->getProps().size(), 1u);
+    EXPECT_EQ(cache.getLoadCount(), loaded) << "a spawn asked for a picture not held";
 }
 
 TEST_F(DriveSceneTest, PropsGrowAlongTheirLanes) {
