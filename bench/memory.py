@@ -170,15 +170,24 @@ def main():
             "peakAnonymous")
     print("    (the first chain runs the victory's and the photo's code only after its peak;"
           " those\n    pages are the program's own, shared, and dropped by the system at will)")
-    # Whether a later chain holds more than the first, in the same play: the
-    # peak of three chains is the first chain's when none does, so the
-    # comparison above only weighs two plays of one chain.
+    # Whether a later chain holds more than the first: the peak of three
+    # chains is the first chain's when none does, so the comparison above
+    # weighs two plays of one chain. Each chain's own peak, against what the
+    # first chain reaches from play to play (the decode workers' timing moves
+    # a peak by a megabyte or two).
+    firsts = [peak(traces[(1, None, take)], "peakAnonymous") for take in range(TWICE)]
+    later = []
     for take in range(TWICE):
         chains = chain_peaks(traces[(memory.CHAINS, None, take)])
-        first, later = chains[0], max(chains[1:])
-        print(f"  in one play of {memory.CHAINS} chains, anonymous peak of each chain:"
-              f" {', '.join(mb(c).strip() for c in chains)}   target later chains no higher than"
-              f" the first: {'met' if later <= first else 'MISSED'} ({(later - first) / MIB:+.1f} MiB)")
+        firsts.append(chains[0])
+        later += chains[1:]
+    print(f"  each chain's own anonymous peak, {len(firsts)} plays of the first chain and"
+          f" {len(later)} later chains:")
+    print(f"    the first chain                {mb(min(firsts))} to {mb(max(firsts)).strip()}")
+    print(f"    a later chain                  {mb(min(later))} to {mb(max(later)).strip()}"
+          f"   target no higher than the first chain: "
+          f"{'met' if max(later) <= max(firsts) else 'MISSED'}"
+          f" ({(max(later) - max(firsts)) / MIB:+.1f} MiB)")
     print(f"  {memory.CHAINS} chains, texture budget 0        {mb(highest(memory.CHAINS, 0))}"
           "   what the scenes themselves hold")
     print(f"  every picture of the package decoded, 4 bytes a pixel: {mb(all_pictures(package))}"

@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Report.h"
+#include "engine/director/Director.h"
 #include "engine/host/player/ScriptRunner.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/host/sdl/WindowLoop.h"
@@ -165,6 +166,9 @@ int play(const brasslo::CommandLine& options) {
                    1e6;
         });
         trace.subscribe();
+        // The trace's memory events carry the anonymous memory's peak, which
+        // the system does not keep: the frames sample it.
+        Director::getInstance()->setSamplingMemory(true);
     }
 
     // A package named on the command line must be there: a typo would

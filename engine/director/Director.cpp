@@ -219,7 +219,7 @@ void Director::playFrame(float dt) {
         drawScene();
     ++totalFrames_;
     AutoreleasePool::getInstance().clear();
-    if (hasReportSinks()) {
+    if (samplingMemory_) {
         // The system keeps a peak of all resident pages only, code included.
         uint64_t anonymous = getAnonymousResident();
         peakAnonymous_ = std::max(peakAnonymous_, anonymous);

@@ -96,7 +96,10 @@ class Director {
     AffineTransform getDesignToTargetTransform() const;
 
     // The most anonymous resident memory (ProcessMemory) a frame has ended
-    // with, sampled after every frame while anything reports; 0 otherwise.
+    // with, sampled after every frame while sampling is on (a trace: a read
+    // of the system's figures each frame would halve an undrawn run's
+    // speed); 0 otherwise.
+    void setSamplingMemory(bool sampling) { samplingMemory_ = sampling; }
     uint64_t getPeakAnonymous() const { return peakAnonymous_; }
 
   private:
@@ -118,6 +121,7 @@ class Director {
     EventDispatcher* eventDispatcher_ = nullptr;
     RenderView* renderView_ = nullptr;
     Renderer* renderer_ = nullptr;
+    bool samplingMemory_ = false;
     uint64_t peakAnonymous_ = 0;
     uint64_t peakAnonymousSinceReport_ = 0;
 
