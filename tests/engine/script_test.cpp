@@ -30,6 +30,13 @@ ScriptCommand make(Kind kind, ScriptPoint point = {}, ScriptPoint end = {}, doub
     return c;
 }
 
+// A touch of finger `finger` (0 the first).
+ScriptCommand touch(Kind kind, ScriptPoint point, int finger) {
+    ScriptCommand c = make(kind, point);
+    c.finger = finger;
+    return c;
+}
+
 TEST(ScriptLine, GoodLinesGiveTheirCommand) {
     struct Case {
         const char* line;
@@ -65,6 +72,15 @@ TEST(ScriptLine, GoodLinesGiveTheirCommand) {
         {"quit\r", make(Kind::Quit)},
         {"bot drive 120", make(Kind::Bot, {}, {}, 120.0, "drive")},
         {"bot fire-2 0.5 # quick", make(Kind::Bot, {}, {}, 0.5, "fire-2")},
+        // The system taking a touch over, and the other fingers.
+        {"cancel 10 20", make(Kind::Cancel, px(10, 20))},
+        {"cancel @playButton", make(Kind::Cancel, node("playButton"))},
+        {"down2 @piece_1", touch(Kind::Down, node("piece_1"), 1)},
+        {"move2 ~5 0", touch(Kind::Move, ScriptPoint::pixelOffset(Point(5, 0)), 1)},
+        {"up10 1d 2d", touch(Kind::Up, design(1, 2), 9)},
+        {"cancel3 4 4", touch(Kind::Cancel, px(4, 4), 2)},
+        // The first finger by its number is the first finger.
+        {"down1 3 3", make(Kind::Down, px(3, 3))},
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -149,6 +165,15 @@ TEST(ScriptLine, BadLinesSayWhy) {
         {"bot drive 0", "above 0 and up to 86400"},
         {"bot drive -5", "above 0 and up to 86400"},
         {"bot drive 90000", "above 0 and up to 86400"},
+        {"cancel", "expected 'cancel P'"},
+        {"cancel 1 2 3", "expected 'cancel P'"},
+        {"cancel nan 1", "not a number: 'nan'"},
+        {"down2", "expected 'down2 P'"},
+        {"down11 1 1", "a finger is numbered 1 to 10: 'down11'"},
+        {"up0 1 1", "a finger is numbered 1 to 10"},
+        {"move02 1 1", "a finger is numbered 1 to 10"},
+        {"down2x 1 1", "a finger is numbered 1 to 10"},
+        {"tap2 1 1", "unknown command 'tap2'"},
     };
     for (const Case& c : cases) {
         std::string reason;

@@ -188,16 +188,21 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
     trace.openStream(&out);
     trace.subscribe();
     using Kind = HostInput::Kind;
-    for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background,
-                      Kind::Foreground, Kind::Quit})
+    for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::KeyBack,
+                      Kind::Background, Kind::Foreground, Kind::Quit})
         reportInput(HostInput{kind, Point(10.5f, 2)});
+    // The fingers after the first say which, numbered from 1 as the script does.
+    reportInput(HostInput{Kind::Down, Point(1, 2), 1});
     EXPECT_EQ(out.str(),
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"move\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"up\", \"x\": 10.5, \"y\": 2}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"cancel\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"key\", \"key\": \"back\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"background\"}\n"
-              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"foreground\"}\n");
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"foreground\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 1, \"y\": 2, "
+              "\"finger\": 2}\n");
 }
 
 TEST(Trace, AFileThatCannotBeCreatedIsRefused) {

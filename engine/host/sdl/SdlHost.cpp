@@ -18,8 +18,8 @@
 namespace engine {
 
 namespace {
-// The one finger of the desktop.
-constexpr int kTouchId = 0;
+// The touch screen the script's other fingers come from in a window.
+constexpr SDL_TouchID kScriptTouchScreen = 1;
 }  // namespace
 
 SdlHost::SdlHost() = default;
@@ -209,13 +209,17 @@ void SdlHost::deliver(const HostInput& input) {
     Application* app = Application::getInstance();
     switch (input.kind) {
         case Kind::Down:
-            dispatcher->dispatchTouchInView(EventTouch::Code::Began, kTouchId, input.pixels);
+            dispatcher->dispatchTouchInView(EventTouch::Code::Began, input.finger, input.pixels);
             break;
         case Kind::Move:
-            dispatcher->dispatchTouchInView(EventTouch::Code::Moved, kTouchId, input.pixels);
+            dispatcher->dispatchTouchInView(EventTouch::Code::Moved, input.finger, input.pixels);
             break;
         case Kind::Up:
-            dispatcher->dispatchTouchInView(EventTouch::Code::Ended, kTouchId, input.pixels);
+            dispatcher->dispatchTouchInView(EventTouch::Code::Ended, input.finger, input.pixels);
+            break;
+        case Kind::Cancel:
+            dispatcher->dispatchTouchInView(EventTouch::Code::Cancelled, input.finger,
+                                            input.pixels);
             break;
         case Kind::KeyBack:
             dispatcher->dispatchKeyPressed(KeyCode::Back);
@@ -259,6 +263,21 @@ void SdlHost::pushInput(const HostInput& input) {
         std::lround(input.pixels.x * settings_.width / static_cast<float>(pixelWidth_)));
     const Sint32 y = static_cast<Sint32>(
         std::lround(input.pixels.y * settings_.height / static_cast<float>(pixelHeight_)));
+    if (input.isTouch() && (input.finger != 0 || input.kind == Kind::Cancel)) {
+        // The fingers after the first come from a touch screen, at a fraction
+        // of the window; a cancel, which SDL has no event for, as our own.
+        event.type = input.kind == Kind::Down   ? Uint32{SDL_FINGERDOWN}
+                     : input.kind == Kind::Move ? Uint32{SDL_FINGERMOTION}
+                     : input.kind == Kind::Up   ? Uint32{SDL_FINGERUP}
+                                                : InputTranslator::getCancelEventType();
+        event.tfinger.windowID = window;
+        event.tfinger.touchId = kScriptTouchScreen;
+        event.tfinger.fingerId = input.finger;
+        event.tfinger.x = input.pixels.x / static_cast<float>(pixelWidth_);
+        event.tfinger.y = input.pixels.y / static_cast<float>(pixelHeight_);
+        SDL_PushEvent(&event);
+        return;
+    }
     switch (input.kind) {
         case Kind::Down:
         case Kind::Up:

@@ -2,7 +2,7 @@
 // offscreen surface, so the window and the offscreen runs draw through the
 // same code. The host creates the rendering view with its size in pixels,
 // launches the registered application, turns platform input into the
-// engine's one finger, back key and life-cycle calls, and draws frames.
+// engine's fingers, back key and life-cycle calls, and draws frames.
 //
 // The frame loops themselves live with their callers: the window loop
 // (WindowLoop) paces the frames by the real clock, the runner runs them as
@@ -68,8 +68,10 @@ class SdlHost {
     // The window's close is not the game's and is ignored.
     void deliver(const HostInput& input);
     // Puts the same input into the window's event queue as the event the
-    // mouse, the Escape key or the window itself would make, so that it comes
-    // back through pollEvents as a player's (window only).
+    // mouse (the first finger), the touch screen (the others), the Escape key
+    // or the window itself would make, so that it comes back through
+    // pollEvents as a player's (window only). Fingers come back numbered as
+    // they went down, as a touch screen's do.
     void pushInput(const HostInput& input);
 
     // One frame of the director. Without `draw` nothing is cleared, drawn or
