@@ -147,6 +147,23 @@ TEST_F(VehicleChoiceTest, AMovedTouchOnItsVehicleChoosesAfterMoreThanThirtyMilli
     }
 }
 
+// A release off the button is judged as a tap; a touch the system took over
+// is none, however long it lasted.
+TEST_F(VehicleChoiceTest, AVehicleWhoseTouchTheSystemCancelsIsNotChosen) {
+    startVehicles();
+    writes.clear();
+    Point at = centre(car(1));
+    alignClock();
+    down(at);
+    engine::Clock::getInstance().advance(0.5);
+    cancel(at);
+    wait(0.5f);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(find("largeCar"), nullptr);
+    tap(at);
+    EXPECT_EQ(writes, std::vector<std::string>{"car=0"});
+}
+
 // A swipe that the pages take over is a look at the other page, whether it
 // turns the page or springs back, and leaves every vehicle to be chosen.
 TEST_F(VehicleChoiceTest, ASwipeThatStartsOnAVehicleDoesNotChooseIt) {
