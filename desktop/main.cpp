@@ -94,6 +94,9 @@ class TempWritable {
     std::string path_;
 };
 
+// Where the game's album is made (the game's desktop host reads it).
+constexpr const char* kPicturesVariable = "BRASSLO_PICTURES_DIR";
+
 // Far above any session a player records (an hour of moves is a few MiB).
 constexpr uint64_t kMaxScriptBytes = engine::FileUtils::kMaxReadBytes;
 
@@ -193,6 +196,14 @@ int play(const brasslo::CommandLine& options) {
         files->createDirectory(writable);
         files->setWritablePath(writable);
     }
+    // The application makes its album in the pictures folder the variable
+    // names: --pictures names it; a headless run keeps its photos in its own
+    // writable folder unless the variable already names one, so that a test
+    // run never writes into the user's pictures.
+    if (!options.pictures.empty())
+        ::setenv(kPicturesVariable, options.pictures.c_str(), 1);
+    else if (options.headless && !std::getenv(kPicturesVariable))
+        ::setenv(kPicturesVariable, (files->getWritablePath() + "Pictures").c_str(), 1);
     if (!options.lang.empty())
         Application::setLanguageOverride(options.lang);
 
