@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../engine/TempDir.h"
+#include "../engine/TimeLimit.h"
 #include "engine/host/session/Trace.h"
 
 namespace {
@@ -412,10 +413,10 @@ pid_t start(const std::vector<std::string>& args) {
     return child;
 }
 
-// Waits up to `seconds` for `done`; false when it never came.
+// Waits up to `seconds` (scaled to the build) for `done`; false when it never came.
 template <typename Done>
 bool waitFor(double seconds, Done done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto until = std::chrono::steady_clock::now() + engine::testing::timeLimit(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -32,13 +32,27 @@ import screenshot_check
 from trace_check import CheckFailed, TraceEvents
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# What every time limit below is multiplied by: CTest hands the build's
+# factor to the test (cmake/TestLimits.cmake), more than 1 under the
+# sanitizers and under emulation; a run by hand uses the limits as written.
+TIMEOUT_FACTOR = int(os.environ.get("BRASSLO_TIMEOUT_FACTOR", "1"))
+
+
+def limit(seconds):
+    """SECONDS, the time a run takes at most in a native build, scaled to this one."""
+    return seconds * TIMEOUT_FACTOR
 SCRIPTS = os.path.join(HERE, "scripts")
 REFERENCES = os.path.join(HERE, "references")
 
 # The window sizes the screenshots are checked at: the design area itself,
 # a 16:9 screen that shows more of the scene beside it, and a 20:9 phone,
-# where the backgrounds are cut the most at the top and bottom.
-SIZES = ("1027x768", "1920x1080", "2400x1080")
+# where the backgrounds are cut the most at the top and bottom. A run may
+# play only some of them (playthrough.py --sizes, which sets SIZES before
+# the scenarios are loaded): the screenshots and references of the others
+# are then neither taken nor asked for.
+ALL_SIZES = ("1027x768", "1920x1080", "2400x1080")
+SIZES = ALL_SIZES
 
 MISSING_FILE = re.compile(r"file not found|cannot load")
 
@@ -91,7 +105,7 @@ class SceneChain:
         """The chain of the game PROGRAM plays (asked once a program)."""
         if program not in _chains:
             result = subprocess.run([program, "--print-scene-chain"], capture_output=True,
-                                    text=True, timeout=60)
+                                    text=True, timeout=limit(60))
             if result.returncode != 0:
                 raise CheckFailed(f"{program} --print-scene-chain exited with "
                                   f"{result.returncode}:\n{result.stderr[-2000:]}")
@@ -166,7 +180,8 @@ class Runner:
         if self.render_driver:
             command.insert(len(wrapper) + 2, "--in-window")
             env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_RENDER_DRIVER=self.render_driver)
-        result = subprocess.run(command, capture_output=True, text=True, timeout=120, env=env)
+        result = subprocess.run(command, capture_output=True, text=True, timeout=limit(120),
+                                env=env)
         said = f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr[-2000:]}"
         if fails_with is None and result.returncode != 0:
             raise CheckFailed(said)
@@ -210,7 +225,8 @@ class Runner:
         """The scenario's end: what its screenshots showed, and no stale
         references (removed when refreshing)."""
         stored = set(os.listdir(self.references)) if os.path.isdir(self.references) else set()
-        stale = sorted(stored - self.compared)
+        played = tuple(f"@{size}.png" for size in SIZES)
+        stale = sorted(f for f in stored - self.compared if f.endswith(played))
         if self.refresh:
             for file in stale:
                 os.remove(os.path.join(self.references, file))
