@@ -5,6 +5,8 @@
 // compiled classes, so a signature changed on one side fails there.
 #pragma once
 
+#include <string_view>
+
 namespace hostmethods {
 
 struct HostMethod {
@@ -105,9 +107,14 @@ inline constexpr const HostMethod* allHostMethods[] = {
     &stopLoopSound,
 };
 
+// By value: GCC's sanitizer builds do not compare two objects' addresses in
+// a constant expression.
 constexpr bool isListed(const HostMethod& method) {
     for (const HostMethod* listed : allHostMethods) {
-        if (listed == &method)
+        if (std::string_view(listed->javaClass) == method.javaClass &&
+            std::string_view(listed->name) == method.name &&
+            std::string_view(listed->signature) == method.signature &&
+            listed->isStatic == method.isStatic)
             return true;
     }
     return false;
