@@ -29,9 +29,13 @@ public class LaunchActivity extends SDLActivity {
 
     public native void nativeFinalize();
 
+    // Each library after those it links against, the C++ runtime first: before Android 6 the
+    // loader does not find an app's libraries for another one by itself.
     @Override
     protected String[] getLibraries() {
-        return new String[] {"SDL2", "SDL2_image", "SDL2_mixer", "SDL2_ttf", "brasslo"};
+        return new String[] {
+            "c++_shared", "SDL2", "SDL2_image", "SDL2_mixer", "SDL2_ttf", "pugixml", "brasslo"
+        };
     }
 
     @Override
