@@ -21,6 +21,7 @@ import android.os.Looper;
 import android.provider.MediaStore;
 import android.util.Log;
 import android.widget.Toast;
+import androidx.annotation.RequiresApi;
 import androidx.core.content.FileProvider;
 import java.io.File;
 import java.io.FileInputStream;
@@ -194,6 +195,7 @@ public class ZuSystemFunction {
     // Copies the photo from the app's own folder into the shared album (Pictures/Brasslo)
     // through MediaStore, which an app may add its own pictures to without a permission, then
     // drops the private copy.
+    @RequiresApi(Build.VERSION_CODES.Q)
     private void publish(File photo) {
         if (!photo.isFile()) {
             return;
