@@ -52,7 +52,6 @@ class FileUtils {
     // directory's folder. Set before frames run: the picture decoders read
     // through it on their own threads.
     void setPackage(std::unique_ptr<Package> package);
-    Package& getPackage() const { return *package_; }
     // The package's root, ending with '/': every full path of its files
     // starts with it.
     const std::string& getResourceRoot() const { return package_->getRoot(); }
