@@ -11,21 +11,25 @@
 # app's Gradle build names SDL's, SDL_image's, SDL_mixer's, SDL_ttf's and
 # pugixml's sources there): their own lists define the targets.
 #
-#   brasslo_require_target(<target> <package>
+#   brasslo_require_target(<target> <package> [NO_CONFIG]
 #                          [LIBRARY <name> HEADER <file> [HEADER_SUFFIX <dir>]])
 #
 # LIBRARY and HEADER are for a package whose build ships no CMake config:
 # <target> is then made from the library and the header's folder, found the
-# ordinary way (find_library, find_path).
+# ordinary way (find_library, find_path). NO_CONFIG skips the config
+# altogether, for a package whose config cannot be loaded (Debian's libzip
+# names command-line tools its -dev package does not bring, and loading it
+# fails the configure).
 #
 # Called from the top-level list, so that the imported targets are seen by
 # every folder of the project.
 function(brasslo_require_target target package)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LIBRARY;HEADER;HEADER_SUFFIX" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_CONFIG" "LIBRARY;HEADER;HEADER_SUFFIX" "")
     if(TARGET ${target})
         return()
     endif()
-    if(arg_LIBRARY)
+    if(arg_NO_CONFIG)
+    elseif(arg_LIBRARY)
         find_package(${package} CONFIG QUIET)
     else()
         find_package(${package} CONFIG REQUIRED)
@@ -57,4 +61,9 @@ brasslo_require_target(SDL2_image::SDL2_image SDL2_image)
 brasslo_require_target(SDL2_mixer::SDL2_mixer SDL2_mixer)
 brasslo_require_target(SDL2_ttf::SDL2_ttf SDL2_ttf)
 brasslo_require_target(pugixml::pugixml pugixml)
+# A .zip of the package is read with libzip on the desktop and in the ARM
+# builds; on Android the archive is the APK's assets, read through SDL.
+if(NOT ANDROID)
+    brasslo_require_target(libzip::zip libzip NO_CONFIG LIBRARY zip HEADER zip.h)
+endif()
 find_package(Threads REQUIRED)

@@ -7,7 +7,8 @@ the traces (trace_check.py). Every play also checks, without being asked:
 
 - the runner exited 0 (or, with fails_with, 1 with that message);
 - every screenshot was written at the window's size and matches its
-  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py);
+  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py),
+  unless the play leaves the comparing to its scenario (own_screenshots);
 - no log line says "file not found" or "cannot load" (the engine's words for
   a file that is missing or does not load) unless the play declares it with
   expected_misses, and each declared one appears (a play of a damaged
@@ -153,7 +154,7 @@ class Runner:
 
     def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
              options=(), expected_misses=(), misses=None, package=None, writable=None,
-             wrapper=()):
+             wrapper=(), own_screenshots=False):
         """Plays scripts/SCRIPT (or TEXT, written to the output folder as
         SCRIPT) at SIZE, with OPTIONS after the usual ones, and returns its
         trace. The run must succeed, or, with FAILS_WITH, fail with a message
@@ -161,7 +162,9 @@ class Runner:
         log lines this run is meant to show (a scenario about a missing file);
         MISSES, a function of the trace, checks them instead. PACKAGE and
         WRITABLE replace the runner's folders; WRAPPER goes before the
-        program (a command that runs it with fewer rights)."""
+        program (a command that runs it with fewer rights). With
+        OWN_SCREENSHOTS the screenshots are only checked to be written whole:
+        the scenario compares them itself."""
         name = name or f"{os.path.splitext(script)[0]}_{size}"
         if text is None:
             script_path = os.path.join(SCRIPTS, script)
@@ -193,18 +196,20 @@ class Runner:
             drew = trace.one("renderer")["name"]
             if drew != self.render_driver:
                 raise CheckFailed(f"{name}: drawn by {drew}, not {self.render_driver}")
-        self._check_screenshots(trace, size)
+        self._check_screenshots(trace, size, compare=not own_screenshots)
         if misses is None:
             check_misses(trace, expected_misses)
         else:
             misses(trace)
         return trace
 
-    def _check_screenshots(self, trace, size):
+    def _check_screenshots(self, trace, size, compare=True):
         width, height = (int(n) for n in size.split("x"))
         for shot in trace.where("screenshot"):
             if not (shot["ok"] and shot["width"] == width and shot["height"] == height):
                 raise CheckFailed(f"screenshot {shot['name']} at {size}: {shot}")
+            if not compare:
+                continue
             file = f"{shot['name']}@{size}.png"
             if file in self.compared:
                 raise CheckFailed(f"{self.name}: screenshot {shot['name']} taken twice at {size}")
