@@ -2,7 +2,7 @@
 // (or, given a window loop, in a window at the pace of the real clock).
 //
 // Timing: a command happens at the current simulated time; input commands
-// (down, move, up, key back, background, foreground) take no time by
+// (down, move, up, cancel, key back, background, foreground) take no time by
 // themselves. Frames run only in these:
 //   tap X Y            down, one frame, up
 //   drag X1 Y1 X2 Y2 S down at the start, then n = round(S / interval)
