@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureFile.h"
 #include "ReportCapture.h"
 #include "TempDir.h"
 #include "engine/base/Clock.h"
@@ -27,7 +28,6 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/sdl/SdlImageCodec.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -93,37 +93,21 @@ class DeviceEventsTest : public ::testing::Test {
     }
 
     // The frame as a screenshot saves it, with the size it was read at.
-    struct Shot {
-        int width = 0, height = 0;
-        std::vector<uint32_t> pixels;
+    struct Shot : testing::PictureFile {
         Color4B at(int x, int y) const {
-            uint32_t argb = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                   static_cast<size_t>(x)];
+            uint32_t argb = PictureFile::at(x, y);
             return Color4B{static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
                            static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)};
         }
     };
     Shot screenshot() {
-        Shot shot;
         Size saved;
         const std::string path = writable_ / "shot.png";
         EXPECT_TRUE(host_.saveScreenshot(path, &saved));
-        SDL_Surface* loaded = sdl::loadSurface(path);
-        EXPECT_NE(loaded, nullptr);
-        if (!loaded)
-            return shot;
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        shot.width = argb->w;
-        shot.height = argb->h;
-        EXPECT_EQ(saved.width, static_cast<float>(argb->w));
-        EXPECT_EQ(saved.height, static_cast<float>(argb->h));
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-            shot.pixels.insert(shot.pixels.end(), row, row + argb->w);
-        }
-        SDL_FreeSurface(argb);
+        Shot shot;
+        static_cast<testing::PictureFile&>(shot) = testing::readPictureFile(path);
+        EXPECT_EQ(saved.width, static_cast<float>(shot.width));
+        EXPECT_EQ(saved.height, static_cast<float>(shot.height));
         return shot;
     }
 

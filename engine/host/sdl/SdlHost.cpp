@@ -138,9 +138,25 @@ void SdlHost::resize(int width, int height) {
     readWindowSize();
     polledWidth_ = pixelWidth_;
     polledHeight_ = pixelHeight_;
-    if (RenderView* view = Director::getInstance()->getRenderView())
+    Director* director = Director::getInstance();
+    if (RenderView* view = director->getRenderView())
         view->setWindowSize(
             Size(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)));
+    if (window_) {
+        // Mesa's software GL (llvmpipe through GLX, a machine without a GPU)
+        // sizes its buffers as its context is made current, not as the
+        // window changes: a window made 800x1280 from 1280x800 went on
+        // drawing into the old buffer. Made current again, it takes the new
+        // size; for any other GL, the same context on the same window is no
+        // change.
+        if (SDL_GLContext context = SDL_GL_GetCurrentContext())
+            SDL_GL_MakeCurrent(window_, context);
+        // The new size is drawn at once. A GL drawable takes it at its next
+        // swap: until then it draws and reads at the old one (a screenshot
+        // right after the change came out half white).
+        director->drawScene();
+        backend_->getRenderer().present();
+    }
     log("host: the window is %dx%d now", pixelWidth_, pixelHeight_);
     report("resized", {{"width", pixelWidth_}, {"height", pixelHeight_}});
 }
