@@ -279,6 +279,22 @@ TEST(DeviceFacts, ThePreferredLanguagesAreSdlsWithoutTheirRegions) {
     SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, nullptr);
 }
 
+// The system's languages changed while the game runs (Android sends it when
+// its owner picks another): the scenes built from then on use the new list.
+TEST_F(DeviceEventsTest, TheLanguagesAreAskedAgainWhenTheSystemChangesThem) {
+    testing::ScopedEnv video("SDL_VIDEODRIVER", std::string("dummy"));
+    launch(true);
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "de_DE,fr");
+    SDL_Event changed{};
+    changed.type = SDL_LOCALECHANGED;
+    SDL_PushEvent(&changed);
+    std::vector<HostInput> inputs;
+    host_.pollEvents(inputs);
+    EXPECT_EQ(Application::getPreferredLanguages(), (std::vector<std::string>{"de", "fr"}));
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, nullptr);
+    Application::clearPreferredLanguages();
+}
+
 // Players' settings have always been kept in the per-user data folder: the
 // device's folder is that same one wherever there is one.
 TEST(DeviceFacts, TheWritableFolderIsWhereTheSettingsAlwaysWere) {
@@ -321,12 +337,17 @@ class NoteRun : public RunSession {
         width = host.getPixelWidth();
         height = host.getPixelHeight();
         writable = FileUtils::getInstance()->getWritablePath();
+        // Set before SDL started: the back key is the game's, landscape.
+        trapsBack = SDL_GetHintBoolean(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, SDL_FALSE);
+        const char* orientations = SDL_GetHint(SDL_HINT_ORIENTATIONS);
+        landscape = orientations && std::string(orientations) == "LandscapeLeft LandscapeRight";
         return 3;
     }
     int end(int code) override { return code + 4; }
     int64_t seed = -1;
     int width = 0, height = 0;
     std::string writable;
+    bool trapsBack = false, landscape = false;
 };
 
 TEST(DeviceMain, SdlMainRunsTheOptionsItWasHanded) {
@@ -348,6 +369,8 @@ TEST(DeviceMain, SdlMainRunsTheOptionsItWasHanded) {
     EXPECT_EQ(run.width, 320);
     EXPECT_EQ(run.height, 240);
     EXPECT_EQ(run.writable, writable / "");
+    EXPECT_TRUE(run.trapsBack);
+    EXPECT_TRUE(run.landscape);
     ASSERT_EQ(start.reports().size(), 1u);
     const testing::Reported& started = start.reports()[0];
     EXPECT_EQ(started.get("width") + "x" + started.get("height"), "320x240");
