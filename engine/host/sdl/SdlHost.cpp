@@ -127,13 +127,8 @@ void SdlHost::resize(int width, int height) {
         // the window takes it in points, and says so in its queue.
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-        if (w != width || h != height) {
-            SDL_SetWindowSize(window_,
-                              static_cast<int>(std::lround(static_cast<double>(width) *
-                                                           pointsWide_ / pixelWidth_)),
-                              static_cast<int>(std::lround(static_cast<double>(height) *
-                                                           pointsHigh_ / pixelHeight_)));
-        }
+        if (w != width || h != height)
+            setWindowPixels(width, height);
     }
     readWindowSize();
     polledWidth_ = pixelWidth_;
@@ -159,6 +154,17 @@ void SdlHost::resize(int width, int height) {
     }
     log("host: the window is %dx%d now", pixelWidth_, pixelHeight_);
     report("resized", {{"width", pixelWidth_}, {"height", pixelHeight_}});
+}
+
+void SdlHost::setWindowPixels(int width, int height) {
+    if (width <= 0 || height <= 0 || pixelWidth_ <= 0 || pixelHeight_ <= 0)
+        return;
+    auto points = [](int pixels, int points, int pixelsNow) {
+        return static_cast<int>(
+            std::lround(static_cast<double>(pixels) * points / static_cast<double>(pixelsNow)));
+    };
+    SDL_SetWindowSize(window_, points(width, pointsWide_, pixelWidth_),
+                      points(height, pointsHigh_, pixelHeight_));
 }
 
 bool SdlHost::remakeSurface(int width, int height) {
@@ -466,13 +472,7 @@ void SdlHost::pushInput(const HostInput& input) {
             break;
         case Kind::Resize:
             // SDL queues the size change itself, as it does for any other.
-            if (input.width > 0 && input.height > 0) {
-                SDL_SetWindowSize(window_,
-                                  static_cast<int>(std::lround(static_cast<double>(input.width) *
-                                                               pointsWide_ / pixelWidth_)),
-                                  static_cast<int>(std::lround(static_cast<double>(input.height) *
-                                                               pointsHigh_ / pixelHeight_)));
-            }
+            setWindowPixels(input.width, input.height);
             break;
         case Kind::LowMemory:
             push(SDL_APP_LOWMEMORY);
@@ -516,7 +516,9 @@ bool SdlHost::saveScreenshot(const std::string& path, Size* saved) {
     SDL_Surface* shot =
         ok ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
            : nullptr;
-    ok = shot && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+    // Exactly that much: SDL reads no more than it draws, never past the picture.
+    const SDL_Rect all{0, 0, width, height};
+    ok = shot && SDL_RenderReadPixels(sdlRenderer_, &all, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                       shot->pitch) == 0;
     if (!ok)
         log("host: cannot read the frame back for %s: %s", path.c_str(), SDL_GetError());

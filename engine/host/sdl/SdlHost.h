@@ -119,6 +119,8 @@ class SdlHost {
     // The window (or surface) becomes width x height pixels, and the view
     // fits the game into it.
     void resize(int width, int height);
+    // Asks the window for width x height pixels, in its points.
+    void setWindowPixels(int width, int height);
     // An offscreen surface of the new size, and a software renderer on it
     // that makes every texture again.
     bool remakeSurface(int width, int height);
