@@ -17,6 +17,9 @@ constexpr std::pair<HostInput::Kind, ScriptCommand::Kind> kLines[] = {
     {HostInput::Kind::Background, ScriptCommand::Kind::Background},
     {HostInput::Kind::Foreground, ScriptCommand::Kind::Foreground},
     {HostInput::Kind::Quit, ScriptCommand::Kind::Quit},
+    {HostInput::Kind::Resize, ScriptCommand::Kind::Resize},
+    {HostInput::Kind::LowMemory, ScriptCommand::Kind::LowMemory},
+    {HostInput::Kind::Terminate, ScriptCommand::Kind::Terminate},
 };
 
 }  // namespace
@@ -29,6 +32,8 @@ ScriptCommand toScriptCommand(const HostInput& input) {
     }
     if (input.isTouch())
         command.point = ScriptPoint::pixels(input.pixels);
+    command.width = input.width;
+    command.height = input.height;
     return command;
 }
 
@@ -60,6 +65,15 @@ void reportInput(const HostInput& input) {
             break;
         case Kind::Foreground:
             report("input", {{"kind", "foreground"}});
+            break;
+        case Kind::Resize:
+            report("input", {{"kind", "resize"}, {"width", input.width}, {"height", input.height}});
+            break;
+        case Kind::LowMemory:
+            report("input", {{"kind", "low-memory"}});
+            break;
+        case Kind::Terminate:
+            report("input", {{"kind", "terminate"}});
             break;
         case Kind::Quit:
             break;

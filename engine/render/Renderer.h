@@ -53,6 +53,13 @@ class Renderer {
     // Frees what the busiest frames so far grew for their drawing (queues
     // of draws), at a scene change: the next scene grows its own.
     virtual void releaseScratch() {}
+    // Frees what it keeps that can be made again as frames are drawn (its
+    // copies of pictures, the queues of past frames), as a device short of
+    // memory asks; the bytes of pixels freed.
+    virtual size_t trimMemory() {
+        releaseScratch();
+        return 0;
+    }
 
     // Fills the rectangle (0, 0, size) mapped through `transform`.
     virtual void fillRect(const AffineTransform& transform, const Size& size,

@@ -53,7 +53,14 @@ const char* Utils::getLanguageType() {
         }
         return "en";
     }
-    switch (app->getCurrentLanguage()) {
+    const char* code = getLanguageCode(app->getCurrentLanguage());
+    return code ? code : "en";
+}
+
+const char* Utils::getLanguageCode(engine::LanguageType language) {
+    switch (language) {
+        case engine::LanguageType::English:
+            return "en";
         case engine::LanguageType::Chinese:
             return "zh";
         case engine::LanguageType::French:
@@ -69,7 +76,7 @@ const char* Utils::getLanguageType() {
         case engine::LanguageType::Korean:
             return "ko";
         default:
-            return "en";
+            return nullptr;
     }
 }
 

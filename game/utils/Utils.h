@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 class Node;
@@ -17,6 +18,9 @@ class Utils {
     // Two-letter code of the device language; "en" for every language the
     // game has no pictures for. Never null.
     static const char* getLanguageType();
+    // The code of a language the game has pictures for ("en" among them), or
+    // null for any other.
+    static const char* getLanguageCode(engine::LanguageType language);
 
     // The path of `name` under "UI" (or "Content"): the HD + language folder,
     // the HD folder, the language folder, else the plain root unchecked.

@@ -124,15 +124,23 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
     trace.subscribe();
     using Kind = HostInput::Kind;
     for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background,
-                      Kind::Foreground, Kind::Quit})
+                      Kind::Foreground, Kind::Quit, Kind::LowMemory, Kind::Terminate})
         reportInput(HostInput{kind, Point(10.5f, 2)});
+    HostInput resize{Kind::Resize, Point()};
+    resize.width = 800;
+    resize.height = 1280;
+    reportInput(resize);
     EXPECT_EQ(out.str(),
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"move\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"up\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"key\", \"key\": \"back\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"background\"}\n"
-              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"foreground\"}\n");
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"foreground\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"low-memory\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"terminate\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"resize\", \"width\": 800, "
+              "\"height\": 1280}\n");
 }
 
 TEST(Trace, AFileThatCannotBeCreatedIsRefused) {

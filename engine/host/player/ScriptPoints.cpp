@@ -16,12 +16,13 @@ std::string describe(const Node& node) {
     return node.getName().empty() ? std::string("an unnamed node") : "'" + node.getName() + "'";
 }
 
-// The window in design units (it may reach past the design area when the
-// view letterboxes).
+// What the window shows, in design units: the whole window, or within the
+// bars of a window resized to another shape, the design area.
 Rect windowInDesignUnits(const RenderView& view) {
-    Point a = view.convertFromFramePixels(Point(0.0f, 0.0f));
-    Size frame = view.getWindowSize();
-    Point b = view.convertFromFramePixels(Point(frame.width, frame.height));
+    Rect shown = view.getShownRectInPixels();
+    Point a = view.convertFromFramePixels(shown.origin);
+    Point b = view.convertFromFramePixels(
+        Point(shown.origin.x + shown.size.width, shown.origin.y + shown.size.height));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 

@@ -865,6 +865,15 @@ void SdlRenderer::releaseScratch() {
     placed_.shrink_to_fit();
 }
 
+size_t SdlRenderer::trimMemory() {
+    // Queued draws may name the copies that are about to go.
+    executePending();
+    const size_t before = getDerivedBytes();
+    dropDerived();
+    releaseScratch();
+    return before - getDerivedBytes();
+}
+
 void SdlRenderer::dropScaledCopies() {
     dropScaledCopies(true);
     dropTurnedCopies(true);

@@ -123,6 +123,8 @@ class SdlRenderer : public Renderer {
     // The scaled and turned copies and the still layer.
     size_t getDerivedBytes() const override;
     void releaseScratch() override;
+    // The scaled and turned copies and the still layer go, and the queues.
+    size_t trimMemory() override;
 
     // On the software renderer a scaled picture costs several times an
     // unscaled one, blended many times: a part of a picture drawn at the
