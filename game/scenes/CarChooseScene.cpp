@@ -150,9 +150,3 @@ void CarChooseScene::carChooseAnim(engine::Sprite* sprite) {
 void CarChooseScene::carAnimEnd() {
     showNextButton(true);
 }
-
-void CarChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
-        return;
-    goToNextScene();
-}

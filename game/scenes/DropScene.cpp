@@ -94,10 +94,6 @@ DropScene* DropScene::create() {
     return createScene(new DropScene());
 }
 
-DropScene::~DropScene() {
-    stopAmbulance();
-}
-
 void DropScene::loadNodes() {
     nextButton->setVisible(false);
     nextButton->setTouchEnabled(false);
@@ -120,7 +116,7 @@ void DropScene::loadNodes() {
                            engine::Point(0, streetLift));
     ambulance->moveBy(kRollTime, kAmbulanceRoll);
     background->addChild(ambulance, kAmbulanceZ);
-    MySoundUtil::getInstance()->playLoopSound(kAmbulanceLoop);
+    playLoopSound(kAmbulanceLoop);
     ambulance->runAction(
         engine::Sequence::create(engine::DelayTime::create(kRollTime),
                                  engine::CallFunc::create(this, &DropScene::stopAmbulance)));
@@ -418,19 +414,6 @@ void DropScene::playFireInRoom(int kind, engine::Point position, engine::Node* p
     parent->addChild(fire, kFireZ);
 }
 
-void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended || isLeaving())
-        return;
-    stopAmbulance();
-    goToNextScene();
-}
-
-void DropScene::onExitTransitionDidStart() {
-    ExtensionScene::onExitTransitionDidStart();
-    // Left within its first second, the siren would otherwise never stop.
-    stopAmbulance();
-}
-
 void DropScene::stopAmbulance() {
-    stopLoopSounds({kAmbulanceLoop});
+    stopLoopSound(kAmbulanceLoop);
 }

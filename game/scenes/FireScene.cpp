@@ -78,13 +78,12 @@ FireScene* FireScene::create() {
 }
 
 FireScene::~FireScene() {
-    stopSceneLoops();
     if (engine::NotificationCenter* centre = engine::NotificationCenter::getInstanceIfExists())
         centre->removeAllObservers(this);
 }
 
 void FireScene::loadNodes() {
-    MySoundUtil::getInstance()->playLoopSound(kFireLoop);
+    playLoopSound(kFireLoop);
 
     targetFire = nullptr;
     hoseTipShown = false;
@@ -309,7 +308,7 @@ void FireScene::startSpray(engine::Sprite* tool, const char* effect, engine::Poi
         spray->setPosition(nozzle);
         tool->addChild(spray, 0, kSprayTag);
     }
-    MySoundUtil::getInstance()->playLoopSound(loop);
+    playLoopSound(loop);
 }
 
 void FireScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
@@ -381,9 +380,8 @@ void FireScene::onTouchEnd() {
         tool->setPosition(home);
         tool->removeChildByTag(kSprayTag, true);
     }
-    MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->stopLoopSound(kHoseLoop);
-    sound->stopLoopSound(kExtinguisherLoop);
+    stopLoopSound(kHoseLoop);
+    stopLoopSound(kExtinguisherLoop);
 }
 
 void FireScene::onBannerClick(engine::Ref* /*sender*/) {
@@ -407,23 +405,4 @@ void FireScene::addTooltip(const char* name, engine::Point position) {
 
 void FireScene::removeNode(engine::Node* node) {
     node->removeFromParent();
-}
-
-void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended || isLeaving())
-        return;
-    // The crackle stops with the sprays: the next scene's sounds come alone.
-    stopSceneLoops();
-    goToNextScene();
-}
-
-void FireScene::onExitTransitionDidStart() {
-    ExtensionScene::onExitTransitionDidStart();
-    // However the scene is left, the crackle and any spray fall silent as
-    // the slide begins.
-    stopSceneLoops();
-}
-
-void FireScene::stopSceneLoops() {
-    stopLoopSounds({kFireLoop, kHoseLoop, kExtinguisherLoop});
 }

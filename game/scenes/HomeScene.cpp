@@ -123,7 +123,7 @@ void HomeScene::onPlayClick(engine::Ref* /*sender*/, engine::ui::TouchEventType 
         ads->requestInterstitialAds(1);
     MySoundUtil* sound = MySoundUtil::getInstance();
     sound->playSound("Sounds/play.mp3");
-    sound->playLoopSound(kAlarm);
+    playLoopSound(kAlarm);
     uiLayer->removeAllChildren();
     soundOnButton = nullptr;
     soundOffButton = nullptr;
@@ -160,7 +160,7 @@ void HomeScene::fireAnim() {
         }
     }
 
-    MySoundUtil::getInstance()->playLoopSound(kTruckEngine);
+    playLoopSound(kTruckEngine);
     // The crash is timed on the background when the truck is missing.
     engine::Node* truck = crane ? static_cast<engine::Node*>(crane) : background;
     truck->runAction(
@@ -193,17 +193,14 @@ void HomeScene::crash() {
             crane->addChild(smoke);
         }
     }
-    MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->stopLoopSound(kTruckEngine);
-    sound->playSound("Sounds/TruckDriving1_crash.mp3");
+    stopLoopSound(kTruckEngine);
+    MySoundUtil::getInstance()->playSound("Sounds/TruckDriving1_crash.mp3");
 }
 
 void HomeScene::leaveForOutfits() {
-    if (goToNextScene())
-        MySoundUtil::getInstance()->stopLoopSound(kAlarm);
+    // The alarm stops with the scene.
+    goToNextScene();
 }
-
-void HomeScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}
 
 void HomeScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/) {
     engine::log("onKeyReleased");

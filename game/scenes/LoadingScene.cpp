@@ -28,5 +28,3 @@ void LoadingScene::loadingCallBack(float /*elapsed*/) {
     if (goToNextScene())
         ZuSystemFunction().showNewsBlast();
 }
-
-void LoadingScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

@@ -14,7 +14,6 @@ class LoadingScene : public ExtensionScene {
 
     void loadNodes() override;
     void loadingCallBack(float elapsed);
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
     void onEnterTransitionDidFinish() override;
 
   protected:

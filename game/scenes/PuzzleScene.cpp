@@ -160,9 +160,3 @@ void PuzzleScene::onSplice(engine::Ref* sender) {
         showNextButton(true);
     }
 }
-
-void PuzzleScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
-        return;
-    goToNextScene();
-}
