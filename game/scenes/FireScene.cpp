@@ -155,27 +155,42 @@ void FireScene::playFireInRoom(int kind, engine::Point position, engine::Node* p
     fires.emplace_back(fire);
 }
 
+namespace {
+
+// A drawn value kept inside the room's walls and above its floor.
+int keptWithin(int value, int low, int high) {
+    if (value <= low - 1)
+        return low;
+    return value > high ? high : value;
+}
+
+}  // namespace
+
 engine::Point FireScene::createFirePosition() {
-    // Drawn on the room picture's own layout, whatever the screen, then put
-    // where that part of the picture shows: the same draws give the same
-    // places on the wall on every screen. A place that would cover another
-    // fire is drawn again.
     const engine::Size room = contentLayer->getContentSize();
-    engine::Point place;
-    for (int draw = 0; draw < kPlacementDraws; ++draw) {
-        int x = randomBelow(static_cast<int>(room.width));
-        int y = randomBelow(static_cast<int>(room.height));
-        if (y <= kRoomFireMinY - 1)
-            y = kRoomFireMinY;
-        else if (y > kRoomFireMaxY)
-            y = kRoomFireMaxY;
-        if (x <= kRoomFireMinX - 1)
-            x = kRoomFireMinX;
-        else if (x > kRoomFireMaxX)
-            x = kRoomFireMaxX;
+    const long width = static_cast<long>(room.width);
+    const long height = static_cast<long>(room.height);
+    // x first, then y, each kept inside the room's walls and above its floor.
+    int x = keptWithin(randomBelow(static_cast<int>(width)), kRoomFireMinX, kRoomFireMaxX);
+    int y = keptWithin(randomBelow(static_cast<int>(height)), kRoomFireMinY, kRoomFireMaxY);
+    // On the design screen the room shows as its layout is drawn, and a fire
+    // burns where the draws put it, over another one or not.
+    if (blankArea_width == 0.0f && blankArea_height == 0.0f)
+        return engine::Point(static_cast<float>(x), static_cast<float>(y));
+
+    // Elsewhere the draws are put where that part of the room shows, on the
+    // same share of the wall on every screen. A place that would cover a
+    // burning fire is drawn again from the stream aside, started from this
+    // place: the game's own draws (the kinds and places of the fires to come)
+    // stay those of every screen.
+    engine::Point place = onRoomWall(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+    Utils::srand48Aside(static_cast<long>(x) * 1024 + y);
+    for (int draw = 1; draw < kPlacementDraws && coversAFire(place); ++draw) {
+        x = keptWithin(static_cast<int>(Utils::lrand48Aside() % width), kRoomFireMinX,
+                       kRoomFireMaxX);
+        y = keptWithin(static_cast<int>(Utils::lrand48Aside() % height), kRoomFireMinY,
+                       kRoomFireMaxY);
         place = onRoomWall(engine::Point(static_cast<float>(x), static_cast<float>(y)));
-        if (!coversAFire(place))
-            break;
     }
     return place;
 }
