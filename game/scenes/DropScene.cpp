@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "scenes/ArtTables.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -37,8 +38,8 @@ constexpr const char* kJumpSound = "Sounds/18.people fall.mp3";
 constexpr const char* kCatchSound = "Sounds/19.people fall and up.mp3";
 
 constexpr int kAmbulanceType = 7;
-constexpr engine::Point kAmbulanceStart(1200, 257);
 constexpr engine::Point kAmbulanceRoll(-300, 0);
+constexpr engine::Point kAmbulanceStart = arrivalStop - kAmbulanceRoll;
 constexpr float kRollTime = 1.0f;
 constexpr int kAmbulanceZ = 20;
 constexpr int kFiremenZ = 10;
@@ -63,7 +64,7 @@ constexpr float kFallTime = 1.0f;
 constexpr float kGroundY = 100.0f;
 constexpr float kFallenFade = 1.0f;
 // Caught people land beside the ambulance, where it stops.
-constexpr float kAmbulanceX = 900.0f;
+constexpr float kAmbulanceX = arrivalStop.x;
 constexpr float kFlyHeight = 150.0f;
 constexpr float kFlyTime = 1.0f;
 constexpr float kCaughtFade = 0.2f;

@@ -14,8 +14,10 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "scenes/ArtTables.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -37,8 +39,8 @@ constexpr float kFrameTime = 0.15f;
 constexpr engine::Point kOutsideFires[] = {
     {100, 314}, {512, 400}, {291, 340}, {600, 350}, {719, 370},
 };
-constexpr engine::Point kVehicleStart(1200, 257);
 constexpr engine::Point kVehicleRoll(-300, 0);
+constexpr engine::Point kVehicleStart = arrivalStop - kVehicleRoll;
 constexpr float kRollTime = 1.0f;
 constexpr float kOutsideTime = 2.0f;
 constexpr float kZoomTime = 0.5f;
@@ -130,6 +132,8 @@ void FireScene::loadNodes() {
           "room/extinguisher.png", "room/putdownrect.png", "room/tooltip_pipe.png",
           "room/tooltip_extinguisher.png"})
         Utils::getUITexture(picture);
+    if (engine::Texture* room = Utils::getUITexture("room/room_bg_ipad_1.png"))
+        roomScale = coverScaleInLayer(room->getPixelSize(), bgLayer->getScale());
     for (const char* effect : {"water.plist", "powder.plist"})
         engine::ParticleSystem::preload(Utils::getUIFilePath(effect));
 
@@ -196,12 +200,12 @@ engine::Point FireScene::createFirePosition() {
 }
 
 engine::Point FireScene::onRoomWall(engine::Point layoutPoint) const {
-    // The room picture lies centred in the background layer at its own size
-    // once the zoom is over; the layout's frame is centred in it.
+    // The room picture lies centred in the background layer, covering the
+    // screen once the zoom is over; the layout's frame is centred in it.
     const engine::Size& layer = bgLayer->getContentSize();
     const engine::Size& design = contentLayer->getContentSize();
-    engine::Point inLayer(layer.width / 2.0f + layoutPoint.x - design.width / 2.0f,
-                          layer.height / 2.0f + layoutPoint.y - design.height / 2.0f);
+    engine::Point inLayer(layer.width / 2.0f + (layoutPoint.x - design.width / 2.0f) * roomScale,
+                          layer.height / 2.0f + (layoutPoint.y - design.height / 2.0f) * roomScale);
     engine::Point place = contentLayer->convertToNodeSpace(bgLayer->convertToWorldSpace(inLayer));
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -246,8 +250,9 @@ void FireScene::intoRoom() {
     room->setName("room");
     room->setPosition(centreOf(bgLayer));
     addChildToBgLayer(room);
-    room->setScale(kZoomScale);
-    room->runAction(engine::ScaleTo::create(kZoomTime, 1.0f));
+    roomScale = coverScaleInLayer(room->getContentSize(), bgLayer->getScale());
+    room->setScale(kZoomScale * roomScale);
+    room->runAction(engine::ScaleTo::create(kZoomTime, roomScale));
 
     for (int i = 0; i < kRoomFires; ++i) {
         int kind = randomBelow(2);

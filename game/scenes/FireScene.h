@@ -95,4 +95,7 @@ class FireScene : public ExtensionScene {
     engine::Sprite* extinguisher = nullptr;
     RollCar* arrivingVehicle = nullptr;
     engine::Sprite* crane = nullptr;
+    // The room picture's own scale once the zoom is over (it covers the
+    // screen), known from its size before it shows.
+    float roomScale = 1.0f;
 };

@@ -21,4 +21,5 @@ class LoadingScene : public ExtensionScene {
 
   private:
     engine::Sprite* background = nullptr;
+    float fullScale = 1.0f;
 };

@@ -69,6 +69,7 @@ engine::Sprite* ExtensionScene::addBackground(const char* picture) {
     if (!background)
         return nullptr;
     background->setPosition(centreOf(bgLayer));
+    background->setScale(coverScaleInLayer(background->getContentSize(), bgLayer->getScale()));
     addChildToBgLayer(background);
     return background;
 }

@@ -133,8 +133,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // The next button shown and taking touches, or hidden and taking none:
     // how a scene keeps the way on closed until its goal is reached.
     void showNextButton(bool shown);
-    // The scene's full-screen picture at the background layer's centre;
-    // null, with nothing added, when it cannot be loaded.
+    // The scene's full-screen picture at the background layer's centre,
+    // just covering the screen whatever its size; null, with nothing added,
+    // when it cannot be loaded.
     engine::Sprite* addBackground(const char* picture);
     // A button without pictures over the whole of `layer`, named `name`: it
     // takes every touch that reaches the layer (an overlay a tap ends).

@@ -150,7 +150,7 @@ TEST_F(FireSceneTest, TheVehicleArrivesAtTheBurningHouseAndTheViewZoomsIn) {
 }
 
 TEST_F(FireSceneTest, AWiderHousePictureHoldsTheArrivalInItsMiddle) {
-    engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+    engine::TextureCache::getInstance().setLoader(wideBuildingLoader());
     FireScene* scene = start<FireScene>(2400, 1080);
     engine::Sprite* view = scene->getOutsideView();
     // It covers the 20:9 screen at its own size; the vehicle and the fires
@@ -235,6 +235,40 @@ TEST_F(FireSceneTest, TheSameDrawsSpreadFiresAcrossTheWallOfEveryScreen) {
         }
         for (int third : thirds)
             EXPECT_GT(third, 600);
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+    }
+}
+
+// A room drawn for every screen shape (1709 x 768, the layout in its middle)
+// covers the screen at its own size once the zoom is over, so the same
+// draws put fires at the same points of the layout, and of the content
+// layer, on every screen.
+TEST_F(FireSceneTest, AWideRoomTakesItsFiresAtTheLayoutsPointsOnEveryScreen) {
+    engine::TextureCache::getInstance().setLoader(std::make_shared<ResizedPicturesLoader>(
+        std::vector<std::string>{"room_bg_ipad_1.png"}, engine::Size(1709, 768)));
+    std::vector<engine::Point> design;
+    for (engine::Size screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        FireScene* scene = startInRoom(screen.width, screen.height);
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect room =
+            Utils::drawnWorldRect(scene->getBgLayer()->getChildByName("room"));
+        EXPECT_NEAR(room.getMinX(), (visible.width - 1709) / 2, 0.01f);
+        EXPECT_NEAR(room.getMinY(), 0, 0.01f);
+        EXPECT_NEAR(room.size.height, 768, 0.01f);
+        // No fire is taken into account where none burns.
+        for (const auto& fire : std::vector(scene->getFires()))
+            fire->removeFromParent();
+        Utils::srand48(11);
+        for (int i = 0; i < 300; ++i) {
+            engine::Point place = scene->createFirePosition();
+            if (screen.width == 1027)
+                design.push_back(place);
+            else
+                ASSERT_NEAR(place.x, design[i].x, 0.01f) << i;
+            ASSERT_NEAR(place.y, design[i].y, 0.01f) << i;
+        }
         delete engine::Application::getInstance();
         engine::Director::destroyInstance();
     }
