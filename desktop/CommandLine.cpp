@@ -47,13 +47,13 @@ bool parseGameData(std::string_view text, std::array<int, 3>& fields) {
 
 const char* usageText() {
     return "usage: brasslo [--size WxH] [--record FILE] [--trace FILE] [--lang CODE]\n"
-           "               [--script FILE [--screenshot-dir DIR]] [--package DIR] [--writable "
+           "               [--script FILE [--screenshot-dir DIR]] [--package DIR|ZIP] [--writable "
            "DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
            "               [--texture-budget MIB]\n"
            "       brasslo --headless [--size WxH] [--script FILE] [--trace FILE]\n"
            "               [--screenshot-dir DIR] [--draw-every-frame] [--in-window]\n"
-           "               [--lang CODE] [--package DIR] [--writable DIR]\n"
+           "               [--lang CODE] [--package DIR|ZIP] [--writable DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
            "               [--texture-budget MIB]\n"
            "       brasslo --print-scene-chain\n";

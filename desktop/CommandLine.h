@@ -19,7 +19,7 @@ struct CommandLine {
     std::string record;         // window: write the input as a script
     std::string trace;          // both: JSON Lines trace
     std::string lang;           // both: two-letter language override
-    std::string package;        // both: the asset package folder
+    std::string package;        // both: the asset package, a folder or a .zip of one
     std::string writable;       // both: the writable folder
     std::string script;         // runner
     std::string screenshotDir;  // runner

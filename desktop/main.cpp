@@ -25,6 +25,7 @@
 #include "engine/base/Report.h"
 #include "engine/director/Director.h"
 #include "engine/host/player/ScriptRunner.h"
+#include "engine/host/sdl/HostPackage.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/host/sdl/WindowLoop.h"
 #include "engine/host/session/Script.h"
@@ -171,15 +172,18 @@ int play(const brasslo::CommandLine& options) {
         Director::getInstance()->setSamplingMemory(true);
     }
 
-    // A package named on the command line must be there: a typo would
-    // otherwise play a game without pictures or sounds.
-    if (!options.package.empty() && !isDirectory(options.package)) {
-        std::fprintf(stderr, "brasslo: the package folder %s does not exist\n",
-                     options.package.c_str());
+    // A package named on the command line must be there and be one: a typo
+    // would otherwise play a game without pictures or sounds.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string package = findPackage(options.package);
+    std::string packageError;
+    if (package.empty()) {
+        files->setResourceRoot("");
+    } else if (!useHostPackage(package, packageError)) {
+        std::fprintf(stderr, "brasslo: cannot open the package %s: %s\n", package.c_str(),
+                     packageError.c_str());
         return 1;
     }
-    FileUtils* files = FileUtils::getInstance();
-    files->setResourceRoot(findPackage(options.package));
     TempWritable temp;
     std::string writable = options.writable;
     if (writable.empty() && options.headless) {

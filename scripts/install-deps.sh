@@ -14,6 +14,8 @@ packages=(
     cmake ninja-build g++ ccache pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpugixml-dev
+    # The package as a .zip (libzip; zlib's -dev package comes with it).
+    libzip-dev
     openjdk-17-jdk-headless
     lame librsvg2-bin fonts-dejavu-core python3 python3-pil python3-numpy
     xvfb xauth
@@ -32,7 +34,7 @@ if [ -n "$arch" ]; then
     # the machine's own mixer package may have brought, for both).
     packages+=("$cross" qemu-user-static)
     for p in libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpugixml-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev libjack-jackd2-dev \
+        libzip-dev libgtest-dev libgmock-dev libbenchmark-dev libjack-jackd2-dev \
         openjdk-17-jdk-headless; do
         packages+=("$p:$arch")
     done

@@ -23,10 +23,11 @@ trap 'exit 143' TERM
 
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 server=$!
-# The number is written once the server takes connections.
+# The number is written once the server takes connections (within 30 s, on
+# a loaded machine too).
 tries=0
 while [ ! -s "$dir/display" ]; do
-    if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 200 ]; then
+    if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 600 ]; then
         echo "in_xvfb.sh: the X server did not start:" >&2
         cat "$dir/log" >&2
         exit 1

@@ -31,7 +31,7 @@ const EmitterConfig* EmitterCache::getConfig(const std::string& file) {
 
     std::string text;
     FileUtils::ReadError readError;
-    if (!FileUtils::readRegularFile(full, FileUtils::kMaxReadBytes, text, readError))
+    if (!files->readPackageFile(full, text, readError))
         return fail(readError.reason);
     ++parses_;
     PropertyList list;

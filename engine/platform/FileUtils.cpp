@@ -42,11 +42,6 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
 bool isDirectory(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
@@ -79,95 +74,18 @@ void syncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 
-// An open descriptor on a regular file of at most `maxBytes`, or -1.
-int openRegular(const std::string& path, uint64_t maxBytes, FileUtils::ReadError& error,
-                bool reported = true) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        error = {errno, std::strerror(errno)};
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = {errno, std::strerror(errno)};
-    } else if (!S_ISREG(info.st_mode)) {
-        error = {0, "not a regular file"};
-    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-        error = {0, "larger than " + std::to_string(maxBytes) + " bytes"};
-    } else {
-        // Reads from a regular file never block; the flag only matters for
-        // what was refused above.
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        if (reported && hasReportSinks())
-            report("file", {{"path", path}, {"bytes", static_cast<int64_t>(info.st_size)}});
-        return fd;
-    }
-    ::close(fd);
-    return -1;
-}
-
 }  // namespace
 
-bool FileUtils::readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
-                                ReadError& error, const ReadOptions& options) {
-    out.clear();
-    int fd = openRegular(path, maxBytes, error, options.reported);
-    if (fd < 0)
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        size_t want = sizeof buffer;
-        if (options.firstBytes > 0) {
-            if (out.size() >= options.firstBytes) {
-                ::close(fd);
-                return true;
-            }
-            want = std::min(want, options.firstBytes - out.size());
-        }
-        ssize_t n = ::read(fd, buffer, want);
-        if (n > 0) {
-            out.append(buffer, static_cast<size_t>(n));
-            // A file that grows while it is read is still held to the limit.
-            if (out.size() > maxBytes) {
-                error = {0, "larger than " + std::to_string(maxBytes) + " bytes"};
-                break;
-            }
-        } else if (n == 0) {
-            ::close(fd);
-            return true;
-        } else if (errno != EINTR) {
-            error = {errno, std::strerror(errno)};
-            break;
-        }
-    }
-    ::close(fd);
-    out.clear();
-    return false;
-}
-
-std::FILE* FileUtils::openRegularFile(const std::string& path, uint64_t maxBytes) {
-    ReadError error;
-    int fd = openRegular(path, maxBytes, error);
-    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (fd >= 0 && !file) {
-        error = {errno, std::strerror(errno)};
-        ::close(fd);
-    }
-    // A missing file was reported by the look-up that named it.
-    if (!file && error.error != ENOENT && reportedUnreadable_.insert(path).second)
-        log("cannot read %s: %s", path.c_str(), error.reason.c_str());
-    return file;
+FileUtils::FileUtils() {
+    std::error_code ec;
+    std::string cwd = fs::current_path(ec).string();
+    package_ = std::make_unique<FolderPackage>(ec ? std::string("./") : withTrailingSlash(cwd));
 }
 
 FileUtils* FileUtils::getInstance() {
     auto& slot = instanceSlot();
-    if (!slot) {
+    if (!slot)
         slot.reset(new FileUtils());
-        std::error_code ec;
-        std::string cwd = fs::current_path(ec).string();
-        slot->resourceRoot_ = ec ? std::string("./") : withTrailingSlash(cwd);
-    }
     return slot.get();
 }
 
@@ -182,9 +100,18 @@ void FileUtils::setResourceRoot(const std::string& path) {
     std::error_code ec;
     fs::path root = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
     if (ec)
-        resourceRoot_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+        package_ = std::make_unique<FolderPackage>(path.empty() ? std::string("./")
+                                                                : withTrailingSlash(path));
     else
-        resourceRoot_ = withTrailingSlash(root.lexically_normal().string());
+        package_ =
+            std::make_unique<FolderPackage>(withTrailingSlash(root.lexically_normal().string()));
+}
+
+void FileUtils::setPackage(std::unique_ptr<Package> package) {
+    if (package)
+        package_ = std::move(package);
+    else
+        setResourceRoot("");
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -201,19 +128,39 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 std::string FileUtils::resolveSearchPath(const std::string& path) const {
     if (isAbsolute(path))
         return withTrailingSlash(path);
-    return withTrailingSlash(resourceRoot_ + path);
+    return withTrailingSlash(getResourceRoot() + path);
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
     std::vector<std::string> resolved;
     if (searchPaths_.empty()) {
-        resolved.push_back(resourceRoot_);
+        resolved.push_back(getResourceRoot());
         return resolved;
     }
     resolved.reserve(searchPaths_.size());
     for (const std::string& path : searchPaths_)
         resolved.push_back(resolveSearchPath(path));
     return resolved;
+}
+
+Package& FileUtils::locate(const std::string& path, std::string& name) const {
+    const std::string& root = getResourceRoot();
+    if (path.compare(0, root.size(), root) == 0) {
+        name = path.substr(root.size());
+        return *package_;
+    }
+    name = path;
+    return disk_;
+}
+
+bool FileUtils::isFileAt(const std::string& path) const {
+    std::string name;
+    return locate(path, name).isFile(name);
+}
+
+bool FileUtils::isDirectoryAt(const std::string& path) const {
+    std::string name;
+    return locate(path, name).isDirectory(name);
 }
 
 template <typename Accept>
@@ -231,15 +178,17 @@ std::string FileUtils::findFirst(const std::string& name, Accept accept) const {
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
-    return !findFirst(name, isRegularFile).empty();
+    return !findFirst(name, [this](const std::string& path) { return isFileAt(path); }).empty();
 }
 
 bool FileUtils::isDirectoryExist(const std::string& name) const {
-    return !findFirst(name, isDirectory).empty();
+    return !findFirst(name, [this](const std::string& path) {
+                return isDirectoryAt(path);
+            }).empty();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) {
-    std::string found = findFirst(name, isRegularFile);
+    std::string found = findFirst(name, [this](const std::string& path) { return isFileAt(path); });
     // A game that asks for a missing picture every frame must not flood the log.
     if (found.empty() && reportedMissing_.insert(name).second)
         log("file not found: %s", name.c_str());
@@ -267,10 +216,31 @@ bool FileUtils::readFile(const std::string& name, std::string& out) {
     if (path.empty())
         return false;
     ReadError error;
-    if (readRegularFile(path, kMaxReadBytes, out, error))
+    if (readPackageFile(path, out, error))
         return true;
     log("cannot read %s: %s", path.c_str(), error.reason.c_str());
     return false;
+}
+
+bool FileUtils::readPackageFile(const std::string& fullPath, std::string& out, ReadError& error,
+                                const ReadOptions& options) {
+    std::string name;
+    Package& package = locate(fullPath, name);
+    return package.read(name, kMaxReadBytes, out, error, options);
+}
+
+std::unique_ptr<PackageStream> FileUtils::openPackageStream(const std::string& fullPath,
+                                                            uint64_t maxBytes) {
+    std::string name;
+    Package& package = locate(fullPath, name);
+    ReadError error;
+    std::unique_ptr<PackageStream> stream =
+        fullPath.empty() ? nullptr : package.openStream(name, maxBytes, error);
+    // A missing file was reported by the look-up that named it.
+    if (!stream && !fullPath.empty() && error.error != ENOENT &&
+        reportedUnreadable_.insert(fullPath).second)
+        log("cannot read %s: %s", fullPath.c_str(), error.reason.c_str());
+    return stream;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) {

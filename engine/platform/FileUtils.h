@@ -2,16 +2,22 @@
 //
 // Names the game asks for ("Sounds/click.mp3") are found through an ordered
 // list of search paths; a relative search path lives under the resource root
-// (the package folder), an absolute one stands as it is. With no search path
+// (the package's root), an absolute one stands as it is. With no search path
 // set, the resource root itself is searched. The writable directory holds
 // what the game saves (the key-value store, pictures).
+//
+// The package (Package.h) is a folder or an archive: every read of the
+// game's files goes through it, found by the full path, which starts with
+// the package's root. An absolute path outside the package is a file of the
+// disk, read by the same rules as a folder's.
 //
 // Read queries (isFileExist, fullPathForFilename, getStringFromFile,
 // getDataFromFile, isDirectoryExist) resolve a relative name through the
 // search paths and take an absolute one as it is. Write operations
 // (writeStringToFile, writeDataToFile, removeFile, createDirectory) take the
-// path as given. Nothing here throws: failures give empty or false results
-// and one log line.
+// path as given and are always the disk's: nothing is written into a
+// package. Nothing here throws: failures give empty or false results and
+// one log line.
 //
 // Reading opens regular files only, and only up to a size limit: a FIFO, a
 // device or a directory put where a file should be is refused instead of
@@ -22,11 +28,14 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/platform/FolderPackage.h"
+#include "engine/platform/Package.h"
 
 namespace engine {
 
@@ -36,10 +45,16 @@ class FileUtils {
     // Forgets every setting (tests, shut-down). The next getInstance() starts afresh.
     static void destroyInstance();
 
-    // The folder relative search paths are taken from. Empty means the
-    // process's working directory; a relative one is taken from it now.
+    // The package is the folder at `path`. Empty means the process's working
+    // directory; a relative one is taken from it now.
     void setResourceRoot(const std::string& path);
-    const std::string& getResourceRoot() const { return resourceRoot_; }
+    // Any package (Package::open's, the APK's assets); null is the working
+    // directory's folder. Set before frames run: the picture decoders read
+    // through it on their own threads.
+    void setPackage(std::unique_ptr<Package> package);
+    // The package's root, ending with '/': every full path of its files
+    // starts with it.
+    const std::string& getResourceRoot() const { return package_->getRoot(); }
 
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
@@ -65,36 +80,31 @@ class FileUtils {
     std::string getStringFromFile(const std::string& name);
     std::vector<uint8_t> getDataFromFile(const std::string& name);
 
-    // Why a file was not read: `error` is the errno of the failed call, 0
-    // when the file itself was refused; `reason` is for the log.
-    struct ReadError {
-        int error = 0;
-        std::string reason;
-    };
-    struct ReadOptions {
-        // Only this many bytes from the start (0: all); the size limit still
-        // holds for the whole file. A header is all a measure needs.
-        size_t firstBytes = 0;
-        // Reported as a "file" event. Off for a read on another thread than
-        // the frame loop's, which the report channel does not serve; that
-        // file's first read on the frame loop has said it is read.
-        bool reported = true;
-    };
-    // Reads all of `path` (taken as given) when it is a regular file of at
-    // most `maxBytes`. The open does not block, and the checks are made on
-    // the opened file, so nothing can be swapped in between. Quiet: the
-    // caller decides what a failure means.
+    using ReadError = engine::ReadError;
+    using ReadOptions = engine::ReadOptions;
+    // The file at `fullPath` (as the look-up gives it) read through the
+    // package that holds it, or the disk's for an absolute path outside it,
+    // within kMaxReadBytes. Quiet; safe on any thread while the package is
+    // not changed.
+    bool readPackageFile(const std::string& fullPath, std::string& out, ReadError& error,
+                         const ReadOptions& options = ReadOptions());
+    // The same for readers that stream (the font, music). Null otherwise,
+    // logged once per path (a sound that is played often is also refused
+    // often); quiet for a missing file, which the look-up reports.
+    std::unique_ptr<PackageStream> openPackageStream(const std::string& fullPath,
+                                                     uint64_t maxBytes = kMaxReadBytes);
+    // Reads all of `path` (taken as given, a file of the disk: the settings,
+    // a script) when it is a regular file of at most `maxBytes`. The open does
+    // not block, and the checks are made on the opened file, so nothing can
+    // be swapped in between. Quiet: the caller decides what a failure means.
     static bool readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
-                                ReadError& error, const ReadOptions& options);
+                                ReadError& error, const ReadOptions& options) {
+        return engine::readRegularFile(path, maxBytes, out, error, options);
+    }
     static bool readRegularFile(const std::string& path, uint64_t maxBytes, std::string& out,
                                 ReadError& error) {
-        return readRegularFile(path, maxBytes, out, error, ReadOptions());
+        return engine::readRegularFile(path, maxBytes, out, error, ReadOptions());
     }
-    // The same checks, for readers that stream (fonts, music): the file is
-    // left open at its start for the caller to close. Null otherwise, logged
-    // once per path (a sound that is played often is also refused often);
-    // quiet for a missing file, which the look-up reports.
-    std::FILE* openRegularFile(const std::string& path, uint64_t maxBytes = kMaxReadBytes);
 
     // Atomic: the data goes to a temporary file beside the target, is flushed
     // to the disk and then renamed over the target, so a crash leaves either
@@ -118,16 +128,24 @@ class FileUtils {
                                 std::chrono::seconds age);
 
   private:
-    FileUtils() = default;
+    FileUtils();
 
     std::string resolveSearchPath(const std::string& path) const;
+    // The package that holds `path`, with the name `path` has in it: the
+    // package's own files under its root, every other path the disk's.
+    Package& locate(const std::string& path, std::string& name) const;
+    bool isFileAt(const std::string& path) const;
+    bool isDirectoryAt(const std::string& path) const;
     // Empty when no candidate satisfies `accept`.
     template <typename Accept>
     std::string findFirst(const std::string& name, Accept accept) const;
     bool readFile(const std::string& name, std::string& out);
     bool writeAtomically(const char* bytes, size_t size, const std::string& fullPath);
 
-    std::string resourceRoot_;
+    std::unique_ptr<Package> package_;
+    // Paths as the system takes them: absolute ones, and relative ones from
+    // the working directory.
+    mutable FolderPackage disk_{""};
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     bool writablePathReady_ = false;

@@ -14,18 +14,19 @@ void AndroidAdManager::destroy() {
 }
 
 bool AndroidAdManager::init(JNIEnv* env, jobject object) {
-    return host.bind(env, object, "get ZuAds class Failed!",
-                     {
-                         {&requestAdsId, "requestAds", "()V", "get Method requestAds id Failed!"},
-                         {&requestInterstitialAdsId, "requestInterstitialAds", "()V",
-                          "get Method requestInterstitialAds id Failed!"},
-                         {&requestInterstitialAdsForTypeId, "requestInterstitialAds", "(I)V",
-                          "get Method MethodRequestInterstitialAdsForType id Failed!"},
-                         {&removeAdsId, "removeAds", "()V", "get Method removeAds id Failed!"},
-                         {&setAdsVisibilityId, "setAdsVisibility", "(Z)V",
-                          "get Method setAdsVisibility id Failed!"},
-                     },
-                     "Cache adsJava Failed!");
+    return host.bind(
+        env, object, "get ZuAds class Failed!",
+        {
+            {&requestAdsId, hostmethods::requestAds, "get Method requestAds id Failed!"},
+            {&requestInterstitialAdsId, hostmethods::requestInterstitialAds,
+             "get Method requestInterstitialAds id Failed!"},
+            {&requestInterstitialAdsForTypeId, hostmethods::requestInterstitialAdsForType,
+             "get Method MethodRequestInterstitialAdsForType id Failed!"},
+            {&removeAdsId, hostmethods::removeAds, "get Method removeAds id Failed!"},
+            {&setAdsVisibilityId, hostmethods::setAdsVisibility,
+             "get Method setAdsVisibility id Failed!"},
+        },
+        "Cache adsJava Failed!");
 }
 
 void AndroidAdManager::requestAds() {

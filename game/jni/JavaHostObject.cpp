@@ -47,7 +47,8 @@ bool JavaHostObject::bind(JNIEnv* env, jobject object, const char* classFailureL
     class_ = Zu_JNI_Helper::makeGlobalRef(env, cls);
 
     for (const Method& method : methods) {
-        jmethodID id = env->GetMethodID(static_cast<jclass>(class_), method.name, method.signature);
+        jmethodID id = env->GetMethodID(static_cast<jclass>(class_), method.method->name,
+                                        method.method->signature);
         if (!id) {
             // The lookup leaves NoSuchMethodError pending; it must not outlive us.
             env->ExceptionClear();

@@ -7,12 +7,13 @@
 
 #include <initializer_list>
 
+#include "jni/HostMethods.h"
+
 class JavaHostObject {
   public:
     struct Method {
         jmethodID* id;
-        const char* name;
-        const char* signature;
+        hostmethods::ListedMethod method;
         const char* failureLine;  // logged when the host lacks the method
     };
 

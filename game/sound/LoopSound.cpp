@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include "jni/AndroidLog.h"
+#include "jni/HostMethods.h"
 #include "jni/JniStrings.h"
 #include "jni/JniThreads.h"
 #include "jni/LoadedJavaVM.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr const char* logTag = "libLoopSouund";
-constexpr const char* hostClass = "com/norvamble/android_brasslo/HostLoopSound";
 
 // The calling thread's environment; a thread the VM does not know yet is
 // attached while it lives (the host keeps calling on it).
@@ -37,22 +37,22 @@ JNIEnv* environmentForCall() {
 }
 
 // Nothing is cached: the class and the method are looked up on every call.
-void callHost(const char* method, const char* signature, const char* name, bool withLoop,
-              bool loop) {
+void callHost(hostmethods::ListedMethod method, const char* name, bool withLoop, bool loop) {
     JNIEnv* env = environmentForCall();
     if (!env)
         return;
+    const char* hostClass = method->javaClass;
     jclass cls = env->FindClass(hostClass);
     if (!cls) {
         env->ExceptionClear();
         __android_log_print(ANDROID_LOG_DEBUG, logTag, "Failed to find class of %s", hostClass);
         return;
     }
-    jmethodID id = env->GetStaticMethodID(cls, method, signature);
+    jmethodID id = env->GetStaticMethodID(cls, method->name, method->signature);
     if (!id) {
         env->ExceptionClear();
         __android_log_print(ANDROID_LOG_DEBUG, logTag, "Failed to find static method id of %s",
-                            method);
+                            method->name);
         env->DeleteLocalRef(cls);
         return;
     }
@@ -67,7 +67,8 @@ void callHost(const char* method, const char* signature, const char* name, bool 
     // thread undefined; the host's exceptions are dropped with one line.
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
-        __android_log_print(ANDROID_LOG_DEBUG, logTag, "%s: the host raised an exception", method);
+        __android_log_print(ANDROID_LOG_DEBUG, logTag, "%s: the host raised an exception",
+                            method->name);
     }
     env->DeleteLocalRef(text);
     env->DeleteLocalRef(cls);
@@ -103,22 +104,22 @@ void LoopSound::stopLoopSound(const char* name) {
 extern "C" {
 
 void preloadLoopSoundJNI(const char* name) {
-    callHost("preloadLoopSounds", "(Ljava/lang/String;)V", name, false, false);
+    callHost(hostmethods::preloadLoopSounds, name, false, false);
 }
 
 void unloadLoopSoundJNI(const char* name) {
-    callHost("unloadLoopSounds", "(Ljava/lang/String;)V", name, false, false);
+    callHost(hostmethods::unloadLoopSounds, name, false, false);
 }
 
 void playLoopSoundJNI(const char* name, bool loop) {
-    callHost("playLoopSound", "(Ljava/lang/String;Z)V", name, true, loop);
+    callHost(hostmethods::playLoopSound, name, true, loop);
 }
 
 void pauseLoopSoundJNI(const char* name) {
-    callHost("pauseLoopSound", "(Ljava/lang/String;)V", name, false, false);
+    callHost(hostmethods::pauseLoopSound, name, false, false);
 }
 
 void stopLoopSoundJNI(const char* name) {
-    callHost("stopLoopSound", "(Ljava/lang/String;)V", name, false, false);
+    callHost(hostmethods::stopLoopSound, name, false, false);
 }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../engine/TempDir.h"
+#include "../engine/TimeLimit.h"
 #include "engine/host/session/Trace.h"
 
 namespace {
@@ -381,14 +382,35 @@ TEST(Runner, AScriptThatCannotBeReadWholeFailsTheRunBeforeAnythingRuns) {
     }
 }
 
-TEST(Runner, APackageFolderThatDoesNotExistIsAnErrorAtStartUp) {
-    TempDir dir;
-    Played run = play(dir, "wait 0.1\n", "--package '" + dir / "no-such-package" + "'");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("the package folder " + dir / "no-such-package" + " does not exist"),
-              std::string::npos)
-        << run.output;
-    EXPECT_TRUE(run.trace.empty()) << "nothing ran";
+// A package named on the command line must be one: a typo, or an archive
+// that is none, would otherwise play a game without pictures or sounds.
+TEST(Runner, APackageThatIsNoneIsAnErrorAtStartUp) {
+    struct Case {
+        const char* label;
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no folder", "no-such-package", [](const std::string&) {}, "No such file or directory"},
+        {"no zip", "no-such-package.zip", [](const std::string&) {}, "No such file or directory"},
+        {"a zip that is none", "garbage.zip",
+         [](const std::string& path) { writeFile(path, std::string(4000, '\x17')); },
+         "Not a zip archive"},
+        {"a FIFO", "fifo.zip", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+         "neither a folder nor an archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        c.make(dir / c.name);
+        Played run = play(dir, "wait 0.1\n", "--package '" + dir / c.name + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot open the package " + dir / c.name + ": " + c.said),
+                  std::string::npos)
+            << run.output;
+        EXPECT_TRUE(run.trace.empty()) << "nothing ran";
+    }
 }
 
 // Starts the program with `args`, its output thrown away; the process id.
@@ -412,10 +434,10 @@ pid_t start(const std::vector<std::string>& args) {
     return child;
 }
 
-// Waits up to `seconds` for `done`; false when it never came.
+// Waits up to `seconds` (scaled to the build) for `done`; false when it never came.
 template <typename Done>
 bool waitFor(double seconds, Done done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto until = std::chrono::steady_clock::now() + engine::testing::timeLimit(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -7,7 +7,8 @@ the traces (trace_check.py). Every play also checks, without being asked:
 
 - the runner exited 0 (or, with fails_with, 1 with that message);
 - every screenshot was written at the window's size and matches its
-  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py);
+  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py),
+  unless the play leaves the comparing to its scenario (own_screenshots);
 - no log line says "file not found" or "cannot load" (the engine's words for
   a file that is missing or does not load) unless the play declares it with
   expected_misses, and each declared one appears (a play of a damaged
@@ -32,13 +33,27 @@ import screenshot_check
 from trace_check import CheckFailed, TraceEvents
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# What every time limit below is multiplied by: CTest hands the build's
+# factor to the test (cmake/TestLimits.cmake), more than 1 under the
+# sanitizers and under emulation; a run by hand uses the limits as written.
+TIMEOUT_FACTOR = int(os.environ.get("BRASSLO_TIMEOUT_FACTOR", "1"))
+
+
+def limit(seconds):
+    """SECONDS, the time a run takes at most in a native build, scaled to this one."""
+    return seconds * TIMEOUT_FACTOR
 SCRIPTS = os.path.join(HERE, "scripts")
 REFERENCES = os.path.join(HERE, "references")
 
 # The window sizes the screenshots are checked at: the design area itself,
 # a 16:9 screen that shows more of the scene beside it, and a 20:9 phone,
-# where the backgrounds are cut the most at the top and bottom.
-SIZES = ("1027x768", "1920x1080", "2400x1080")
+# where the backgrounds are cut the most at the top and bottom. A run may
+# play only some of them (playthrough.py --sizes, which sets SIZES before
+# the scenarios are loaded): the screenshots and references of the others
+# are then neither taken nor asked for.
+ALL_SIZES = ("1027x768", "1920x1080", "2400x1080")
+SIZES = ALL_SIZES
 
 MISSING_FILE = re.compile(r"file not found|cannot load")
 
@@ -91,7 +106,7 @@ class SceneChain:
         """The chain of the game PROGRAM plays (asked once a program)."""
         if program not in _chains:
             result = subprocess.run([program, "--print-scene-chain"], capture_output=True,
-                                    text=True, timeout=60)
+                                    text=True, timeout=limit(60))
             if result.returncode != 0:
                 raise CheckFailed(f"{program} --print-scene-chain exited with "
                                   f"{result.returncode}:\n{result.stderr[-2000:]}")
@@ -139,7 +154,7 @@ class Runner:
 
     def play(self, script, size="1027x768", name=None, text=None, fails_with=None,
              options=(), expected_misses=(), misses=None, package=None, writable=None,
-             wrapper=()):
+             wrapper=(), own_screenshots=False):
         """Plays scripts/SCRIPT (or TEXT, written to the output folder as
         SCRIPT) at SIZE, with OPTIONS after the usual ones, and returns its
         trace. The run must succeed, or, with FAILS_WITH, fail with a message
@@ -147,7 +162,9 @@ class Runner:
         log lines this run is meant to show (a scenario about a missing file);
         MISSES, a function of the trace, checks them instead. PACKAGE and
         WRITABLE replace the runner's folders; WRAPPER goes before the
-        program (a command that runs it with fewer rights)."""
+        program (a command that runs it with fewer rights). With
+        OWN_SCREENSHOTS the screenshots are only checked to be written whole:
+        the scenario compares them itself."""
         name = name or f"{os.path.splitext(script)[0]}_{size}"
         if text is None:
             script_path = os.path.join(SCRIPTS, script)
@@ -166,7 +183,8 @@ class Runner:
         if self.render_driver:
             command.insert(len(wrapper) + 2, "--in-window")
             env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_RENDER_DRIVER=self.render_driver)
-        result = subprocess.run(command, capture_output=True, text=True, timeout=120, env=env)
+        result = subprocess.run(command, capture_output=True, text=True, timeout=limit(120),
+                                env=env)
         said = f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr[-2000:]}"
         if fails_with is None and result.returncode != 0:
             raise CheckFailed(said)
@@ -178,18 +196,20 @@ class Runner:
             drew = trace.one("renderer")["name"]
             if drew != self.render_driver:
                 raise CheckFailed(f"{name}: drawn by {drew}, not {self.render_driver}")
-        self._check_screenshots(trace, size)
+        self._check_screenshots(trace, size, compare=not own_screenshots)
         if misses is None:
             check_misses(trace, expected_misses)
         else:
             misses(trace)
         return trace
 
-    def _check_screenshots(self, trace, size):
+    def _check_screenshots(self, trace, size, compare=True):
         width, height = (int(n) for n in size.split("x"))
         for shot in trace.where("screenshot"):
             if not (shot["ok"] and shot["width"] == width and shot["height"] == height):
                 raise CheckFailed(f"screenshot {shot['name']} at {size}: {shot}")
+            if not compare:
+                continue
             file = f"{shot['name']}@{size}.png"
             if file in self.compared:
                 raise CheckFailed(f"{self.name}: screenshot {shot['name']} taken twice at {size}")
@@ -210,7 +230,8 @@ class Runner:
         """The scenario's end: what its screenshots showed, and no stale
         references (removed when refreshing)."""
         stored = set(os.listdir(self.references)) if os.path.isdir(self.references) else set()
-        stale = sorted(stored - self.compared)
+        played = tuple(f"@{size}.png" for size in SIZES)
+        stale = sorted(f for f in stored - self.compared if f.endswith(played))
         if self.refresh:
             for file in stale:
                 os.remove(os.path.join(self.references, file))

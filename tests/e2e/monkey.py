@@ -34,7 +34,7 @@ import time
 
 sys.dont_write_bytecode = True  # the modules live in the source tree
 
-from harness import SceneChain, check_misses  # noqa: E402
+from harness import SceneChain, check_misses, limit  # noqa: E402
 from trace_check import CheckFailed, TraceEvents  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -121,9 +121,10 @@ def play(run, args):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                BRASSLO_PICTURES_DIR=os.path.join(folder, "pictures"))
     try:
-        result = subprocess.run(command, capture_output=True, text=True, env=env, timeout=600)
+        result = subprocess.run(command, capture_output=True, text=True, env=env,
+                                timeout=limit(600))
     except subprocess.TimeoutExpired:
-        return f"no end after 600 s; trace {trace_path}"
+        return f"no end after {limit(600)} s; trace {trace_path}"
     problem = None
     reports = [line for line in result.stderr.splitlines() if any(s in line for s in SANITIZER)]
     if reports:

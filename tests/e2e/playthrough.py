@@ -8,6 +8,8 @@ and screenshots (harness.py says what every run is checked for).
     playthrough.py --render-driver opengles2 [SCENARIO ...]
                                                 draw in a window with that SDL
                                                 renderer (needs an X display)
+    playthrough.py --sizes 2400x1080 [SCENARIO ...]
+                                                play at some of the sizes only
 
 Without scenarios, all of them run. The defaults are the debug build's
 program and package; each scenario writes into OUT/<scenario>.
@@ -61,8 +63,16 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the scenario names")
     parser.add_argument("--render-driver",
                         help="draw in a window through this SDL renderer (opengles2, ...)")
+    parser.add_argument("--sizes", type=lambda text: tuple(text.split(",")),
+                        default=harness.ALL_SIZES,
+                        help="play only these of the window sizes, W1xH1,W2xH2 "
+                             f"(default: all, {','.join(harness.ALL_SIZES)})")
     parser.add_argument("scenario", nargs="*")
     args = parser.parse_args()
+    unknown = [s for s in args.sizes if s not in harness.ALL_SIZES]
+    if unknown or not args.sizes:
+        parser.error(f"--sizes takes some of {','.join(harness.ALL_SIZES)}, not {','.join(unknown)}")
+    harness.SIZES = args.sizes
     if args.refresh and args.render_driver:
         parser.error("references come from the software renderer; refresh without --render-driver")
     scenarios = load_scenarios()

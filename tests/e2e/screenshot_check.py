@@ -67,6 +67,19 @@ def difference(shot, reference):
     return float(changed.mean()), float(diff.mean())
 
 
+def plain_problem(shot_path, pixels=None):
+    """What is wrong with a screenshot that is almost all one colour (a
+    black, white or unpainted frame), or None. PIXELS: it shrunk, if at hand."""
+    if pixels is None:
+        with Image.open(shot_path) as image:
+            pixels = np.asarray(shrink(image))
+    share = plainness(pixels)
+    if share <= PLAIN_SHARE:
+        return None
+    colour = tuple(int(c) for c in np.median(pixels.reshape(-1, 3), axis=0))
+    return f"{shot_path} is almost all one colour ({share:.1%} near RGB {colour})"
+
+
 def check(shot_path, reference_path, diff_path=None):
     """Problems with the screenshot (an empty list when it passes). With
     `diff_path`, a failed comparison also writes the shrunk screenshot, the
@@ -74,10 +87,9 @@ def check(shot_path, reference_path, diff_path=None):
     with Image.open(shot_path) as image:
         small = shrink(image)
     pixels = np.asarray(small)
-    share = plainness(pixels)
-    if share > PLAIN_SHARE:
-        colour = tuple(int(c) for c in np.median(pixels.reshape(-1, 3), axis=0))
-        return [f"{shot_path} is almost all one colour ({share:.1%} near RGB {colour})"]
+    plain = plain_problem(shot_path, pixels)
+    if plain:
+        return [plain]
     if not os.path.isfile(reference_path):
         return [f"no reference {reference_path}"]
     with Image.open(reference_path) as image:

@@ -1,12 +1,15 @@
-"""The playthrough's missing-file check on small traces, and the scene chain
-as the runner prints it."""
+"""The playthrough's missing-file check on small traces, the scene chain
+as the runner prints it, and the stale-reference check of a run that plays
+some of the sizes."""
 
 import json
 import os
+import shutil
 import tempfile
 import unittest
 
-from harness import SceneChain, check_misses
+import harness
+from harness import Runner, SceneChain, check_misses
 from trace_check import CheckFailed, TraceEvents
 
 
@@ -66,3 +69,37 @@ class SceneChainTest(unittest.TestCase):
     def test_no_chain_is_an_error(self):
         with self.assertRaises(CheckFailed):
             SceneChain("\n")
+
+
+class StaleReferenceTest(unittest.TestCase):
+    """A reference no screenshot was compared with is stale, unless the run
+    did not play its size (playthrough.py --sizes)."""
+
+    def test_cases(self):
+        cases = [
+            # (sizes played, references compared, what the failure names or None)
+            (harness.ALL_SIZES, {"a@1027x768.png", "a@1920x1080.png", "a@2400x1080.png"}, None),
+            (harness.ALL_SIZES, {"a@1027x768.png", "a@1920x1080.png"}, "a@2400x1080.png"),
+            (("1027x768",), {"a@1027x768.png"}, None),
+            (("1027x768",), set(), "a@1027x768.png"),
+        ]
+        for sizes, compared, failure in cases:
+            with self.subTest(sizes=sizes, compared=compared):
+                out = tempfile.mkdtemp()
+                self.addCleanup(shutil.rmtree, out, True)
+                runner = Runner("brasslo", "package", os.path.join(out, "run"), "scenario")
+                runner.references = os.path.join(out, "references")
+                os.makedirs(runner.references)
+                for size in harness.ALL_SIZES:
+                    open(os.path.join(runner.references, f"a@{size}.png"), "wb").close()
+                runner.compared = compared
+                played, harness.SIZES = harness.SIZES, sizes
+                try:
+                    if failure is None:
+                        runner.finish()
+                    else:
+                        with self.assertRaises(CheckFailed) as raised:
+                            runner.finish()
+                        self.assertIn(failure, str(raised.exception))
+                finally:
+                    harness.SIZES = played

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "TimeLimit.h"
 #include "WavFile.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/headless/HeadlessAudioBackend.h"
@@ -622,7 +623,7 @@ class SdlAudioTest : public AudioTest {
 
     // The dummy device plays in real time: wait until `done` or give up.
     bool waitFor(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + engine::testing::timeLimit(5);
         while (std::chrono::steady_clock::now() < deadline) {
             audio().update(0.01f);
             if (done())

@@ -156,9 +156,7 @@ TEST_F(FileUtilsTest, EveryFileOpenedForReadingIsReported) {
     files->getStringFromFile("a.txt");
     files->getStringFromFile("missing.txt");
     files->getStringFromFile(dir / "data/folder.txt");
-    std::FILE* sound = files->openRegularFile(dir / "data/b.ogg");
-    ASSERT_NE(sound, nullptr);
-    std::fclose(sound);
+    EXPECT_NE(files->openPackageStream(dir / "data/b.ogg"), nullptr);
     EXPECT_EQ(reports.lines(),
               (std::vector<std::string>{dir / "data/a.txt 4", dir / "data/b.ogg 5"}));
 }
@@ -229,10 +227,7 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreOpenedAndNothingWaitsOnThem) {
 
         LogCapture log;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            std::FILE* file = files->openRegularFile(path, 10);
-            EXPECT_EQ(file != nullptr, c.reason == nullptr);
-            if (file)
-                std::fclose(file);
+            EXPECT_EQ(files->openPackageStream(path, 10) != nullptr, c.reason == nullptr);
         }
         // A refusal is logged once however often it is asked; a missing
         // file is the look-up's to report.

@@ -1,7 +1,8 @@
 # Fails when an include runs upward through the engine's layers:
-# - a file of the platform's floor (engine/platform/) may stand only on
-#   engine/base/ and itself, so the director, the scenes, the host, the
-#   script player and the game are all out of its reach;
+# - a file of the platform's floor (engine/platform/, its backend folders
+#   such as sdl/ included) may stand only on engine/base/ and itself, so the
+#   director, the scenes, the host, the script player and the game are all
+#   out of its reach;
 # - nothing else of the engine includes the roof (engine/host/): the host
 #   and the script player stand on the engine, never the other way round.
 #     cmake -DENGINE_DIR=<engine/> -P platform_floor.cmake
@@ -29,7 +30,7 @@ file(GLOB_RECURSE engine "${ENGINE_DIR}/*.cpp" "${ENGINE_DIR}/*.h")
 if(NOT floor OR NOT engine)
     message(FATAL_ERROR "no sources in ${ENGINE_DIR}")
 endif()
-check_includes("${floor}" "^engine/(base|platform)/[A-Za-z0-9_]+\\.h$" "^$")
+check_includes("${floor}" "^engine/(base|platform(/[A-Za-z0-9_]+)?)/[A-Za-z0-9_]+\\.h$" "^$")
 list(FILTER engine EXCLUDE REGEX "^${ENGINE_DIR}/host/")
 check_includes("${engine}" ".*" "^engine/host/")
 if(found)

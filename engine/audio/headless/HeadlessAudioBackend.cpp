@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <vector>
+
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -29,9 +30,8 @@ bool HeadlessAudioBackend::measure(const std::string& path, double& seconds) {
     if (path.empty())
         return false;
     if (!probe_) {
-        std::error_code error;
         seconds = -1.0;
-        return std::filesystem::is_regular_file(path, error);
+        return FileUtils::getInstance()->isFileExist(path);
     }
     std::optional<double> length = probe_->getLength(path);
     if (!length)

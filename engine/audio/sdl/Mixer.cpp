@@ -3,16 +3,12 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/sdl/PackageRWops.h"
 
 namespace engine::sdlaudio {
 
 SDL_RWops* openSoundFile(const std::string& path) {
-    std::FILE* file = path.empty() ? nullptr : FileUtils::getInstance()->openRegularFile(path);
-    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-    if (file && !stream)
-        std::fclose(file);
-    return stream;
+    return path.empty() ? nullptr : sdl::openPackageFile(path);
 }
 
 Mix_Chunk* loadChunk(const std::string& path) {

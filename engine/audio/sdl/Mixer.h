@@ -17,9 +17,10 @@ constexpr int kChannels = 32;
 bool openMixer();
 void closeMixer();
 
-// The sound file at `path` (taken as given) as an SDL stream, only when it
-// is a regular file within FileUtils' size limit; null otherwise (a refused
-// file is logged once). Decoders read it for as long as they play.
+// The sound file at `path` (a full path, as the look-up gives it) as an SDL
+// stream over the package's file, within FileUtils' size limit; null
+// otherwise (a refused file is logged once). Decoders read it for as long as
+// they play.
 SDL_RWops* openSoundFile(const std::string& path);
 // Decoded from such a file; null when it cannot be.
 Mix_Chunk* loadChunk(const std::string& path);

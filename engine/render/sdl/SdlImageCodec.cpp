@@ -76,11 +76,12 @@ constexpr size_t kHeaderBytes = 16 * 1024;
 }  // namespace
 
 std::optional<ImageHeader> measureSurface(const std::string& fullPath, std::string& error) {
+    FileUtils* files = FileUtils::getInstance();
     std::string bytes;
     FileUtils::ReadError readError;
     FileUtils::ReadOptions start;
     start.firstBytes = kHeaderBytes;
-    if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, readError, start)) {
+    if (!files->readPackageFile(fullPath, bytes, readError, start)) {
         error = "cannot read " + fullPath + ": " + readError.reason;
         return std::nullopt;
     }
@@ -89,8 +90,7 @@ std::optional<ImageHeader> measureSurface(const std::string& fullPath, std::stri
     if (!header && bytes.size() == kHeaderBytes) {
         FileUtils::ReadOptions quiet;
         quiet.reported = false;  // the read above has said so
-        if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, readError,
-                                        quiet)) {
+        if (!files->readPackageFile(fullPath, bytes, readError, quiet)) {
             error = "cannot read " + fullPath + ": " + readError.reason;
             return std::nullopt;
         }
@@ -103,8 +103,7 @@ SDL_Surface* decodeSurface(const std::string& fullPath, bool reported, std::stri
     FileUtils::ReadError readError;
     FileUtils::ReadOptions options;
     options.reported = reported;
-    if (!FileUtils::readRegularFile(fullPath, FileUtils::kMaxReadBytes, bytes, readError,
-                                    options)) {
+    if (!FileUtils::getInstance()->readPackageFile(fullPath, bytes, readError, options)) {
         error = "cannot read " + fullPath + ": " + readError.reason;
         return nullptr;
     }

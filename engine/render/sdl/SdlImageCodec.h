@@ -14,7 +14,7 @@ namespace engine::sdl {
 
 // Decodes the picture file at `fullPath` (taken as given) when it is a PNG or
 // JPEG whose header claims no more pixels than the engine accepts; the file
-// is read only when it is a regular file within FileUtils' size limit. Null,
+// is read through the package within FileUtils' size limit. Null,
 // with one log line, otherwise. The caller frees the surface.
 SDL_Surface* loadSurface(const std::string& fullPath);
 // The same without a log line, on any thread: the reason goes to `error`.

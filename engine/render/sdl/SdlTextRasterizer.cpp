@@ -1,7 +1,7 @@
 #include "engine/render/sdl/SdlTextRasterizer.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/sdl/PackageRWops.h"
 #include "engine/render/Image.h"
 
 namespace engine::sdl {
@@ -37,14 +37,9 @@ TTF_Font* SdlTextRasterizer::font(const std::string& fontPath, int fontSize) {
         return it->second;
     if (!ready_ || failed_.count(key))
         return nullptr;
-    // The font reads its file for as long as it is open: a stream on a file
-    // that was checked to be a regular one.
-    std::FILE* file = fontSize > 0 && !fontPath.empty()
-                          ? FileUtils::getInstance()->openRegularFile(fontPath)
-                          : nullptr;
-    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-    if (file && !stream)
-        std::fclose(file);
+    // The font reads its file for as long as it is open: a stream on the
+    // package's file, checked as every read of it is.
+    SDL_RWops* stream = fontSize > 0 && !fontPath.empty() ? openPackageFile(fontPath) : nullptr;
     TTF_Font* opened = stream ? TTF_OpenFontRW(stream, 1, fontSize) : nullptr;
     if (!opened) {
         failed_.insert(key);

@@ -26,37 +26,32 @@ void SystemFunctionManager::destroy() {
 
 bool SystemFunctionManager::init(JNIEnv* env, jobject object) {
     JavaHostObject::logError("bool SystemFunctionManager::init(JNIEnv*, jobject)");
-    static constexpr const char* oneString = "(Ljava/lang/String;)V";
-    static constexpr const char* threeStrings =
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
     return host.bind(
         env, object, "get ZuSystemFunction class Failed!",
         {
-            {&sendMailByIntentId, "sendMailByIntent", "(Ljava/lang/String;Ljava/lang/String;)V",
-             "get Method SendEmail id Failed!"},
-            {&popAlertDialogId, "popAlertDialog", oneString,
+            {&sendMailByIntentId, hostmethods::sendMailByIntent, "get Method SendEmail id Failed!"},
+            {&popAlertDialogId, hostmethods::popAlertDialog,
              "get Method popAlertDialog id Failed!"},
-            {&makeToastId, "makeToast", oneString, "get Method makeToast id Failed!"},
-            {&showMoreGameId, "showMoreGame", "()V", "get Method ShowMoreGame id Failed!"},
-            {&go2MarketDetailId, "go2MarketDetail", oneString,
+            {&makeToastId, hostmethods::makeToast, "get Method makeToast id Failed!"},
+            {&showMoreGameId, hostmethods::showMoreGame, "get Method ShowMoreGame id Failed!"},
+            {&go2MarketDetailId, hostmethods::go2MarketDetail,
              "get MethodGo2MarketDetail id Failed!"},
-            {&ratingId, "rating", "()V", "get MethodRating id Failed!"},
-            {&contactUsId, "contactUs", "()V", "get MethodContactUs id Failed!"},
-            {&sendEmailAndAssetPicId, "sendEmailAndAssetPic", threeStrings,
+            {&ratingId, hostmethods::rating, "get MethodRating id Failed!"},
+            {&contactUsId, hostmethods::contactUs, "get MethodContactUs id Failed!"},
+            {&sendEmailAndAssetPicId, hostmethods::sendEmailAndAssetPic,
              "get MethodSendEmailAndAssetPic id Failed!"},
-            {&sendEmailAndFilePicId, "sendEmailAndFilePic", threeStrings,
+            {&sendEmailAndFilePicId, hostmethods::sendEmailAndFilePic,
              "get MethodSendEmailAndFilePic id Failed!"},
-            {&getSdCardPathId, "getSdCardPath", "()Ljava/lang/String;",
-             "get MethodGetSdCardPath id Failed!"},
-            {&checkNetworkAvailableId, "checkNetworkAvailable", "()Z",
+            {&getSdCardPathId, hostmethods::getSdCardPath, "get MethodGetSdCardPath id Failed!"},
+            {&checkNetworkAvailableId, hostmethods::checkNetworkAvailable,
              "get MethodCheckNetworkAvailable id Failed!"},
-            {&isTabletAvailableId, "isTabletAvailable", "()Z",
+            {&isTabletAvailableId, hostmethods::isTabletAvailable,
              "get MethodIsTableAvailable id Failed!"},
-            {&densityScaleId, "densityScale", "()F", "get MethodDensityScale id Failed!"},
-            {&rateUsId, "rating", "()V", "get MethodRateUs id Failed!"},
-            {&newsBlastId, "newsBlast", "()V", "get MethodNewsBlast id Failed!"},
-            {&endSessionId, "endSession", "()V", "get MethodEndSession id Failed!"},
-            {&refreshDCIMId, "refreshDCIM", oneString, "get MethodRefreshDCIM id Failed!"},
+            {&densityScaleId, hostmethods::densityScale, "get MethodDensityScale id Failed!"},
+            {&rateUsId, hostmethods::rating, "get MethodRateUs id Failed!"},
+            {&newsBlastId, hostmethods::newsBlast, "get MethodNewsBlast id Failed!"},
+            {&endSessionId, hostmethods::endSession, "get MethodEndSession id Failed!"},
+            {&refreshDCIMId, hostmethods::refreshDCIM, "get MethodRefreshDCIM id Failed!"},
         },
         "Cache zuSFJava Failed!");
 }

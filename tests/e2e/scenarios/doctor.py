@@ -26,7 +26,7 @@ DESIGN = (1027.0, 768.0)
 SAVED = "Your image was saved to your Camera Roll!"
 # Outfit 7, vehicle 3, child 1 at the first size; child 2 at the second;
 # outfit 10, vehicle 1, child 1 at the third.
-RECORDS = {SIZES[0]: "7,2,1", SIZES[1]: "3,5,2", SIZES[2]: "10,0,1"}
+RECORDS = {"1027x768": "7,2,1", "1920x1080": "3,5,2", "2400x1080": "10,0,1"}
 TREATMENT_SOUNDS = ["Sounds/thermometer.mp3", "Sounds/ice.mp3", "Sounds/medicine.mp3",
                     "Sounds/capsule.mp3", "Sounds/eyewash.mp3", "Sounds/eyewash.mp3",
                     "Sounds/x-ray.mp3", "Sounds/pliers.mp3", "Sounds/bandage.mp3",

@@ -18,7 +18,7 @@ import os
 import shutil
 import subprocess
 
-from harness import SCRIPTS, scenario
+from harness import SCRIPTS, limit, scenario
 from trace_check import CheckFailed, TraceEvents, expect
 
 COMPARED = ("scene", "sound", "gameData")
@@ -51,7 +51,8 @@ def play_in_window(runner, script, name, size, options):
     env["SDL_VIDEODRIVER"] = driver
     if driver == "x11":
         command = ["sh", IN_XVFB, "2000x1200x24", *command]
-    result = subprocess.run(command, capture_output=True, text=True, env=env, timeout=240)
+    result = subprocess.run(command, capture_output=True, text=True, env=env,
+                            timeout=limit(240))
     if result.returncode != 0:
         raise CheckFailed(f"{' '.join(command)} exited with {result.returncode}:\n"
                           f"{result.stderr[-2000:]}")

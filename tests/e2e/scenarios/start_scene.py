@@ -2,7 +2,7 @@
 
 import subprocess
 
-from harness import scenario
+from harness import limit, scenario
 from trace_check import expect
 
 
@@ -20,6 +20,6 @@ def start_scene(runner):
     expect(trace.one("globals")["closeAds"] is False, "start-up did not run as usual")
 
     result = subprocess.run([runner.program, "--headless", "--start-scene", "NoSuchScene"],
-                            capture_output=True, text=True, timeout=60)
+                            capture_output=True, text=True, timeout=limit(60))
     expect(result.returncode == 2 and "no scene named 'NoSuchScene'" in result.stderr,
            f"an unknown scene: exit {result.returncode}, {result.stderr!r}")

@@ -1,0 +1,10 @@
+package android.widget;
+
+import android.content.Context;
+
+public class Toast {
+    public static final int LENGTH_SHORT = 0;
+
+    public static Toast makeText(Context context, CharSequence text, int duration) { throw new UnsupportedOperationException("compile-only stand-in"); }
+    public void show() { throw new UnsupportedOperationException("compile-only stand-in"); }
+}
