@@ -7,10 +7,21 @@ vehicle once it has stopped and the crane, the room's fires, the firemen
 with their net and the ambulance, inside the window. A scene at a time, by
 its start option, so no part of the game is played twice."""
 
+import harness
 from harness import scenario
 from trace_check import expect
 
-SIZES = ("2400x1080", "3200x1440")
+WIDE, WIDER = "2400x1080", "3200x1440"
+
+
+def sizes():
+    """The 20:9 window sizes this run plays: 2400x1080 where the run plays
+    it, and 3200x1440 besides in a run of every size (one of fewer, as the
+    emulated GLES runs are, leaves it out)."""
+    chosen = [WIDE] if WIDE in harness.SIZES else []
+    if tuple(harness.SIZES) == harness.ALL_SIZES:
+        chosen.append(WIDER)
+    return chosen
 
 # (start scene and record, or None for the loading picture; script)
 PARTS = {
@@ -48,7 +59,7 @@ screenshot wide_net
 
 @scenario
 def wide_screens(runner):
-    for size in SIZES:
+    for size in sizes():
         for part, (start, text) in PARTS.items():
             options = ["--seed", "4"]
             if start:
