@@ -89,6 +89,9 @@ class Renderer {
     // Restricts drawing to `rect` (target pixels) intersected with the clips
     // already pushed, until the matching popClipRect().
     virtual void pushClipRect(const Rect& rect) { (void)rect; }
+    // Lifts every clip pushed so far, until the matching popClipRect(): what
+    // is drawn meanwhile may cover the whole target.
+    virtual void pushUnclipped() {}
     virtual void popClipRect() {}
 
     // A texture of the given pixel size that can be drawn into and then drawn

@@ -41,6 +41,11 @@ std::string lookUp(const char* root, const char* name) {
     return std::string(root) + "/" + name;
 }
 
+engine::Rand48& aside() {
+    static engine::Rand48 stream;
+    return stream;
+}
+
 }  // namespace
 
 const char* Utils::getLanguageType() {
@@ -172,6 +177,14 @@ void Utils::srand48(long seed) {
 
 long Utils::lrand48() {
     return static_cast<long>(engine::Random::getInstance().next());
+}
+
+void Utils::srand48Aside(long seed) {
+    aside().seed(seed);
+}
+
+long Utils::lrand48Aside() {
+    return static_cast<long>(aside().next());
 }
 
 engine::Point Utils::createDirection() {

@@ -61,6 +61,12 @@ class Utils {
     static void srand48(long seed);
     // 0 to 2^31 - 1.
     static long lrand48();
+    // A second stream beside the game's, in the same shapes, for draws that
+    // must not shift the game's (a place drawn again): started from a value
+    // the game's draws gave, so a seeded run repeats, and drawn from without
+    // touching the game's stream.
+    static void srand48Aside(long seed);
+    static long lrand48Aside();
     // A random direction of length 0.2 from the game's generator.
     static engine::Point createDirection();
     // Circles that exactly touch collide.

@@ -66,12 +66,14 @@ std::optional<Rect> visibleBoxOf(const Node& node, std::string& why) {
     }
     Rect shown(minX, minY, maxX - minX, maxY - minY);
     // A clipping ancestor (a scrolled list, a window opening) hides what
-    // lies outside it from the finger as well as from the eye.
-    for (const Node* n = node.getParent(); n; n = n->getParent()) {
-        if (std::optional<Rect> clip = n->getChildClipRect()) {
+    // lies outside it from the finger as well as from the eye, up to a node
+    // drawn unclipped.
+    for (const Node* n = &node; n->getParent() && !n->isUnclipped(); n = n->getParent()) {
+        const Node* clipper = n->getParent();
+        if (std::optional<Rect> clip = clipper->getChildClipRect()) {
             shown = shown.intersection(*clip);
             if (shown.size.width <= 0.0f || shown.size.height <= 0.0f) {
-                why = "clipped away by " + describe(*n);
+                why = "clipped away by " + describe(*clipper);
                 return std::nullopt;
             }
         }

@@ -80,6 +80,7 @@ class SdlRenderer : public Renderer {
                      BlendMode blend = BlendMode::Alpha) override;
 
     void pushClipRect(const Rect& rect) override;
+    void pushUnclipped() override;
     void popClipRect() override;
 
     Texture* createRenderTarget(const Size& pixelSize) override;
@@ -145,6 +146,8 @@ class SdlRenderer : public Renderer {
     struct Clip {
         SDL_Rect rect;
         bool empty;
+        // Lifts the clips below it: the whole target shows.
+        bool none = false;
     };
     // One queued draw.
     struct Command {
