@@ -4,11 +4,12 @@
 #include <charconv>
 #include <string>
 
+#include "engine/host/session/Script.h"
+
 namespace brasslo {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
 // 1 TiB: far above any machine, far below what a size_t of bytes holds.
 constexpr int64_t kMaxTextureBudgetMiB = int64_t{1} << 20;
 
@@ -16,18 +17,6 @@ template <class Int>
 bool parseInt(std::string_view text, Int& value) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-bool parseSide(std::string_view text, int& value) {
-    return parseInt(text, value) && value > 0 && value <= kMaxSide;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    std::string_view all(text);
-    return parseSide(all.substr(0, x), width) && parseSide(all.substr(x + 1), height);
 }
 
 // Three whole numbers, comma-separated; the game judges their ranges.
@@ -110,7 +99,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         }
         const std::string& value = args[++i];
         if (arg == "--size") {
-            if (!parseSize(value, out.width, out.height)) {
+            if (!engine::parseWindowSize(value, out.width, out.height)) {
                 error = "--size wants WxH (each 1 to 16384), got '" + value + "'";
                 return false;
             }

@@ -8,6 +8,7 @@ its point and the child is drawn so the matching feature lies under it."""
 
 from art import doc_child as C
 from art.common import palette as P
+from art.common.frame import LEFT, RIGHT, WIDE_W, widened
 from art.common.game_tables import TABLES
 from art.fx_svg import OUT, circle, ellipse, f, line, path, rect, stroke, svg
 
@@ -49,15 +50,38 @@ def _fu(point):
 # --- room ------------------------------------------------------------------
 
 
+def _ward_sides(Y):
+    """What a wide screen shows beside the room's band: a cupboard of first
+    aid on the left, a chair and a tall plant on the right."""
+    body = rect(-290, Y(520), 190, 350, "#ffffff", rx=12)
+    body += rect(-270, Y(500), 150, 150, "#e4f4ef", rx=8, sw=P.OUTLINE_THIN)
+    body += rect(-270, Y(330), 150, 140, "#e4f4ef", rx=8, sw=P.OUTLINE_THIN)
+    body += line(-195, Y(500), -195, Y(350), sw=P.OUTLINE_THIN)
+    for x, y, colour in ((-250, 470, P.MEDICAL_RED), (-222, 470, P.UI_BLUE), (-170, 470, P.FIRE_YELLOW),
+                         (-140, 470, P.UI_GREEN)):
+        body += rect(x, Y(y), 20, 34, colour, rx=4, sw=3)
+    body += circle(-195, Y(600), 34, "#ffffff")
+    body += rect(-205, Y(622), 20, 44, P.MEDICAL_RED, sw=0)
+    body += rect(-217, Y(610), 44, 20, P.MEDICAL_RED, sw=0)
+    body += rect(1090, Y(300), 150, 24, P.UI_BLUE, rx=8, sw=P.OUTLINE_THIN)
+    body += rect(1100, Y(420), 130, 120, P.UI_BLUE, rx=20, sw=P.OUTLINE_THIN)
+    body += line(1105, Y(276), 1105, Y(180), sw=8) + line(1225, Y(276), 1225, Y(180), sw=8)
+    body += rect(1270, Y(260), 70, 80, P.WOOD, rx=8)
+    for dx, dy, r in ((0, 0, 34), (-24, 34, 26), (26, 40, 26), (0, 76, 28), (-10, 112, 20)):
+        body += circle(1305 + dx, Y(290 + dy), r, P.GRASS)
+    return body
+
+
 def hospital_bg():
     Y = lambda y: H - y  # noqa: E731 - tiny y-up helper
-    body = rect(0, 0, W, H, P.HOSPITAL_MINT, sw=0)
-    body += rect(0, Y(250), W, 90, "#a9e3d2", sw=0)
-    body += line(0, Y(250), W, Y(250), sw=P.OUTLINE_THIN)
-    body += rect(0, Y(170), W, 170, "#eef3f6", sw=0)
-    for x in range(-40, W, 90):
+    body = rect(LEFT, 0, WIDE_W, H, P.HOSPITAL_MINT, sw=0)
+    body += rect(LEFT, Y(250), WIDE_W, 90, "#a9e3d2", sw=0)
+    body += line(LEFT, Y(250), RIGHT, Y(250), sw=P.OUTLINE_THIN)
+    body += rect(LEFT, Y(170), WIDE_W, 170, "#eef3f6", sw=0)
+    for x in range(-40 - 90 * 4, RIGHT + 90, 90):
         body += line(x, Y(170), x - 60, H, sw=2, colour="#d3dde4")
-    body += line(0, Y(170), W, Y(170), sw=P.OUTLINE_THIN)
+    body += line(LEFT, Y(170), RIGHT, Y(170), sw=P.OUTLINE_THIN)
+    body += _ward_sides(Y)
     # window with sky
     body += rect(70, Y(690), 220, 250, P.SKY, rx=10)
     body += ellipse(140, Y(620), 40, 16, "#ffffff", sw=0)
@@ -95,13 +119,15 @@ def hospital_bg():
     body += ellipse(529, Y(470), 200, 70, "#ffffff")
     body += rect(220, Y(300), 620, 150, "#ffffff", rx=20)
     body += rect(220, Y(200), 620, 40, P.UI_BLUE, rx=12, sw=P.OUTLINE_THIN)
-    return svg(W, H, body)
+    return svg(WIDE_W, H, widened(body))
 
 
 def tool_table():
+    """Stretched sideways to the screen's width: drawn in bands that run its
+    whole length, so the stretch changes no angle and no roundness."""
     body = rect(0, 0, W, STRIP_H, "#dfe9f1", sw=0)
-    for x in range(0, W, 60):
-        body += line(x, 26, x + 30, STRIP_H, sw=2, colour="#cdd9e3")
+    for y in (44, 66, 88):
+        body += line(-10, y, W + 10, y, sw=2, colour="#cdd9e3")
     body += rect(-10, 0, W + 20, 22, "#ffffff", sw=P.OUTLINE_THIN)
     body += rect(-10, STRIP_H - 22, W + 20, 30, P.UI_BLUE, sw=P.OUTLINE_THIN)
     body += line(-10, STRIP_H - 14, W + 10, STRIP_H - 14, sw=3, colour="#7fb6f2")

@@ -11,7 +11,7 @@ units wide with three lanes, which puts the lane centres where the props run.
 """
 
 from art.common import palette as P
-from art.ui_svg import doc, outline, text
+from art.ui_svg import crescent, doc, outline, text
 
 W, H = 1027, 768
 VX, VY = 513.5, 232.0
@@ -46,8 +46,7 @@ def road_bg(day):
                      f'a 40 40 0 0 1 72 -10 a 32 32 0 0 1 50 28 a 24 24 0 0 1 -6 30 z" fill="#ffffff" '
                      f'{outline(5)}/></g>')
     else:
-        body += (f'<circle cx="840" cy="100" r="46" fill="#fdf6c8" {outline(5)}/>'
-                 f'<circle cx="862" cy="84" r="40" fill="{P.SKY_NIGHT}"/>')
+        body += f'<path d="{crescent(840, 100, 46, 862, 84, 40)}" fill="#fdf6c8" {outline(5)}/>'
         for i, (sx, sy) in enumerate(((90, 60), (200, 140), (330, 50), (450, 120), (600, 40), (700, 170),
                                       (960, 190), (980, 40), (150, 200), (560, 180), (400, 200), (260, 90))):
             r = 4 + (i % 3) * 2

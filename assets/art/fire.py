@@ -1,8 +1,13 @@
 """The burning street: the outside background with the building front whose
 open windows are where the rescue game lets people climb out, the road
-barrier the crane truck breaks through, and the flickering outside fires."""
+barrier the crane truck breaks through, and the flickering outside fires.
+
+The street is drawn for every screen shape (art/common/frame.py): the
+burning building, its windows and the street where the vehicles stop lie in
+the design band; the neighbours' houses and more street lie at the sides."""
 
 from art.common import palette as P
+from art.common.frame import LEFT, RIGHT, WIDE_W, widened
 from art.fx_svg import (
     OUT,
     Flip,
@@ -57,7 +62,11 @@ def _yrect(left, bottom, right, top, fill, sw=P.OUTLINE_WIDTH, rx=0, extra=""):
 
 def _sky():
     return (
-        _yrect(0, 0, W, H, "url(#sky)", sw=0)
+        _yrect(LEFT, 0, RIGHT, H, "url(#sky)", sw=0)
+        + ellipse(-200, 90, 64, 24, "#ffffff", sw=0, extra='opacity="0.85"')
+        + ellipse(-150, 78, 44, 22, "#ffffff", sw=0, extra='opacity="0.85"')
+        + ellipse(1230, 60, 70, 26, "#ffffff", sw=0, extra='opacity="0.85"')
+        + ellipse(1280, 48, 46, 22, "#ffffff", sw=0, extra='opacity="0.85"')
         + ellipse(110, 70, 70, 26, "#ffffff", sw=0, extra='opacity="0.85"')
         + ellipse(160, 58, 50, 24, "#ffffff", sw=0, extra='opacity="0.85"')
         + ellipse(960, 120, 60, 22, "#ffffff", sw=0, extra='opacity="0.85"')
@@ -113,6 +122,52 @@ def _distance():
         + circle(1000, Y.y(412), 30, P.GRASS, sw=P.OUTLINE_THIN)
         + circle(962, Y.y(446), 14, "#9ad86a", sw=0)
     )
+
+
+def _tree(x, base, scale=1.0):
+    """A round street tree standing on (x, base), y up."""
+    s = scale
+    return (
+        _yrect(x - 8 * s, base, x + 8 * s, base + 120 * s, P.WOOD, sw=P.OUTLINE_THIN)
+        + circle(x, Y.y(base + 150 * s), 46 * s, P.GRASS, sw=P.OUTLINE_THIN)
+        + circle(x - 24 * s, Y.y(base + 130 * s), 28 * s, P.GRASS, sw=P.OUTLINE_THIN)
+        + circle(x + 24 * s, Y.y(base + 132 * s), 30 * s, P.GRASS, sw=P.OUTLINE_THIN)
+        + circle(x - 10 * s, Y.y(base + 166 * s), 14 * s, "#9ad86a", sw=0)
+    )
+
+
+def _neighbours():
+    """The houses beside the burning building, which a narrower screen crops:
+    a blue town house and a garden on the left, a baker's shop on the right."""
+    body = path(f"M{LEFT - 10},{Y.y(280)} Q{LEFT + 120},{Y.y(390)} {LEFT + 260},{Y.y(300)} "
+                f"L{LEFT + 260},{Y.y(280)} Z", P.GRASS_DARK, sw=0)
+    # the town house, roof and chimney
+    body += _yrect(-318, 280, -110, 600, "#7fa6d9")
+    body += _yrect(-170, 612, -144, 690, P.BRICK, sw=P.OUTLINE_THIN + 1)
+    body += path(f"M-336,{Y.y(596)} L-214,{Y.y(680)} L-92,{Y.y(596)} Z", P.ROOF)
+    body += _glass_window(-292, 460, -224, 560) + _glass_window(-204, 460, -136, 560)
+    body += _glass_window(-292, 330, -224, 410, box=False)
+    body += _yrect(-198, 280, -142, 400, P.UI_GREEN, rx=8)
+    body += circle(-152, Y.y(338), 5, P.FIRE_YELLOW, sw=2)
+    # a garden hedge and a tree between it and the burning street
+    body += _yrect(-100, 280, 10, 322, P.GRASS_DARK, sw=P.OUTLINE_THIN, rx=16)
+    body += _tree(-60, 322, 1.0)
+    # the baker's shop on the right, with an awning and a round sign
+    body += _yrect(1060, 280, 1330, 540, "#f4d27a")
+    body += _yrect(1050, 532, 1340, 552, "#e0b65a", rx=4)
+    body += _glass_window(1090, 410, 1170, 500) + _glass_window(1220, 410, 1300, 500)
+    body += _glass_window(1086, 300, 1190, 370, glow=True, box=False)
+    body += "".join(
+        _yrect(1076 + i * 24, 374, 1100 + i * 24, 392, [P.UI_BLUE, "#ffffff"][i % 2], sw=0)
+        for i in range(5)
+    ) + _yrect(1076, 374, 1196, 392, "none", sw=P.OUTLINE_THIN)
+    body += _yrect(1230, 280, 1290, 380, P.WOOD, rx=8)
+    body += circle(1280, Y.y(330), 5, P.FIRE_YELLOW, sw=2)
+    body += circle(1195, Y.y(600), 30, "#ffffff", sw=P.OUTLINE_THIN)
+    body += ellipse(1195, Y.y(600), 16, 10, "#e0a44a", sw=3)
+    body += line(1195, Y.y(570), 1195, Y.y(552), sw=4)
+    body += _tree(1350, 282, 0.9)
+    return body
 
 
 def _glass_window(left, bottom, right, top, glow=False, box=True):
@@ -214,15 +269,15 @@ def _main_block():
 
 
 def _street():
-    body = _yrect(0, 250, W, 282, SIDEWALK, sw=P.OUTLINE_THIN)
-    for xx in range(20, W, 80):
+    body = _yrect(LEFT - 10, 250, RIGHT + 10, 282, SIDEWALK, sw=P.OUTLINE_THIN)
+    for xx in range(20 - 80 * 5, RIGHT, 80):
         body += line(xx, Y.y(281), xx - 12, Y.y(251), sw=2, colour=SIDEWALK_DARK)
-    body += _yrect(-10, 110, W + 10, 250, P.ROAD, sw=P.OUTLINE_THIN)
-    for xx in range(10, W, 110):
+    body += _yrect(LEFT - 10, 110, RIGHT + 10, 250, P.ROAD, sw=P.OUTLINE_THIN)
+    for xx in range(10 - 110 * 4, RIGHT, 110):
         body += _yrect(xx, 174, xx + 60, 184, P.ROAD_LINE, sw=0, rx=4)
-    body += _yrect(-10, 96, W + 10, 110, "#ebe6dc", sw=P.OUTLINE_THIN)
-    body += _yrect(-10, -10, W + 10, 96, SIDEWALK, sw=0)
-    for xx in range(0, W, 96):
+    body += _yrect(LEFT - 10, 96, RIGHT + 10, 110, "#ebe6dc", sw=P.OUTLINE_THIN)
+    body += _yrect(LEFT - 10, -10, RIGHT + 10, 96, SIDEWALK, sw=0)
+    for xx in range(0 - 96 * 4, RIGHT, 96):
         body += line(xx, Y.y(95), xx + 20, Y.y(0), sw=2, colour=SIDEWALK_DARK)
     # a hydrant and bushes on the near pavement
     hx = 940
@@ -232,7 +287,8 @@ def _street():
     )
     body += _yrect(hx - 26, 62, hx + 26, 74, P.FIRE_RED, sw=P.OUTLINE_THIN, rx=4)
     body += _yrect(hx - 22, 30, hx + 22, 42, P.FIRE_RED_DARK, sw=P.OUTLINE_THIN, rx=3)
-    for bx, by, r in ((40, 60, 34), (78, 46, 26), (990, 40, 30)):
+    for bx, by, r in ((40, 60, 34), (78, 46, 26), (990, 40, 30), (-240, 56, 32), (-200, 44, 24),
+                      (1220, 50, 30), (1256, 40, 22)):
         body += circle(bx, Y.y(by), r, P.GRASS, sw=P.OUTLINE_THIN)
     return body
 
@@ -249,9 +305,9 @@ def background():
         f'<stop offset="0" stop-color="{P.GLASS}"/><stop offset="0.55" stop-color="{GLOW}"/>'
         f'<stop offset="1" stop-color="{P.FIRE_ORANGE}"/></linearGradient>'
     )
-    body = _sky() + _smoke() + _distance() + _street() + _left_house() + _main_block()
-    body += _soot() + _smoke_front()
-    return svg(W, H, body, defs)
+    body = _sky() + _smoke() + _distance() + _neighbours() + _street() + _left_house()
+    body += _main_block() + _soot() + _smoke_front()
+    return svg(WIDE_W, H, widened(body), defs)
 
 
 # --- barrier: standing, cracking, broken -----------------------------------

@@ -9,6 +9,7 @@ game places them; SVG is top-down, so y_svg = height - y.
 import math
 
 from art.common import palette as P
+from art.common.frame import LEFT, RIGHT, WIDE_W, widened
 from art.ui_svg import doc, outline
 
 W, H = 1027, 768
@@ -24,22 +25,55 @@ SPRAY_AREA = 100           # side of the square spray area
 
 # --- the room ----------------------------------------------------------------
 
+def _room_sides():
+    """What a wide screen shows beside the room's band: a door and a coat
+    stand on the left, an armchair, a picture and a plant on the right."""
+    o = outline()
+    body = (f'<rect x="-270" y="250" width="160" height="320" rx="8" fill="{P.WOOD}" {o}/>'
+            f'<rect x="-250" y="272" width="120" height="120" rx="6" fill="#b8773f" {outline(4)}/>'
+            f'<rect x="-250" y="412" width="120" height="140" rx="6" fill="#b8773f" {outline(4)}/>'
+            f'<circle cx="-132" cy="420" r="9" fill="{P.FIRE_YELLOW}" {outline(3)}/>'
+            f'<rect x="-286" y="236" width="192" height="20" rx="6" fill="#ffffff" {outline(5)}/>')
+    body += (f'<rect x="-86" y="300" width="12" height="272" fill="{P.WOOD}" {outline(4)}/>'
+             f'<ellipse cx="-80" cy="574" rx="38" ry="9" fill="{P.WOOD}" {outline(4)}/>'
+             f'<path d="M -80 310 L -118 340 M -80 310 L -42 340" stroke="{P.OUTLINE}" stroke-width="8" '
+             f'stroke-linecap="round"/>'
+             f'<path d="M -118 340 Q -132 400 -110 430 L -92 350 z" fill="{P.UI_BLUE}" {outline(4)}/>'
+             f'<circle cx="-42" cy="352" r="22" fill="{P.FIRE_RED}" {outline(4)}/>')
+    body += (f'<rect x="1060" y="420" width="200" height="120" rx="36" fill="{P.UI_GREEN}" {o}/>'
+             f'<rect x="1040" y="470" width="60" height="110" rx="24" fill="{P.UI_GREEN}" {o}/>'
+             f'<rect x="1220" y="470" width="60" height="110" rx="24" fill="{P.UI_GREEN}" {o}/>'
+             f'<rect x="1082" y="496" width="156" height="76" rx="18" fill="#7fd08a" {o}/>'
+             f'<rect x="1056" y="576" width="20" height="16" rx="4" fill="{P.ROOF}" {outline(4)}/>'
+             f'<rect x="1244" y="576" width="20" height="16" rx="4" fill="{P.ROOF}" {outline(4)}/>')
+    body += (f'<rect x="1040" y="180" width="130" height="100" rx="6" fill="{P.WOOD}" {o}/>'
+             f'<rect x="1054" y="194" width="102" height="72" fill="#ffe6a8" {outline(4)}/>'
+             f'<circle cx="1105" cy="226" r="20" fill="{P.FIRE_YELLOW}" {outline(3)}/>')
+    body += (f'<path d="M 1286 590 L 1296 520 H 1344 L 1354 590 z" fill="{P.UI_BLUE}" {o}/>'
+             f'<path d="M 1320 520 Q 1286 470 1270 440 Q 1310 456 1320 500 Q 1322 440 1344 410 '
+             f'Q 1350 470 1328 512 z" fill="{P.GRASS}" {outline(5)}/>')
+    return body
+
+
 def room_bg():
     o = outline()
     defs = ('<linearGradient id="smoke" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="#5d5a66" stop-opacity="0.55"/>'
             '<stop offset="1" stop-color="#5d5a66" stop-opacity="0"/></linearGradient>')
-    body = f'<rect x="0" y="0" width="{W}" height="{H}" fill="{P.WALL}"/>'
+    body = f'<rect x="{LEFT}" y="0" width="{WIDE_W}" height="{H}" fill="{P.WALL}"/>'
     body += "".join(f'<rect x="{x}" y="0" width="34" height="570" fill="#f0d4a8" fill-opacity="0.55"/>'
-                    for x in range(20, W, 86))
+                    for x in range(20 - 86 * 4, RIGHT, 86))
     # floor boards and skirting
-    body += f'<rect x="-10" y="570" width="{W + 20}" height="210" fill="{P.WOOD}" {o}/>'
-    body += "".join(f'<line x1="-10" y1="{y}" x2="{W + 10}" y2="{y}" stroke="#9a6236" stroke-width="4"/>'
+    body += f'<rect x="{LEFT - 10}" y="570" width="{WIDE_W + 20}" height="210" fill="{P.WOOD}" {o}/>'
+    body += "".join(f'<line x1="{LEFT - 10}" y1="{y}" x2="{RIGHT + 10}" y2="{y}" stroke="#9a6236" '
+                    f'stroke-width="4"/>'
                     for y in (618, 672, 730))
     body += "".join(f'<line x1="{x + (row % 2) * 90}" y1="{y0}" x2="{x + (row % 2) * 90}" y2="{y0 + 50}" '
                     f'stroke="#9a6236" stroke-width="4"/>'
-                    for row, y0 in enumerate((572, 620, 674, 732)) for x in range(60, W, 180))
-    body += f'<rect x="-10" y="552" width="{W + 20}" height="24" fill="#ffffff" {outline(5)}/>'
+                    for row, y0 in enumerate((572, 620, 674, 732))
+                    for x in range(60 - 180 * 2, RIGHT, 180))
+    body += f'<rect x="{LEFT - 10}" y="552" width="{WIDE_W + 20}" height="24" fill="#ffffff" {outline(5)}/>'
+    body += _room_sides()
     # window with curtains
     body += (f'<rect x="90" y="80" width="230" height="250" rx="8" fill="{P.SKY}" {o}/>'
              f'<path d="M 100 290 Q 150 230 205 270 T 310 250 V 320 H 100 z" fill="{P.GRASS}"/>'
@@ -100,13 +134,16 @@ def room_bg():
              f'<circle cx="984" cy="522" r="4" fill="{P.OUTLINE}"/><circle cx="1000" cy="522" r="4" '
              f'fill="{P.OUTLINE}"/>')
     # smoke gathering under the ceiling
-    body += f'<rect x="0" y="0" width="{W}" height="170" fill="url(#smoke)"/>'
+    body += f'<rect x="{LEFT}" y="0" width="{WIDE_W}" height="170" fill="url(#smoke)"/>'
+    right_puffs = [(RIGHT + 20 - 110 * i, 96 - 16 * (i % 2)) for i in range(4)]
+    left_puffs = [(-20 - 110 * i, 86 + 14 * (i % 2)) for i in range(1, 5)]
     puffs = "".join(f"A 52 40 0 0 1 {x} {y} " for x, y in
-                    ((940, 96), (840, 80), (730, 100), (620, 78), (510, 96), (400, 82), (290, 102),
-                     (180, 84), (80, 100), (-20, 86)))
-    body += (f'<path d="M -20 -10 H {W + 20} V 90 L 1040 90 {puffs} z" fill="{P.SMOKE}" '
-             f'fill-opacity="0.45"/>')
-    return doc(W, H, body, defs)
+                    right_puffs + [(1040, 90), (940, 96), (840, 80), (730, 100), (620, 78), (510, 96),
+                                   (400, 82), (290, 102), (180, 84), (80, 100), (-20, 86)]
+                    + left_puffs)
+    body += (f'<path d="M {LEFT - 30} -10 H {RIGHT + 30} V 90 L {RIGHT + 30} 90 {puffs} z" '
+             f'fill="{P.SMOKE}" fill-opacity="0.45"/>')
+    return doc(WIDE_W, H, widened(body), defs)
 
 
 # --- tools -----------------------------------------------------------------------

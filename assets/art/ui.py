@@ -3,6 +3,7 @@ the title picture shown while loading and the home screen with its buttons.
 Worded pictures have one variant per language folder."""
 
 from art.common import palette as P
+from art.common.frame import LEFT, RIGHT, WIDE_W, widened
 from art import ui_scenery as S
 from art.ui_svg import doc, outline, pill, round_button, star, text, fit_size
 
@@ -105,39 +106,51 @@ def title_block(cx, cy, title, size):
 
 
 def loading(title):
-    defs, sky = S.sky(DESIGN_W, DESIGN_H)
+    """The title over the truck on its road, both in the band every screen
+    shows; more road, hills and trees at the sides."""
+    defs, sky = S.sky(WIDE_W, DESIGN_H, x=LEFT)
     body = sky
     body += S.sun(880, 150, 50)
     body += S.cloud(150, 150, 1.0) + S.cloud(700, 110, 0.8) + S.cloud(420, 310, 0.6)
-    body += S.hills(DESIGN_W, 560)
-    body += f'<rect x="-10" y="600" width="{DESIGN_W + 20}" height="200" fill="{P.ROAD}" {outline(5)}/>'
+    body += S.cloud(-190, 120, 0.9) + S.cloud(1210, 170, 0.8) + S.cloud(1290, 70, 0.5)
+    body += S.hills(DESIGN_W, 560, left=LEFT, right=RIGHT)
+    body += (f'<rect x="{LEFT - 10}" y="600" width="{WIDE_W + 20}" height="200" fill="{P.ROAD}" '
+             f'{outline(5)}/>')
     body += "".join(f'<rect x="{x}" y="656" width="70" height="12" rx="6" fill="{P.ROAD_LINE}"/>'
-                    for x in range(-20, DESIGN_W, 140))
+                    for x in range(-20 - 140 * 3, RIGHT, 140))
+    body += S.tree(-250, 600, 1.0) + S.tree(-120, 600, 1.3) + S.tree(-30, 600, 0.8)
+    body += S.tree(1130, 600, 0.9) + S.tree(1240, 600, 1.25)
     body += S.tree(90, 600, 1.2) + S.tree(950, 600, 1.05)
     body += S.fire_truck(500, 640, 1.45)
     body += title_block(DESIGN_W / 2, 235, title, 130)
     body += "".join(f'<polygon points="{star(x, y, 22, 9)}" fill="{P.FIRE_YELLOW}" {outline(4)}/>'
-                    for x, y in ((110, 250), (920, 265)))
-    return doc(DESIGN_W, DESIGN_H, body, defs)
+                    for x, y in ((110, 250), (920, 265), (-150, 330), (1180, 300)))
+    return doc(WIDE_W, DESIGN_H, widened(body), defs)
 
 
 # --- home screen -----------------------------------------------------------------
 
 def home_bg():
     """Title screen: the fire station in the middle (the play button sits on
-    its doors), open sky above and a road below for the two bottom buttons."""
-    defs, sky = S.sky(DESIGN_W, DESIGN_H)
+    its sign, at the same point of the band on every screen), open sky above
+    and a road below for the two bottom buttons; trees and hills at the sides."""
+    defs, sky = S.sky(WIDE_W, DESIGN_H, x=LEFT)
     body = sky
     body += S.sun(120, 120, 48)
     body += S.cloud(330, 100, 0.9) + S.cloud(860, 140, 1.0) + S.cloud(600, 60, 0.6)
-    body += S.hills(DESIGN_W, 520)
+    body += S.cloud(-170, 170, 0.8) + S.cloud(1180, 90, 0.9)
+    body += S.hills(DESIGN_W, 520, left=LEFT, right=RIGHT)
+    body += S.tree(-260, 575, 1.0) + S.tree(-90, 590, 1.25) + S.tree(1120, 585, 1.2)
+    body += S.tree(1270, 565, 0.95)
     body += S.tree(110, 590, 1.3) + S.tree(230, 560, 0.9) + S.tree(920, 590, 1.3) + S.tree(805, 565, 0.9)
-    body += (f'<rect x="-10" y="580" width="{DESIGN_W + 20}" height="200" fill="{P.ROAD}" {outline(5)}/>'
-             f'<rect x="-10" y="580" width="{DESIGN_W + 20}" height="22" fill="{P.CHROME}" {outline(4)}/>')
+    body += (f'<rect x="{LEFT - 10}" y="580" width="{WIDE_W + 20}" height="200" fill="{P.ROAD}" '
+             f'{outline(5)}/>'
+             f'<rect x="{LEFT - 10}" y="580" width="{WIDE_W + 20}" height="22" fill="{P.CHROME}" '
+             f'{outline(4)}/>')
     body += "".join(f'<rect x="{x}" y="680" width="80" height="14" rx="7" fill="{P.ROAD_LINE}"/>'
-                    for x in range(-30, DESIGN_W, 160))
+                    for x in range(-30 - 160 * 3, RIGHT, 160))
     body += S.fire_station(DESIGN_W / 2, 590, 0.95)
-    return doc(DESIGN_W, DESIGN_H, body, defs)
+    return doc(WIDE_W, DESIGN_H, widened(body), defs)
 
 
 def play_button(word):

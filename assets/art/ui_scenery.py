@@ -6,12 +6,12 @@ from art.common import palette as P
 from art.ui_svg import outline
 
 
-def sky(width, height, top=P.SKY, bottom="#d4f1ff"):
+def sky(width, height, top=P.SKY, bottom="#d4f1ff", x=0):
     return (
         f'<linearGradient id="skyg" x1="0" y1="0" x2="0" y2="1">'
         f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
         f'</linearGradient>',
-        f'<rect x="0" y="0" width="{width}" height="{height}" fill="url(#skyg)"/>',
+        f'<rect x="{x}" y="0" width="{width}" height="{height}" fill="url(#skyg)"/>',
     )
 
 
@@ -38,13 +38,31 @@ def sun(x, y, r=55):
     )
 
 
-def hills(width, base_y, colour=P.GRASS, dark=P.GRASS_DARK):
-    """Two rolling rows of hills across the whole width, their foot at base_y."""
-    back = (f'<path d="M -20 {base_y} Q {width * 0.15} {base_y - 150} {width * 0.35} {base_y - 60} '
-            f'T {width * 0.7} {base_y - 90} T {width + 20} {base_y - 70} V {base_y + 400} H -20 z" '
-            f'fill="{dark}" {outline(5)}/>')
-    front = (f'<path d="M -20 {base_y - 20} Q {width * 0.25} {base_y - 90} {width * 0.5} {base_y - 30} '
-             f'T {width + 20} {base_y - 40} V {base_y + 400} H -20 z" fill="{colour}" {outline(5)}/>')
+def hills(width, base_y, colour=P.GRASS, dark=P.GRASS_DARK, left=0, right=None):
+    """Two rolling rows of hills across the whole width, their foot at base_y;
+    with `left` and `right` they roll on past 0 and `width` to there (the
+    sides of a wide picture), the same hills in between."""
+    right = width if right is None else right
+    back_start = f"M -20 {base_y}"
+    front_start = f"M -20 {base_y - 20}"
+    back_end = front_end = ""
+    if left < 0:
+        back_start = (f"M {left - 20} {base_y - 40} Q {left * 0.55} {base_y - 170} "
+                      f"{left * 0.2} {base_y - 50} Q {left * 0.08} {base_y - 10} -20 {base_y}")
+        front_start = (f"M {left - 20} {base_y - 30} Q {left * 0.65} {base_y - 110} "
+                       f"{left * 0.3} {base_y - 40} Q {left * 0.1} {base_y - 10} -20 {base_y - 20}")
+    if right > width:
+        side = right - width
+        back_end = (f" Q {width + side * 0.3} {base_y - 100} {width + side * 0.6} {base_y - 80} "
+                    f"T {right + 20} {base_y - 60}")
+        front_end = (f" Q {width + side * 0.35} {base_y - 60} {width + side * 0.65} {base_y - 50} "
+                     f"T {right + 20} {base_y - 30}")
+    back = (f'<path d="{back_start} Q {width * 0.15} {base_y - 150} {width * 0.35} {base_y - 60} '
+            f'T {width * 0.7} {base_y - 90} T {width + 20} {base_y - 70}{back_end} '
+            f'V {base_y + 400} H {left - 20} z" fill="{dark}" {outline(5)}/>')
+    front = (f'<path d="{front_start} Q {width * 0.25} {base_y - 90} {width * 0.5} {base_y - 30} '
+             f'T {width + 20} {base_y - 40}{front_end} V {base_y + 400} H {left - 20} z" '
+             f'fill="{colour}" {outline(5)}/>')
     return back + front
 
 

@@ -2,6 +2,8 @@
 the document wrapper, outlined shapes, outlined text and the round button
 face, so every button and label of these screens has the same look."""
 
+import math
+
 from art.common import palette as P
 
 FONT = "DejaVu Sans"
@@ -101,3 +103,20 @@ def star(cx, cy, r_out, r_in, points=5, rotation=-90):
         a = math.radians(rotation + i * 180 / points)
         pts.append(f"{cx + r * math.cos(a):.1f},{cy + r * math.sin(a):.1f}")
     return " ".join(pts)
+
+
+def crescent(cx, cy, r, bite_x, bite_y, bite_r):
+    """Path data of the disc (cx, cy, r) less the disc (bite_x, bite_y,
+    bite_r): a crescent moon, which shows the sky through its bite whatever
+    the sky is (a bite painted in the sky's colour shows on a gradient)."""
+    dx, dy = bite_x - cx, bite_y - cy
+    d = math.hypot(dx, dy)
+    a = (d * d + r * r - bite_r * bite_r) / (2 * d)
+    h = math.sqrt(max(0.0, r * r - a * a))
+    px, py = cx + a * dx / d, cy + a * dy / d
+    x1, y1 = px - h * dy / d, py + h * dx / d
+    x2, y2 = px + h * dy / d, py - h * dx / d
+    # The outer arc the long way round, away from the bite; the bite's arc
+    # back inside the disc.
+    return (f"M {x1:.2f} {y1:.2f} A {r} {r} 0 1 1 {x2:.2f} {y2:.2f} "
+            f"A {bite_r} {bite_r} 0 0 0 {x1:.2f} {y1:.2f} Z")

@@ -64,12 +64,15 @@ def side_geometry(n):
             "top": ty + (y1 - cy) * s, "left": tx1 - (cx1 - x0) * s}
 
 
-def side_view(n):
+def side_view(n, width=None):
+    """The road view; a `width` beyond the drawing's leaves clear picture to
+    its right, which moves the vehicle left of the picture's centre."""
     g = side_geometry(n)
     v = VEHICLES[n]
     kw = {"pose": ROAD_POSE[n]} if n in ROAD_POSE else {}
     body = v["draw"](SIDE_OUTLINE / g["s"], wheels=False, **kw)
-    return doc(g["width"], g["height"], group(body, matrix(g["s"], g["e"], g["f"])))
+    return doc(max(width or 0, g["width"]), g["height"],
+               group(body, matrix(g["s"], g["e"], g["f"])))
 
 
 def tyre(n):

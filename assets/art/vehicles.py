@@ -3,12 +3,13 @@ road views with their separate tyres and the crane truck of the cut-scene.
 Each vehicle is one drawing (veh_draw) shown through the views of veh_view."""
 
 from art.common import palette as P
+from art.common.frame import LEFT, RIGHT, WIDE_W, widened
 from art.common.game_tables import TABLES
 from art.veh_crane import WHEEL_R, WIDTH as CRANE_W, crane_truck, outrigger_feet
 from art.veh_draw import VEHICLES
 from art.veh_parts import wheel
 from art.veh_svg import circle, doc, ellipse, flip, group, line, rect
-from art.veh_view import STREET_Y, fitted, matrix, side_view, tyre
+from art.veh_view import STREET_Y, fitted, matrix, side_geometry, side_view, tyre
 
 DESIGN_W, DESIGN_H = 1027, 768
 BUTTON_SIZE = (260, 190)   # three to a page, 275 apart
@@ -103,26 +104,27 @@ def _bricks(x0, y0, x1, y1):
 
 
 def choice_background():
-    """The fire-station hall behind the vehicle pages."""
+    """The fire-station hall behind the vehicle pages, running on past the
+    band at the sides for the wide screens."""
     w, h = DESIGN_W, DESIGN_H
-    o = [rect(0, 0, w, h, P.WALL)]
-    o.append(_bricks(0, 360, w, 560))
-    o.append(rect(0, 352, w, 366, P.ROOF))
-    o.append(rect(0, 560, w, 768, "#cfd6dc"))
-    o.append(rect(0, 560, w, 574, "#aab4bd"))
-    for x in range(-40, w + 120, 160):
+    o = [rect(LEFT, 0, RIGHT, h, P.WALL)]
+    o.append(_bricks(LEFT, 360, RIGHT, 560))
+    o.append(rect(LEFT, 352, RIGHT, 366, P.ROOF))
+    o.append(rect(LEFT, 560, RIGHT, 768, "#cfd6dc"))
+    o.append(rect(LEFT, 560, RIGHT, 574, "#aab4bd"))
+    for x in range(-40 - 160 * 3, RIGHT + 120, 160):
         o.append(line(x, 768, x + 220, 574, 6, stroke="#f2c94c"))
     # round windows and a row of hanging lamps along the top
-    for x in (170, 513, 856):
+    for x in (-172, 170, 513, 856, 1198):
         o.append(circle(x, 220, 70, P.SKY, 8, stroke=P.ROOF))
         o.append(line(x - 70, 220, x + 70, 220, 6, stroke=P.ROOF))
         o.append(line(x, 150, x, 290, 6, stroke=P.ROOF))
-    for x in (341, 685):
+    for x in (-100, 341, 685, 1127):
         o.append(line(x, 0, x, 80, 4, stroke=P.OUTLINE))
         o.append(ellipse(x, 92, 44, 22, P.FIRE_RED, 4))
         o.append(ellipse(x, 108, 18, 10, P.FLAME_CORE))
-    o.append(rect(0, 0, w, 24, P.FIRE_RED_DARK))
-    return doc(w, h, "".join(o))
+    o.append(rect(LEFT, 0, RIGHT, 24, P.FIRE_RED_DARK))
+    return doc(WIDE_W, h, widened("".join(o)))
 
 
 def choice_page():
@@ -140,9 +142,8 @@ def choice_page():
 
 
 def puzzle_strip():
-    """The panel behind the list of pieces, as tall as any screen: the list
-    is drawn unclipped (a dragged piece must show outside it), so pieces
-    scrolled past the list's ends still lie on the panel."""
+    """The panel behind the list of pieces, as tall as any screen, the list
+    (which shows its pieces inside itself only) in its middle."""
     w, h = 268, 1000
     o = [rect(-30, 4, w - 6, h - 4, P.UI_CREAM, 6, rx=36)]
     o.append(rect(-30, 20, w - 22, h - 20, "none", 4, rx=26, stroke=P.UI_BLUE,
@@ -175,6 +176,20 @@ def crane_scenery():
     return doc(DESIGN_W, DESIGN_H, g)
 
 
+# The arriving vehicles (1 to 6, and the ambulance, 7, of the rescue net)
+# stop centred on this point of the street;
+# each road view is widened with clear picture on its right until the
+# vehicle, drawn from the picture's left edge, ends this far inside the
+# layout's right edge.
+ARRIVAL_STOP_X = TABLES["arrivalStop"][0]
+ARRIVAL_MARGIN = 12
+
+
+def arrival_view(n):
+    drawn = side_geometry(n)["width"]
+    return side_view(n, width=int(2 * (drawn - (DESIGN_W - ARRIVAL_MARGIN - ARRIVAL_STOP_X))))
+
+
 def pictures():
     out = {}
     for n in range(1, 7):
@@ -188,7 +203,7 @@ def pictures():
         for p in range(1, 6):
             out[f"UI/puzzle/{n}/car_{n}_puzzle_{p}.png"] = puzzle_piece(n, p)
     for n in range(1, 8):
-        out[f"UI/put_down_fire/firefighting_car_{n}.png"] = side_view(n)
+        out[f"UI/put_down_fire/firefighting_car_{n}.png"] = arrival_view(n)
         out[f"UI/put_down_fire/firefighting_car_tyre_{n}.png"] = tyre(n)
     out["UI/car_choose/bg.png"] = choice_background()
     out["UI/car_choose/selectbg_ipad.png"] = choice_page()

@@ -59,6 +59,7 @@ class FireBot : public engine::ScriptBot {
     int stuckFrames_ = 0;
     int sureFrames_ = 0;
     engine::Point lastGap_;
+    bool movedSincePress_ = false;
     int putOut_ = 0;
 };
 
@@ -111,6 +112,7 @@ bool FireBot::step(std::vector<engine::ScriptCommand>& touches) {
         return false;
     if (!finger_.isDown()) {
         finger_.press(visibleCentre(tool), touches);
+        movedSincePress_ = false;
         return false;
     }
     engine::Node* area = tool->getChildByName("sprayArea");
@@ -124,6 +126,14 @@ bool FireBot::step(std::vector<engine::ScriptCommand>& touches) {
         finger_.moveTo(
             finger_.at() + engine::Point(clampStep(gap.x, kDragStep), clampStep(gap.y, kDragStep)),
             touches);
+        movedSincePress_ = true;
+        return false;
+    }
+    // A fire under the spray where the tool was picked up: the game sees the
+    // spray on it once the tool moves, as a finger never holds quite still.
+    if (!movedSincePress_) {
+        finger_.moveTo(finger_.at() + engine::Point(1, 0), touches);
+        movedSincePress_ = true;
         return false;
     }
     // On the fire: hold still.

@@ -25,6 +25,8 @@ std::unique_ptr<engine::ScriptBot> brasslo::createBot(const std::string& name) {
         if (name == bot.name)
             return bot.create();
     }
+    if (name == "whole")
+        return bots::createWholeBot();
     if (std::optional<uint64_t> seed = bots::monkeySeed(name))
         return bots::createMonkeyBot(*seed);
     return nullptr;

@@ -18,6 +18,9 @@ std::unique_ptr<engine::ScriptBot> createDriveBot();
 std::unique_ptr<engine::ScriptBot> createFireBot();
 // "drop": ten people caught, after one missed on purpose.
 std::unique_ptr<engine::ScriptBot> createDropBot();
+// "whole" (WholeBot.cpp): at once, what must show whole on every screen
+// shape inside the window; a fault otherwise.
+std::unique_ptr<engine::ScriptBot> createWholeBot();
 // "monkey-SEED" (MonkeyBot.cpp): random input of its own seed, for as long as
 // it is given, with the game's invariants checked after every input and frame.
 std::unique_ptr<engine::ScriptBot> createMonkeyBot(uint64_t seed);

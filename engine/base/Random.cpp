@@ -25,6 +25,21 @@ uint64_t stateFrom(uint64_t runSeed, uint64_t reseed) {
 
 }  // namespace
 
+void Rand48::seed(int64_t value) {
+    uint64_t low32 = static_cast<uint64_t>(value) & 0xFFFFFFFFULL;
+    state_ = (low32 << 16) | kSeedLow;
+}
+
+uint64_t Rand48::step(uint64_t state) {
+    // Unsigned arithmetic wraps by definition; the mask keeps 48 bits.
+    return (kMultiplier * state + kIncrement) & kMask48;
+}
+
+int64_t Rand48::next() {
+    state_ = step(state_);
+    return static_cast<int64_t>(state_ >> 17);
+}
+
 Random& Random::getInstance() {
     static Random random;
     return random;
@@ -40,8 +55,7 @@ void Random::seed(int64_t value) {
 }
 
 int64_t Random::next() {
-    // Unsigned arithmetic wraps by definition; the mask keeps 48 bits.
-    state_ = (kMultiplier * state_ + kIncrement) & kMask48;
+    state_ = Rand48::step(state_);
     return static_cast<int64_t>(state_ >> 17);
 }
 

@@ -11,12 +11,29 @@
 // game does, never on when it does it, so a run repeats exactly, a window
 // session and its recording replayed headless draw alike, and two seeds give
 // two different games.
+//
+// Rand48 is the bare recurrence on a state of its own: a stream beside the
+// one source, for draws that must never shift the game's.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 namespace engine {
+
+class Rand48 {
+  public:
+    // srand48: from the low 32 bits of `value`.
+    explicit Rand48(int64_t value = 0) { seed(value); }
+    void seed(int64_t value);
+    // lrand48: the next number, 0 to 2^31 - 1.
+    int64_t next();
+    // The recurrence's state after `state`.
+    static uint64_t step(uint64_t state);
+
+  private:
+    uint64_t state_ = 0;
+};
 
 class Random {
   public:

@@ -255,27 +255,45 @@ AffineTransform Director::getDesignToTargetTransform() const {
     }
     Rect viewport = renderView_->getViewportInPixels();
     Size frame = renderView_->getWindowSize();
-    // A target of another size than the view's frame (a window resized before
-    // the view hears of it) is filled the same way.
-    float fx = frame.width > 0.0f && target.width > 0.0f ? target.width / frame.width : 1.0f;
-    float fy = frame.height > 0.0f && target.height > 0.0f ? target.height / frame.height : 1.0f;
-    float sx = renderView_->getScaleX() * fx;
-    float sy = renderView_->getScaleY() * fy;
+    // A target of another size than the view's frame (a window resized
+    // before the view hears of it) shows the frame whole, fitted the same
+    // way: never stretched, never cut.
+    float f = 1.0f, dx = 0.0f, dy = 0.0f;
+    if (frame.width > 0.0f && frame.height > 0.0f && target.width > 0.0f && target.height > 0.0f &&
+        (target.width != frame.width || target.height != frame.height)) {
+        f = std::min(target.width / frame.width, target.height / frame.height);
+        dx = (target.width - frame.width * f) / 2.0f;
+        dy = (target.height - frame.height * f) / 2.0f;
+    }
+    float s = renderView_->getFrameScale() * f;
     float height = renderView_->getDesignResolutionSize().height;
-    return AffineTransform{sx,
+    return AffineTransform{s,
                            0.0f,
                            0.0f,
-                           -sy,
-                           viewport.origin.x * fx,
-                           (viewport.origin.y + height * renderView_->getScaleY()) * fy};
+                           -s,
+                           dx + viewport.origin.x * f,
+                           dy + (viewport.origin.y + height * renderView_->getFrameScale()) * f};
 }
 
 void Director::drawScene() {
     if (!renderer_)
         return;
     renderer_->beginFrame(Color4B{0, 0, 0, 255});
-    if (runningScene_)
-        runningScene_->visit(renderer_, getDesignToTargetTransform());
+    if (runningScene_) {
+        AffineTransform toTarget = getDesignToTargetTransform();
+        // Bars where the design area does not fill the window stay bars: a
+        // background made to cover the window the game was laid out for
+        // would reach into them. (A bar under half a pixel is a rounding.)
+        Rect drawn;
+        if (renderView_)
+            drawn = toTarget.apply(Rect(Point(), renderView_->getDesignResolutionSize()));
+        bool bars = renderView_ && (drawn.getMinX() >= 0.5f || drawn.getMinY() >= 0.5f);
+        if (bars)
+            renderer_->pushClipRect(drawn);
+        runningScene_->visit(renderer_, toTarget);
+        if (bars)
+            renderer_->popClipRect();
+    }
     renderer_->endFrame();
 }
 

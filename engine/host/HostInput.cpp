@@ -19,6 +19,9 @@ constexpr std::pair<HostInput::Kind, ScriptCommand::Kind> kLines[] = {
     {HostInput::Kind::Background, ScriptCommand::Kind::Background},
     {HostInput::Kind::Foreground, ScriptCommand::Kind::Foreground},
     {HostInput::Kind::Quit, ScriptCommand::Kind::Quit},
+    {HostInput::Kind::Resize, ScriptCommand::Kind::Resize},
+    {HostInput::Kind::LowMemory, ScriptCommand::Kind::LowMemory},
+    {HostInput::Kind::Terminate, ScriptCommand::Kind::Terminate},
 };
 
 }  // namespace
@@ -37,6 +40,8 @@ ScriptCommand toScriptCommand(const HostInput& input) {
         command.point = ScriptPoint::pixels(input.pixels);
         command.finger = input.finger;
     }
+    command.width = input.width;
+    command.height = input.height;
     return command;
 }
 
@@ -73,6 +78,15 @@ void reportInput(const HostInput& input) {
             break;
         case Kind::Foreground:
             report("input", {{"kind", "foreground"}});
+            break;
+        case Kind::Resize:
+            report("input", {{"kind", "resize"}, {"width", input.width}, {"height", input.height}});
+            break;
+        case Kind::LowMemory:
+            report("input", {{"kind", "low-memory"}});
+            break;
+        case Kind::Terminate:
+            report("input", {{"kind", "terminate"}});
             break;
         case Kind::Quit:
             break;

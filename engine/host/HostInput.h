@@ -1,5 +1,6 @@
 // What a host hands the engine: the fingers, the back key, the app's life
-// cycle and the window's close, as the platform reported them. A touch is at
+// cycle (background and foreground, low memory, the end) and the window's
+// size and close, as the platform reported them. A touch is at
 // a point in window pixels (from the top-left corner, y down); the engine
 // places it in the world once, as it dispatches it. Each finger has its
 // number from the moment it goes down until it comes up or is cancelled (the
@@ -17,7 +18,21 @@
 namespace engine {
 
 struct HostInput {
-    enum class Kind { Down, Move, Up, Cancel, KeyBack, Background, Foreground, Quit };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Cancel,
+        KeyBack,
+        Background,
+        Foreground,
+        Quit,
+        // What a device does to the app: the window's new size, the system
+        // short of memory, the system ending the app.
+        Resize,
+        LowMemory,
+        Terminate,
+    };
 
     // Fingers 0 to kMaxFingers - 1 (the script's down, down2, ... down10).
     static constexpr int kMaxFingers = ScriptCommand::kMaxFingers;
@@ -25,6 +40,8 @@ struct HostInput {
     Kind kind = Kind::KeyBack;
     Point pixels;    // down, move, up, cancel
     int finger = 0;  // down, move, up, cancel: 0 the first finger
+    int width = 0;   // resize: the window's new pixels
+    int height = 0;
 
     bool isTouch() const {
         return kind == Kind::Down || kind == Kind::Move || kind == Kind::Up || kind == Kind::Cancel;
@@ -42,6 +59,7 @@ ScriptCommand toScriptCommand(const HostInput& input);
 
 // The input a script's command gives the game: nothing for the commands that
 // are not input (tap and drag are several; quit ends the script, not the game).
+// A resize's size is the command's own.
 std::optional<HostInput::Kind> inputKindOf(ScriptCommand::Kind kind);
 
 // The input as the trace's "input" event ("finger": 2 and up for the fingers

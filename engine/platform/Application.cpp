@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -10,6 +11,7 @@ namespace {
 Application* current = nullptr;
 std::optional<Platform> platformOverride;
 std::optional<std::string> languageOverride;
+std::vector<std::string> preferredLanguages;
 
 std::string localeLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -35,7 +37,11 @@ Application* Application::getInstance() {
 }
 
 Platform Application::getTargetPlatform() const {
+#ifdef __ANDROID__
+    return platformOverride.value_or(Platform::Android);
+#else
     return platformOverride.value_or(Platform::Linux);
+#endif
 }
 
 void Application::setTargetPlatformOverride(Platform platform) {
@@ -86,8 +92,35 @@ LanguageType Application::languageFromCode(const std::string& code) {
     return LanguageType::Unknown;
 }
 
+void Application::setPreferredLanguages(std::vector<std::string> codes) {
+    preferredLanguages = std::move(codes);
+}
+
+void Application::clearPreferredLanguages() {
+    preferredLanguages.clear();
+}
+
+const std::vector<std::string>& Application::getPreferredLanguages() {
+    return preferredLanguages;
+}
+
+bool Application::isLanguageSupported(LanguageType language) const {
+    return language != LanguageType::Unknown;
+}
+
 LanguageType Application::getCurrentLanguage() const {
-    return languageFromCode(languageOverride.value_or(localeLanguage()));
+    if (languageOverride)
+        return languageFromCode(*languageOverride);
+    if (preferredLanguages.empty())
+        return languageFromCode(localeLanguage());
+    // A phone lists languages in the order its owner put them: a second
+    // language the game has beats a first one it has not.
+    for (const std::string& code : preferredLanguages) {
+        LanguageType language = languageFromCode(code);
+        if (isLanguageSupported(language))
+            return language;
+    }
+    return LanguageType::English;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -42,18 +43,35 @@ class Application {
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    // The platform the game believes it runs on: Linux on the desktop; tests
-    // and the runner may pretend to be another.
+    // The platform the game believes it runs on: Android in an Android
+    // build, Linux on the desktop; tests and the runner may pretend to be
+    // another.
     Platform getTargetPlatform() const;
     static void setTargetPlatformOverride(Platform platform);
     static void clearTargetPlatformOverride();
 
-    // The device language: from the locale environment (LC_ALL, LC_MESSAGES,
-    // LANG), unless overridden with a two-letter code.
+    // The device language, in this order: the override (a two-letter code);
+    // else the first of the device's preferred languages that the
+    // application supports, or English when it supports none of them; else,
+    // when the device named none, the locale environment (LC_ALL,
+    // LC_MESSAGES, LANG).
     LanguageType getCurrentLanguage() const;
     static void setLanguageOverride(const std::string& twoLetterCode);
     static void clearLanguageOverride();
     static LanguageType languageFromCode(const std::string& code);
+
+    // The languages the device prefers, most preferred first, as the host
+    // learns them from the system (SDL's preferred locales): codes such as
+    // "fr" or "de_CH", whose region the choice ignores. Empty: the device
+    // named none.
+    static void setPreferredLanguages(std::vector<std::string> codes);
+    static void clearPreferredLanguages();
+    static const std::vector<std::string>& getPreferredLanguages();
+
+    // Whether the application has what a player of that language reads (its
+    // pictures' language folders): the preferred languages it does not
+    // support are passed over. By default every language the engine knows.
+    virtual bool isLanguageSupported(LanguageType language) const;
 };
 
 }  // namespace engine

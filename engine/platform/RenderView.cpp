@@ -17,34 +17,48 @@ void RenderView::setDesignResolutionSize(float width, float height, ResolutionPo
         return;
     designSize_ = Size(width, height);
     policy_ = policy;
-    updateScale();
+    scaleX_ = scaleY_ = frameScale_ = fitScale();
 }
 
-void RenderView::updateScale() {
-    if (designSize_.width <= 0.0f || designSize_.height <= 0.0f)
+void RenderView::setWindowSize(const Size& windowSizeInPixels) {
+    if (!(windowSizeInPixels.width > 0.0f) || !(windowSizeInPixels.height > 0.0f))
         return;
+    windowSize_ = windowSizeInPixels;
+    frameScale_ = fitScale();
+}
+
+float RenderView::fitScale() const {
+    if (designSize_.width <= 0.0f || designSize_.height <= 0.0f)
+        return 1.0f;
     float sx = windowSize_.width / designSize_.width;
     float sy = windowSize_.height / designSize_.height;
-    scaleX_ = scaleY_ = std::min(sx, sy);
+    return std::min(sx, sy);
 }
 
 Rect RenderView::getViewportInPixels() const {
-    float w = designSize_.width * scaleX_;
-    float h = designSize_.height * scaleY_;
+    float w = designSize_.width * frameScale_;
+    float h = designSize_.height * frameScale_;
     return Rect((windowSize_.width - w) / 2.0f, (windowSize_.height - h) / 2.0f, w, h);
+}
+
+Rect RenderView::getShownRectInPixels() const {
+    Rect viewport = getViewportInPixels();
+    if (viewport.origin.x < 0.5f && viewport.origin.y < 0.5f)
+        return Rect(0.0f, 0.0f, windowSize_.width, windowSize_.height);
+    return viewport;
 }
 
 Point RenderView::convertFromFramePixels(const Point& pixels) const {
     Rect viewport = getViewportInPixels();
-    float x = (pixels.x - viewport.origin.x) / scaleX_;
-    float yDown = (pixels.y - viewport.origin.y) / scaleY_;
+    float x = (pixels.x - viewport.origin.x) / frameScale_;
+    float yDown = (pixels.y - viewport.origin.y) / frameScale_;
     return Point(x, designSize_.height - yDown);
 }
 
 Point RenderView::convertToFramePixels(const Point& design) const {
     Rect viewport = getViewportInPixels();
-    return Point(viewport.origin.x + design.x * scaleX_,
-                 viewport.origin.y + (designSize_.height - design.y) * scaleY_);
+    return Point(viewport.origin.x + design.x * frameScale_,
+                 viewport.origin.y + (designSize_.height - design.y) * frameScale_);
 }
 
 }  // namespace engine

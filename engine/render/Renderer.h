@@ -53,6 +53,13 @@ class Renderer {
     // Frees what the busiest frames so far grew for their drawing (queues
     // of draws), at a scene change: the next scene grows its own.
     virtual void releaseScratch() {}
+    // Frees what it keeps that can be made again as frames are drawn (its
+    // copies of pictures, the queues of past frames), as a device short of
+    // memory asks; the bytes of pixels freed.
+    virtual size_t trimMemory() {
+        releaseScratch();
+        return 0;
+    }
 
     // Fills the rectangle (0, 0, size) mapped through `transform`.
     virtual void fillRect(const AffineTransform& transform, const Size& size,
@@ -82,6 +89,9 @@ class Renderer {
     // Restricts drawing to `rect` (target pixels) intersected with the clips
     // already pushed, until the matching popClipRect().
     virtual void pushClipRect(const Rect& rect) { (void)rect; }
+    // Lifts every clip pushed so far, until the matching popClipRect(): what
+    // is drawn meanwhile may cover the whole target.
+    virtual void pushUnclipped() {}
     virtual void popClipRect() {}
 
     // A texture of the given pixel size that can be drawn into and then drawn

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -141,8 +142,8 @@ AffineTransform Node::getNodeToWorldTransform() const {
 
 std::optional<Rect> Node::getClipRectFromAncestors() const {
     std::optional<Rect> clip;
-    for (const Node* p = parent_; p; p = p->parent_) {
-        if (std::optional<Rect> rect = p->getChildClipRect())
+    for (const Node* p = this; p->parent_ && !p->unclipped_; p = p->parent_) {
+        if (std::optional<Rect> rect = p->parent_->getChildClipRect())
             clip = clip ? clip->intersection(*rect) : *rect;
     }
     return clip;
@@ -464,6 +465,16 @@ void Node::resume() {
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!visible_)
         return;
+    if (unclipped_ && renderer) {
+        // Drawn again as a clipped node would be, inside the lifted clips:
+        // a subclass's own drawing (its own clip too) runs as always.
+        renderer->pushUnclipped();
+        unclipped_ = false;
+        visit(renderer, parentTransform);
+        unclipped_ = true;
+        renderer->popClipRect();
+        return;
+    }
     AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     sortAllChildren();
     size_t i = 0;

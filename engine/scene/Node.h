@@ -81,6 +81,11 @@ class Node : public Ref {
 
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    // Drawn whole wherever it is, whatever clips its ancestors (a piece
+    // dragged out of its list), and reached so by a finger or a script: its
+    // subtree leaves their clipping. For nodes that do not clip themselves.
+    void setUnclipped(bool unclipped) { unclipped_ = unclipped; }
+    bool isUnclipped() const { return unclipped_; }
 
     // Opacity cascades: a node is drawn with its own opacity times its
     // ancestors' displayed opacity.
@@ -218,7 +223,7 @@ class Node : public Ref {
     // is cut by it too.
     virtual std::optional<Rect> getChildClipRect() const { return std::nullopt; }
     // Where this node can show at all: every clipping ancestor's rectangle
-    // cut together; nullopt when no ancestor clips.
+    // cut together, up to the first unclipped node; nullopt when none clips.
     std::optional<Rect> getClipRectFromAncestors() const;
 
     // Drawing order of the whole subtree, top-most last; used by touch
@@ -242,6 +247,7 @@ class Node : public Ref {
     float scaleY_ = 1.0f;
     bool ignoreAnchorForPosition_ = false;
     bool visible_ = true;
+    bool unclipped_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     int tag_ = kInvalidTag;

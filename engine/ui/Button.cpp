@@ -69,6 +69,15 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     onPressStateChanged();
 }
 
+bool Button::hitTest(const Point& worldPoint) const {
+    if (hitSize_.width <= 0.0f || hitSize_.height <= 0.0f)
+        return Widget::hitTest(worldPoint);
+    const Point local = convertToNodeSpace(worldPoint);
+    return Rect((contentSize_.width - hitSize_.width) / 2.0f,
+                (contentSize_.height - hitSize_.height) / 2.0f, hitSize_.width, hitSize_.height)
+        .containsPoint(local);
+}
+
 void Button::setPressedActionEnabled(bool enabled) {
     pressedActionEnabled_ = enabled;
     onPressStateChanged();

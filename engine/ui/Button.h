@@ -1,7 +1,9 @@
 // An image button: a normal, a pressed and a disabled picture, drawn through
 // child sprites. Its content size follows the normal picture unless it is
 // given a size of its own; a button without pictures and with a size catches
-// touches over that area.
+// touches over that area. Its hit area is its box, or a size of its own
+// centred on it, larger than the pictures (or smaller) while they keep their
+// size and their pressed and disabled looks.
 #pragma once
 
 #include <string>
@@ -41,6 +43,12 @@ class Button : public Widget {
     void ignoreContentAdaptWithSize(bool ignore);
     void setContentSize(const Size& size) override;
 
+    // The area that takes touches, centred on the button; a zero size (the
+    // default) is the button's box.
+    void setHitSize(const Size& size) { hitSize_ = size; }
+    const Size& getHitSize() const { return hitSize_; }
+    bool hitTest(const Point& worldPoint) const override;
+
     // The sprites that show each state; they may show no picture.
     Sprite* getNormalRenderer() const { return normal_; }
     Sprite* getPressedRenderer() const { return pressed_; }
@@ -60,6 +68,7 @@ class Button : public Widget {
     Sprite* pressed_ = nullptr;
     Sprite* disabled_ = nullptr;
     Size customSize_;
+    Size hitSize_;
     bool ignoreSize_ = true;
     bool pressedActionEnabled_ = false;
 };

@@ -10,6 +10,10 @@
 #include "ui/ExtensionScene.h"
 #include "utils/Utils.h"
 
+GameDelegate::~GameDelegate() {
+    GameManager::destroyInstance();
+}
+
 engine::Size GameDelegate::getDesignSize() {
     // 1027, not 1024: the pictures were drawn for this width.
     return engine::Size(1027.0f, 768.0f);
@@ -17,6 +21,10 @@ engine::Size GameDelegate::getDesignSize() {
 
 bool GameDelegate::isSupportHD() {
     return false;
+}
+
+bool GameDelegate::isLanguageSupported(engine::LanguageType language) const {
+    return Utils::getLanguageCode(language) != nullptr;
 }
 
 void GameDelegate::onStart() {

@@ -20,6 +20,13 @@ inline constexpr engine::Point craneWheelPositions[2] = {{150, 110}, {480, 110}}
 // Where the crash smoke comes out: the truck's exhaust.
 inline constexpr engine::Point craneSmokePosition = {337, 126};
 
+// --- firefighting and rescue net: the vehicles arriving at the burning house
+
+// Where the chosen vehicle and the ambulance stop, their picture's centre in
+// the building's 1027 x 768 layout. The road pictures are drawn so that each
+// stands inside the layout's right edge there.
+inline constexpr engine::Point arrivalStop = {900, 257};
+
 // --- puzzle: each piece's place on the vehicle outline -------------------
 // Indexed vehicle * 5 + (piece - 1), vehicle 0 to 5 and piece 1 to 5. The
 // pieces are cut from the vehicle drawing at these rectangles.

@@ -1,5 +1,7 @@
 #include "scenes/CarChooseScene.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/GameGlobals.h"
@@ -106,7 +108,12 @@ void CarChooseScene::onCarChoose(engine::Ref* sender, engine::ui::TouchEventType
             break;
         case engine::ui::TouchEventType::Ended:
         case engine::ui::TouchEventType::Cancelled: {
-            int elapsed = Utils::millisBetween(touchStartTime, Utils::getCurrentTime());
+            // The distance between the readings, whichever came first: a
+            // touch begun in the hint left the start of an earlier one (or
+            // none), which may lie ahead once the clock has wrapped. In 64
+            // bits, where the distance of -2^31 has a size.
+            const int64_t elapsed = std::llabs(static_cast<int64_t>(
+                Utils::millisBetween(touchStartTime, Utils::getCurrentTime())));
             // A swipe that the pages took over was a look at the other page,
             // not a choice of the vehicle it happened to start on.
             bool swiped = button && button->isPressCancelled();
@@ -149,10 +156,4 @@ void CarChooseScene::carChooseAnim(engine::Sprite* sprite) {
 
 void CarChooseScene::carAnimEnd() {
     showNextButton(true);
-}
-
-void CarChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
-        return;
-    goToNextScene();
 }

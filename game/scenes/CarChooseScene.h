@@ -29,7 +29,6 @@ class CarChooseScene : public ExtensionScene {
     void onCarChoose(engine::Ref* sender, engine::ui::TouchEventType type);
     void carChooseAnim(engine::Sprite* sprite);
     void carAnimEnd();
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
     PageViewET* getPageView() const { return pageView; }
     bool isPageBusy() const { return pageBusy; }

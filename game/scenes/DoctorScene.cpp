@@ -282,9 +282,3 @@ void DoctorScene::onTool(engine::Ref* sender, engine::ui::TouchEventType type) {
         }
     }
 }
-
-void DoctorScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
-        return;
-    goToNextScene();
-}

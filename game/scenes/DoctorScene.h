@@ -52,8 +52,6 @@ class DoctorScene : public ExtensionScene {
     // Removes the node; an injury of the scene's is forgotten too.
     void removeNode(engine::Node* node);
 
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
-
     // Read by tests.
     int getTreatmentCount() const { return treatmentCount; }
     bool isXrayDone() const { return xrayDone; }

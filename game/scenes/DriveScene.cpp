@@ -81,13 +81,9 @@ DriveScene* DriveScene::create() {
     return scene;
 }
 
-DriveScene::~DriveScene() {
-    stopSceneLoops();
-}
-
 void DriveScene::loadNodes() {
     MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->preloadSounds(2, kEngineLoop, kBarrierHit);
+    sound->preloadSounds({kEngineLoop, kBarrierHit});
 
     nextButton->setVisible(false);
     nextButton->setTouchEnabled(false);
@@ -140,7 +136,7 @@ void DriveScene::loadNodes() {
     bgLayer->addChild(lamp, kLampZ);
     lamp->runAction(engine::RepeatForever::create(engine::Animate::create(lamps)));
 
-    sound->playLoopSound(kEngineLoop);
+    playLoopSound(kEngineLoop);
 
     loadBanner();
 }
@@ -301,21 +297,4 @@ void DriveScene::_shakeScreen() {
                                  engine::MoveBy::create(0.08f, engine::Point(0, -20)),
                                  engine::MoveBy::create(0.04f, engine::Point(0, 10))),
         2));
-}
-
-void DriveScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
-        return;
-    if (goToNextScene())
-        MySoundUtil::getInstance()->stopLoopSound(kEngineLoop);
-}
-
-void DriveScene::onExitTransitionDidStart() {
-    ExtensionScene::onExitTransitionDidStart();
-    // However the scene is left, its engine falls silent as the slide begins.
-    stopSceneLoops();
-}
-
-void DriveScene::stopSceneLoops() {
-    stopLoopSounds({kEngineLoop});
 }

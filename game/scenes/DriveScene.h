@@ -33,8 +33,6 @@ class DriveScene : public ExtensionScene {
     void _shakeScreen();
     // The collision test.
     void update(float dt) override;
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
-    void onExitTransitionDidStart() override;
 
     // Prop tags.
     static constexpr int kBarrier = 0;
@@ -53,14 +51,12 @@ class DriveScene : public ExtensionScene {
 
   protected:
     DriveScene() = default;
-    ~DriveScene() override;
 
   private:
     // Sends a prop, tree or board from `from` to `to`, growing to `scale`,
     // then removes it.
     void launch(engine::Sprite* sprite, engine::Point from, engine::Point to, float scale,
                 float duration);
-    void stopSceneLoops();
 
     Car* playerCar = nullptr;
     std::vector<engine::RefPtr<engine::Sprite>> props;

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "scenes/ArtTables.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -37,8 +38,8 @@ constexpr const char* kJumpSound = "Sounds/18.people fall.mp3";
 constexpr const char* kCatchSound = "Sounds/19.people fall and up.mp3";
 
 constexpr int kAmbulanceType = 7;
-constexpr engine::Point kAmbulanceStart(1200, 257);
 constexpr engine::Point kAmbulanceRoll(-300, 0);
+constexpr engine::Point kAmbulanceStart = arrivalStop - kAmbulanceRoll;
 constexpr float kRollTime = 1.0f;
 constexpr int kAmbulanceZ = 20;
 constexpr int kFiremenZ = 10;
@@ -63,7 +64,7 @@ constexpr float kFallTime = 1.0f;
 constexpr float kGroundY = 100.0f;
 constexpr float kFallenFade = 1.0f;
 // Caught people land beside the ambulance, where it stops.
-constexpr float kAmbulanceX = 900.0f;
+constexpr float kAmbulanceX = arrivalStop.x;
 constexpr float kFlyHeight = 150.0f;
 constexpr float kFlyTime = 1.0f;
 constexpr float kCaughtFade = 0.2f;
@@ -94,10 +95,6 @@ DropScene* DropScene::create() {
     return createScene(new DropScene());
 }
 
-DropScene::~DropScene() {
-    stopAmbulance();
-}
-
 void DropScene::loadNodes() {
     nextButton->setVisible(false);
     nextButton->setTouchEnabled(false);
@@ -120,7 +117,7 @@ void DropScene::loadNodes() {
                            engine::Point(0, streetLift));
     ambulance->moveBy(kRollTime, kAmbulanceRoll);
     background->addChild(ambulance, kAmbulanceZ);
-    MySoundUtil::getInstance()->playLoopSound(kAmbulanceLoop);
+    playLoopSound(kAmbulanceLoop);
     ambulance->runAction(
         engine::Sequence::create(engine::DelayTime::create(kRollTime),
                                  engine::CallFunc::create(this, &DropScene::stopAmbulance)));
@@ -418,19 +415,6 @@ void DropScene::playFireInRoom(int kind, engine::Point position, engine::Node* p
     parent->addChild(fire, kFireZ);
 }
 
-void DropScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended || isLeaving())
-        return;
-    stopAmbulance();
-    goToNextScene();
-}
-
-void DropScene::onExitTransitionDidStart() {
-    ExtensionScene::onExitTransitionDidStart();
-    // Left within its first second, the siren would otherwise never stop.
-    stopAmbulance();
-}
-
 void DropScene::stopAmbulance() {
-    stopLoopSounds({kAmbulanceLoop});
+    stopLoopSound(kAmbulanceLoop);
 }

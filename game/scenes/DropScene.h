@@ -38,9 +38,7 @@ class DropScene : public ExtensionScene {
     void playFireInRoom(int kind, engine::Point position, engine::Node* parent);
     // The catch test.
     void update(float dt) override;
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
     void onEnter() override;
-    void onExitTransitionDidStart() override;
 
     static constexpr int kOverlayTag = 90;
     static constexpr int kCatchesToWin = 10;
@@ -62,7 +60,6 @@ class DropScene : public ExtensionScene {
 
   protected:
     DropScene() = default;
-    ~DropScene() override;
 
   private:
     // The climbing person leaves the window and falls.

@@ -14,8 +14,10 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "scenes/ArtTables.h"
 #include "sound/MySoundUtil.h"
 #include "sprites/FlaringFire.h"
 #include "sprites/RollCar.h"
@@ -37,8 +39,8 @@ constexpr float kFrameTime = 0.15f;
 constexpr engine::Point kOutsideFires[] = {
     {100, 314}, {512, 400}, {291, 340}, {600, 350}, {719, 370},
 };
-constexpr engine::Point kVehicleStart(1200, 257);
 constexpr engine::Point kVehicleRoll(-300, 0);
+constexpr engine::Point kVehicleStart = arrivalStop - kVehicleRoll;
 constexpr float kRollTime = 1.0f;
 constexpr float kOutsideTime = 2.0f;
 constexpr float kZoomTime = 0.5f;
@@ -78,13 +80,12 @@ FireScene* FireScene::create() {
 }
 
 FireScene::~FireScene() {
-    stopSceneLoops();
     if (engine::NotificationCenter* centre = engine::NotificationCenter::getInstanceIfExists())
         centre->removeAllObservers(this);
 }
 
 void FireScene::loadNodes() {
-    MySoundUtil::getInstance()->playLoopSound(kFireLoop);
+    playLoopSound(kFireLoop);
 
     targetFire = nullptr;
     hoseTipShown = false;
@@ -131,6 +132,8 @@ void FireScene::loadNodes() {
           "room/extinguisher.png", "room/putdownrect.png", "room/tooltip_pipe.png",
           "room/tooltip_extinguisher.png"})
         Utils::getUITexture(picture);
+    if (engine::Texture* room = Utils::getUITexture("room/room_bg_ipad_1.png"))
+        roomScale = coverScaleInLayer(room->getPixelSize(), bgLayer->getScale());
     for (const char* effect : {"water.plist", "powder.plist"})
         engine::ParticleSystem::preload(Utils::getUIFilePath(effect));
 
@@ -156,38 +159,53 @@ void FireScene::playFireInRoom(int kind, engine::Point position, engine::Node* p
     fires.emplace_back(fire);
 }
 
+namespace {
+
+// A drawn value kept inside the room's walls and above its floor.
+int keptWithin(int value, int low, int high) {
+    if (value <= low - 1)
+        return low;
+    return value > high ? high : value;
+}
+
+}  // namespace
+
 engine::Point FireScene::createFirePosition() {
-    // Drawn on the room picture's own layout, whatever the screen, then put
-    // where that part of the picture shows: the same draws give the same
-    // places on the wall on every screen. A place that would cover another
-    // fire is drawn again.
     const engine::Size room = contentLayer->getContentSize();
-    engine::Point place;
-    for (int draw = 0; draw < kPlacementDraws; ++draw) {
-        int x = randomBelow(static_cast<int>(room.width));
-        int y = randomBelow(static_cast<int>(room.height));
-        if (y <= kRoomFireMinY - 1)
-            y = kRoomFireMinY;
-        else if (y > kRoomFireMaxY)
-            y = kRoomFireMaxY;
-        if (x <= kRoomFireMinX - 1)
-            x = kRoomFireMinX;
-        else if (x > kRoomFireMaxX)
-            x = kRoomFireMaxX;
+    const long width = static_cast<long>(room.width);
+    const long height = static_cast<long>(room.height);
+    // x first, then y, each kept inside the room's walls and above its floor.
+    int x = keptWithin(randomBelow(static_cast<int>(width)), kRoomFireMinX, kRoomFireMaxX);
+    int y = keptWithin(randomBelow(static_cast<int>(height)), kRoomFireMinY, kRoomFireMaxY);
+    // On the design screen the room shows as its layout is drawn, and a fire
+    // burns where the draws put it, over another one or not.
+    if (blankArea_width == 0.0f && blankArea_height == 0.0f)
+        return engine::Point(static_cast<float>(x), static_cast<float>(y));
+
+    // Elsewhere the draws are put where that part of the room shows, on the
+    // same share of the wall on every screen. A place that would cover a
+    // burning fire is drawn again from the stream aside, started from this
+    // place: the game's own draws (the kinds and places of the fires to come)
+    // stay those of every screen.
+    engine::Point place = onRoomWall(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+    Utils::srand48Aside(static_cast<long>(x) * 1024 + y);
+    for (int draw = 1; draw < kPlacementDraws && coversAFire(place); ++draw) {
+        x = keptWithin(static_cast<int>(Utils::lrand48Aside() % width), kRoomFireMinX,
+                       kRoomFireMaxX);
+        y = keptWithin(static_cast<int>(Utils::lrand48Aside() % height), kRoomFireMinY,
+                       kRoomFireMaxY);
         place = onRoomWall(engine::Point(static_cast<float>(x), static_cast<float>(y)));
-        if (!coversAFire(place))
-            break;
     }
     return place;
 }
 
 engine::Point FireScene::onRoomWall(engine::Point layoutPoint) const {
-    // The room picture lies centred in the background layer at its own size
-    // once the zoom is over; the layout's frame is centred in it.
+    // The room picture lies centred in the background layer, covering the
+    // screen once the zoom is over; the layout's frame is centred in it.
     const engine::Size& layer = bgLayer->getContentSize();
     const engine::Size& design = contentLayer->getContentSize();
-    engine::Point inLayer(layer.width / 2.0f + layoutPoint.x - design.width / 2.0f,
-                          layer.height / 2.0f + layoutPoint.y - design.height / 2.0f);
+    engine::Point inLayer(layer.width / 2.0f + (layoutPoint.x - design.width / 2.0f) * roomScale,
+                          layer.height / 2.0f + (layoutPoint.y - design.height / 2.0f) * roomScale);
     engine::Point place = contentLayer->convertToNodeSpace(bgLayer->convertToWorldSpace(inLayer));
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -232,8 +250,9 @@ void FireScene::intoRoom() {
     room->setName("room");
     room->setPosition(centreOf(bgLayer));
     addChildToBgLayer(room);
-    room->setScale(kZoomScale);
-    room->runAction(engine::ScaleTo::create(kZoomTime, 1.0f));
+    roomScale = coverScaleInLayer(room->getContentSize(), bgLayer->getScale());
+    room->setScale(kZoomScale * roomScale);
+    room->runAction(engine::ScaleTo::create(kZoomTime, roomScale));
 
     for (int i = 0; i < kRoomFires; ++i) {
         int kind = randomBelow(2);
@@ -309,7 +328,7 @@ void FireScene::startSpray(engine::Sprite* tool, const char* effect, engine::Poi
         spray->setPosition(nozzle);
         tool->addChild(spray, 0, kSprayTag);
     }
-    MySoundUtil::getInstance()->playLoopSound(loop);
+    playLoopSound(loop);
 }
 
 void FireScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
@@ -381,9 +400,8 @@ void FireScene::onTouchEnd() {
         tool->setPosition(home);
         tool->removeChildByTag(kSprayTag, true);
     }
-    MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->stopLoopSound(kHoseLoop);
-    sound->stopLoopSound(kExtinguisherLoop);
+    stopLoopSound(kHoseLoop);
+    stopLoopSound(kExtinguisherLoop);
 }
 
 void FireScene::onBannerClick(engine::Ref* /*sender*/) {
@@ -407,23 +425,4 @@ void FireScene::addTooltip(const char* name, engine::Point position) {
 
 void FireScene::removeNode(engine::Node* node) {
     node->removeFromParent();
-}
-
-void FireScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended || isLeaving())
-        return;
-    // The crackle stops with the sprays: the next scene's sounds come alone.
-    stopSceneLoops();
-    goToNextScene();
-}
-
-void FireScene::onExitTransitionDidStart() {
-    ExtensionScene::onExitTransitionDidStart();
-    // However the scene is left, the crackle and any spray fall silent as
-    // the slide begins.
-    stopSceneLoops();
-}
-
-void FireScene::stopSceneLoops() {
-    stopLoopSounds({kFireLoop, kHoseLoop, kExtinguisherLoop});
 }

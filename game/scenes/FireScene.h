@@ -34,8 +34,6 @@ class FireScene : public ExtensionScene {
     void onBannerClick(engine::Ref* sender);
     void addTooltip(const char* name, engine::Point position);
     void removeNode(engine::Node* node);
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
-    void onExitTransitionDidStart() override;
 
     // The tools, as selectedTool and as the tag of the room fires each one
     // puts out.
@@ -74,7 +72,6 @@ class FireScene : public ExtensionScene {
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void startSpray(engine::Sprite* tool, const char* effect, engine::Point nozzle,
                     const char* loop);
-    void stopSceneLoops();
     // A point of the room picture's 1027 x 768 layout where it shows once the
     // zoom is over, in the content layer, kept on the screen with room for a
     // fire.
@@ -98,4 +95,7 @@ class FireScene : public ExtensionScene {
     engine::Sprite* extinguisher = nullptr;
     RollCar* arrivingVehicle = nullptr;
     engine::Sprite* crane = nullptr;
+    // The room picture's own scale once the zoom is over (it covers the
+    // screen), known from its size before it shows.
+    float roomScale = 1.0f;
 };

@@ -9,6 +9,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -50,7 +51,8 @@ void HomeScene::loadNodes() {
 
     hideBaseButtons();
 
-    addBackground("home/bg.jpg");
+    if (engine::Sprite* picture = addBackground("home/bg.jpg"))
+        picture->setName("homePicture");
 
     auto* play = engine::ui::Button::create(Utils::getUIFilePath("home/play.png"));
     play->setName("playButton");
@@ -123,7 +125,7 @@ void HomeScene::onPlayClick(engine::Ref* /*sender*/, engine::ui::TouchEventType 
         ads->requestInterstitialAds(1);
     MySoundUtil* sound = MySoundUtil::getInstance();
     sound->playSound("Sounds/play.mp3");
-    sound->playLoopSound(kAlarm);
+    playLoopSound(kAlarm);
     uiLayer->removeAllChildren();
     soundOnButton = nullptr;
     soundOffButton = nullptr;
@@ -136,36 +138,54 @@ void HomeScene::fireAnim() {
         // Without the cut-scene's picture the story still goes on.
         background = engine::Sprite::create();
     }
+    background->setName("cutScene");
     background->setPosition(centreOf(bgLayer));
+    background->setScale(coverScaleInLayer(background->getContentSize(), bgLayer->getScale()));
     addChildToBgLayer(background);
-    engine::Size size = background->getContentSize();
+    // Placed by the 4:3 art's layout, whatever the picture's size.
+    const engine::Point layout = layoutOrigin(background->getContentSize());
+    const engine::Size frame = design_size * contentSizeScaleRate();
 
     barrier = Utils::getUISprite("put_down_fire/barrier_1.png");
     if (barrier) {
-        barrier->setPosition(engine::Point(size.width * 0.3f, size.height * 0.4f));
+        barrier->setName("roadBarrier");
+        barrier->setPosition(layout + engine::Point(frame.width * 0.3f, frame.height * 0.4f));
         background->addChild(barrier, 1);
     }
 
+    // The truck starts centred on the screen's right edge and stops 380 in
+    // from the layout's: on a screen wider than the layout it drives in from
+    // farther, in the same second.
+    const engine::Point stop = layout + engine::Point(frame.width - 380.0f, frame.height * 0.5f);
     crane = Utils::getUISprite("put_down_fire/crane_1.png");
     if (crane) {
-        crane->setPosition(engine::Point(size.width, size.height * 0.5f));
+        const float screenRight =
+            background
+                ->convertToNodeSpace(
+                    engine::Point(engine::Director::getInstance()->getVisibleSize().width, 0.0f))
+                .x;
+        crane->setName("craneTruck");
+        crane->setPosition(engine::Point(screenRight, stop.y));
         background->addChild(crane);
         for (engine::Point place : craneWheelPositions) {
             engine::Sprite* wheel = Utils::getUISprite("put_down_fire/crane_wheel.png");
             if (!wheel)
                 continue;
+            wheel->setName("craneWheel");
             wheel->setPosition(place);
             crane->addChild(wheel);
             wheel->runAction(engine::RotateBy::create(1.0f, -200.0f));
         }
     }
 
-    MySoundUtil::getInstance()->playLoopSound(kTruckEngine);
+    playLoopSound(kTruckEngine);
     // The crash is timed on the background when the truck is missing.
     engine::Node* truck = crane ? static_cast<engine::Node*>(crane) : background;
+    engine::FiniteTimeAction* drive =
+        crane ? static_cast<engine::FiniteTimeAction*>(engine::MoveTo::create(1.0f, stop))
+              : engine::DelayTime::create(1.0f);
     truck->runAction(
-        engine::Sequence::create(engine::MoveBy::create(1.0f, engine::Point(-380, 0)),
-                                 engine::CallFunc::create(this, &HomeScene::breakBarrier),
+        engine::Sequence::create(drive, engine::CallFunc::create(this, &HomeScene::breakBarrier),
                                  engine::CallFunc::create(this, &HomeScene::crash)));
 
     background->runAction(
@@ -193,17 +213,14 @@ void HomeScene::crash() {
             crane->addChild(smoke);
         }
     }
-    MySoundUtil* sound = MySoundUtil::getInstance();
-    sound->stopLoopSound(kTruckEngine);
-    sound->playSound("Sounds/TruckDriving1_crash.mp3");
+    stopLoopSound(kTruckEngine);
+    MySoundUtil::getInstance()->playSound("Sounds/TruckDriving1_crash.mp3");
 }
 
 void HomeScene::leaveForOutfits() {
-    if (goToNextScene())
-        MySoundUtil::getInstance()->stopLoopSound(kAlarm);
+    // The alarm stops with the scene.
+    goToNextScene();
 }
-
-void HomeScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}
 
 void HomeScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/) {
     engine::log("onKeyReleased");

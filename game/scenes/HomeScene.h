@@ -25,7 +25,6 @@ class HomeScene : public ExtensionScene {
     // The cut-scene: the truck drives in, breaks the barrier, and 3 s later
     // the outfit choice arrives.
     void fireAnim();
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
     void onKeyReleased(engine::KeyCode keyCode, engine::Event* event) override;
 
     engine::ui::Button* getSoundOnButton() const { return soundOnButton; }

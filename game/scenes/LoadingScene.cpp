@@ -11,14 +11,18 @@ LoadingScene* LoadingScene::create() {
 void LoadingScene::loadNodes() {
     hideBaseButtons();
     background = addBackground("loadingbg.png");
-    if (background)
+    if (background) {
+        background->setName("loadingPicture");
+        // It grows to where it covers the screen.
+        fullScale = background->getScale();
         background->setScale(0.0f);
+    }
 }
 
 void LoadingScene::onEnterTransitionDidFinish() {
     ExtensionScene::onEnterTransitionDidFinish();
     if (background)
-        background->runAction(engine::ScaleTo::create(0.5f, 1.0f));
+        background->runAction(engine::ScaleTo::create(0.5f, fullScale));
     scheduleOnce(&LoadingScene::loadingCallBack, 3.0f);
 }
 
@@ -28,5 +32,3 @@ void LoadingScene::loadingCallBack(float /*elapsed*/) {
     if (goToNextScene())
         ZuSystemFunction().showNewsBlast();
 }
-
-void LoadingScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

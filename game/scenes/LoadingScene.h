@@ -14,7 +14,6 @@ class LoadingScene : public ExtensionScene {
 
     void loadNodes() override;
     void loadingCallBack(float elapsed);
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
     void onEnterTransitionDidFinish() override;
 
   protected:
@@ -22,4 +21,5 @@ class LoadingScene : public ExtensionScene {
 
   private:
     engine::Sprite* background = nullptr;
+    float fullScale = 1.0f;
 };

@@ -103,9 +103,3 @@ void PersonChooseScene::onDress(int number) {
     }
     gameData.clothes = number;
 }
-
-void PersonChooseScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
-        return;
-    goToNextScene();
-}

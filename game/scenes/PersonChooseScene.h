@@ -15,7 +15,6 @@ class PersonChooseScene : public ExtensionScene {
     void onDressClick(engine::Ref* sender, engine::ui::TouchEventType type);
     // Outfit `number` (1 to 10) on the model, in place of the one worn.
     void onDress(int number);
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
     // The worn outfit is the content layer's child with this tag.
     static constexpr int kWornTag = 1;

@@ -93,8 +93,9 @@ void PuzzleScene::loadNodes() {
                                            target.y - zone.height / 2.0f, zone.width, zone.height));
     }
 
-    // Unclipped, so a piece being dragged is drawn outside the list.
-    pieceList->setClippingEnabled(false);
+    // The list clips its pieces, as such views do (a piece scrolled past its
+    // end no longer shows under the corner buttons or off the screen); a
+    // piece being dragged out is drawn whole.
     pieceList->setAnchorPoint(engine::Point(0.5f, 0.5f));
     pieceList->setPosition(ccpUI(kListX, 0, PaddingLeft, PaddingCenterY));
     pieceList->setItemsMargin(kListMargin * k);
@@ -159,10 +160,4 @@ void PuzzleScene::onSplice(engine::Ref* sender) {
     if (pieceItems.empty()) {
         showNextButton(true);
     }
-}
-
-void PuzzleScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended)
-        return;
-    goToNextScene();
 }

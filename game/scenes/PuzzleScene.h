@@ -29,7 +29,6 @@ class PuzzleScene : public ExtensionScene {
     void reloadListView();
     // Every piece's splice callback; `sender` is the piece dropped home.
     void onSplice(engine::Ref* sender);
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
     ListViewET* getPieceList() const { return pieceList; }
     const std::vector<engine::RefPtr<engine::ui::Widget>>& getPieceItems() const {

@@ -42,8 +42,6 @@ constexpr const char* kNotSavedMessage =
 
 VictoryScene* VictoryScene::create() {
     VictoryScene* scene = createScene(new VictoryScene());
-    // The second call replaces the first timer's interval.
-    scene->schedule(&VictoryScene::playFire, 0.5f);
     scene->schedule(&VictoryScene::playFire, 0.3f);
     return scene;
 }
@@ -141,5 +139,3 @@ void VictoryScene::playFire(float /*dt*/) {
     firework->setTag(kFireworkTag);
     uiLayer->addChild(firework);
 }
-
-void VictoryScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType /*type*/) {}

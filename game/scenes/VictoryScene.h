@@ -25,7 +25,6 @@ class VictoryScene : public ExtensionScene {
     // One firework at a random place of the design area.
     void playFire(float dt);
     // The next button stays hidden here.
-    void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 
     // Read by tests.
     bool isCameraEnabled() const { return cameraEnabled; }

@@ -1,7 +1,6 @@
 #include "sound/MySoundUtil.h"
 
 #include <algorithm>
-#include <cstdarg>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
@@ -145,26 +144,14 @@ bool MySoundUtil::changeMusic() {
     return soundEnabled;
 }
 
-void MySoundUtil::preloadSounds(int count, ...) {
-    va_list names;
-    va_start(names, count);
-    for (int i = 0; i < count; ++i) {
-        const char* name = va_arg(names, const char*);
-        if (name)
-            audio()->preloadEffect(name);
-    }
-    va_end(names);
+void MySoundUtil::preloadSounds(std::initializer_list<std::string> names) {
+    for (const std::string& name : names)
+        audio()->preloadEffect(name);
 }
 
-void MySoundUtil::unloadSounds(int count, ...) {
-    va_list names;
-    va_start(names, count);
-    for (int i = 0; i < count; ++i) {
-        const char* name = va_arg(names, const char*);
-        if (name)
-            audio()->unloadEffect(name);
-    }
-    va_end(names);
+void MySoundUtil::unloadSounds(std::initializer_list<std::string> names) {
+    for (const std::string& name : names)
+        audio()->unloadEffect(name);
 }
 
 void MySoundUtil::preloadLoopSound(const std::string& name) {
@@ -193,11 +180,4 @@ void MySoundUtil::onResume() {
         return;
     for (const auto& entry : loopSounds)
         LoopSound::getInstance()->playLoopSound(entry.first.c_str(), true);
-}
-
-void stopLoopSounds(std::initializer_list<const char*> names) {
-    if (!mySoundUtil)
-        return;
-    for (const char* name : names)
-        mySoundUtil->stopLoopSound(name);
 }

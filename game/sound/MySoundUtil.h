@@ -38,9 +38,8 @@ class MySoundUtil {
     // returns the new state.
     bool changeMusic();
 
-    // `count` C strings follow.
-    void preloadSounds(int count, ...);
-    void unloadSounds(int count, ...);
+    void preloadSounds(std::initializer_list<std::string> names);
+    void unloadSounds(std::initializer_list<std::string> names);
     void preloadLoopSound(const std::string& name);
     void unloadLoopSound(const std::string& name);
 
@@ -71,7 +70,3 @@ class MySoundUtil {
 
 // The single instance; null until the first getInstance().
 extern MySoundUtil* mySoundUtil;
-
-// Stops each named loop sound if the manager exists: scenes call it on their
-// way out, and from their destructors at shut-down, when it may be gone.
-void stopLoopSounds(std::initializer_list<const char*> names);

@@ -1,7 +1,10 @@
 #include "sprites/SpliceSprite.h"
 
 #include <cmath>
+#include <optional>
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -51,6 +54,10 @@ bool SpliceSprite::onTouchBegan(engine::Touch* touch, engine::Event*) {
         return false;
     if (!getBoundingBox().containsPoint(parentPoint(touch)))
         return false;
+    // What the list cuts off is not there to be picked up.
+    std::optional<engine::Rect> shown = getClipRectFromAncestors();
+    if (shown && !shown->containsPoint(touch->getLocation()))
+        return false;
     // Above the other slots while held, and at full size.
     shiftParentZ(1);
     setScale(1.0f);
@@ -71,6 +78,7 @@ void SpliceSprite::onTouchMoved(engine::Touch* touch, engine::Event*) {
             listener->setSwallowTouches(true);
             dragging = true;
             dragDecided = true;
+            setUnclipped(true);
         } else {
             dragging = false;
             listener->setSwallowTouches(false);
@@ -89,6 +97,7 @@ void SpliceSprite::onTouchEnded(engine::Touch* touch, engine::Event*) {
     // zone goes back.
     if (targetRect.containsPoint(touch->getLocation())) {
         spliced = true;
+        setUnclipped(false);
         if (spliceTarget && spliceCallback) {
             engine::RefGuard guard(spliceTarget);
             // A copy: the owner may re-parent this piece from inside.
@@ -98,5 +107,6 @@ void SpliceSprite::onTouchEnded(engine::Touch* touch, engine::Event*) {
         return;
     }
     shiftParentZ(-1);
-    runAction(engine::MoveTo::create(kReturnSeconds, oriPosition));
+    runAction(engine::Sequence::create(engine::MoveTo::create(kReturnSeconds, oriPosition),
+                                       engine::CallFunc::create([this] { setUnclipped(false); })));
 }

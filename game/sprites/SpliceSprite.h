@@ -6,7 +6,9 @@
 //
 // The piece works in its parent's space (the list item holding it) and knows
 // nothing of the list or the puzzle: the owner reads the target position
-// back and moves the piece there.
+// back and moves the piece there. A list that clips shows the piece only
+// inside it, and takes touches for it only there; dragged, and gliding back,
+// the piece is drawn whole wherever it is.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 #include "ui/ExtensionScene.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include "app/GameGlobals.h"
 #include "engine/base/Log.h"
@@ -47,6 +49,9 @@ ExtensionScene::ExtensionScene() {
 }
 
 ExtensionScene::~ExtensionScene() {
+    // A scene freed while it still ran (the director ended, the game torn
+    // down) never left by a change of scene.
+    silenceLoops();
     --liveScenes;
 }
 
@@ -64,6 +69,7 @@ engine::Sprite* ExtensionScene::addBackground(const char* picture) {
     if (!background)
         return nullptr;
     background->setPosition(centreOf(bgLayer));
+    background->setScale(coverScaleInLayer(background->getContentSize(), bgLayer->getScale()));
     addChildToBgLayer(background);
     return background;
 }
@@ -196,10 +202,39 @@ void ExtensionScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*eve
         askToStartOver(false);
 }
 
+void ExtensionScene::playLoopSound(const char* name) {
+    if (std::find(loopSounds.begin(), loopSounds.end(), name) == loopSounds.end())
+        loopSounds.emplace_back(name);
+    MySoundUtil::getInstance()->playLoopSound(name);
+}
+
+void ExtensionScene::stopLoopSound(const char* name) {
+    std::erase(loopSounds, name);
+    MySoundUtil::getInstance()->stopLoopSound(name);
+}
+
+void ExtensionScene::silenceLoops() {
+    // Emptied first: a stop never runs twice, whichever way out comes next.
+    std::vector<std::string> playing = std::move(loopSounds);
+    loopSounds.clear();
+    // At shut-down the sound manager may be gone before the scene.
+    if (!mySoundUtil)
+        return;
+    for (const std::string& name : playing)
+        mySoundUtil->stopLoopSound(name);
+}
+
+void ExtensionScene::onExitTransitionDidStart() {
+    engine::Scene::onExitTransitionDidStart();
+    silenceLoops();
+}
+
 bool ExtensionScene::changeScene(SceneMaker next, SceneEntry entry, LeaveSound sound) {
     if (leaving || !next)
         return false;
     leaving = true;
+    // Before the next scene is made: it may start a loop of the same name.
+    silenceLoops();
     engine::Scene* coming = next();
     if (coming && entry == SceneEntry::SlideFromRight)
         coming = engine::TransitionSlideInR::create(kSlideSeconds, coming);
@@ -215,6 +250,11 @@ bool ExtensionScene::goToNextScene() {
         return false;
     const SceneTableEntry& here = next[-1];
     return changeScene(next->create, here.nextEntry, here.leaveSound);
+}
+
+void ExtensionScene::onNextClick(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type == engine::ui::TouchEventType::Ended)
+        goToNextScene();
 }
 
 void ExtensionScene::goHome() {
@@ -233,6 +273,7 @@ void ExtensionScene::onPositiveClick(void* userData) {
     if (code == DialogHome) {
         goHome();
     } else if (code == DialogQuit) {
+        silenceLoops();
         ZuSystemFunction().endSession();
         engine::Director::getInstance()->end();
     }

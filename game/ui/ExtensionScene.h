@@ -5,13 +5,14 @@
 //
 // Every scene is made the same way: its constructor (through this one)
 // builds the frame, its `loadNodes` builds what is its own, and its `create`
-// hands it out autoreleased. A new scene is a few lines:
+// hands it out autoreleased. What a scene starts that must end with it (a
+// looping sound) it starts through this frame, which ends it as the scene
+// leaves, however it leaves. A new scene is a few lines:
 //
 //     class PuzzleScene : public ExtensionScene {
 //       public:
 //         static PuzzleScene* create() { return createScene(new PuzzleScene()); }
 //         void loadNodes() override;
-//         void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) override;
 //       protected:
 //         PuzzleScene() = default;
 //     };
@@ -19,6 +20,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -67,8 +69,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
 
     virtual void onHomeClick(engine::Ref* sender, engine::ui::TouchEventType type);
     virtual void onMoregameClick(engine::Ref* sender, engine::ui::TouchEventType type);
-    // Every scene moves on from here, on "ended" only.
-    virtual void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type) = 0;
+    // On "ended" only: on along the chain (goToNextScene). A scene whose
+    // way on is not its row's next scene overrides it.
+    virtual void onNextClick(engine::Ref* sender, engine::ui::TouchEventType type);
     // The banner, unless advertising is off.
     virtual void loadBanner();
     // What YES to the start-over question does.
@@ -76,6 +79,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     void onNegativeClick(void* userData) override;
     void onPositiveClick(void* userData) override;
     virtual void onKeyReleased(engine::KeyCode keyCode, engine::Event* event);
+    // A slide away that began elsewhere than changeScene still silences the
+    // scene's loops as it begins.
+    void onExitTransitionDidStart() override;
 
     engine::Layer* getBgLayer() const { return bgLayer; }
     engine::Layer* getContentLayer() const { return contentLayer; }
@@ -94,10 +100,12 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
 
     // The move on along the chain, what every next handler and timed
     // hand-over calls: to the scene after this one in the scene table, as
-    // this one's row says, by changeScene (so once only). It stops nothing:
-    // what the scene started and must silence it stops itself. False, with
+    // this one's row says, by changeScene (so once only). False, with
     // nothing done, for the last scene of the chain.
     bool goToNextScene();
+
+    // The looping sounds the scene has started and not stopped, oldest first.
+    const std::vector<std::string>& getLoopSounds() const { return loopSounds; }
 
   protected:
     ExtensionScene();
@@ -112,8 +120,8 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     }
 
     // The one way a scene of the game leaves (next buttons, the start-over
-    // YES, the timed hand-overs): the next scene is made, replaces this one
-    // as `entry` says, and `sound` plays. Once is all: from then on the
+    // YES, the timed hand-overs): the scene's loops stop, the next scene is
+    // made, replaces this one as `entry` says, and `sound` plays. Once is all: from then on the
     // scene is leaving, and a second request, from any input or timer of
     // this frame or of the slide that follows, makes nothing, plays nothing,
     // calls no host and returns false. The engine takes no input while the
@@ -125,8 +133,9 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // The next button shown and taking touches, or hidden and taking none:
     // how a scene keeps the way on closed until its goal is reached.
     void showNextButton(bool shown);
-    // The scene's full-screen picture at the background layer's centre;
-    // null, with nothing added, when it cannot be loaded.
+    // The scene's full-screen picture at the background layer's centre,
+    // just covering the screen whatever its size; null, with nothing added,
+    // when it cannot be loaded.
     engine::Sprite* addBackground(const char* picture);
     // A button without pictures over the whole of `layer`, named `name`: it
     // takes every touch that reaches the layer (an overlay a tap ends).
@@ -143,6 +152,15 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     engine::ui::Button* moregameButton = nullptr;
     engine::ui::Button* nextButton = nullptr;
 
+    // A looping sound the scene owns: it stops as the scene leaves, by
+    // whatever way (a change of scene, the quit question's YES, a slide away
+    // that some other code began, the scene freed while still running), all
+    // of the scene's loops in the order they started. Starting one the scene
+    // already plays restarts it, as the sound manager does; stopping one
+    // earlier is the scene's own affair.
+    void playLoopSound(const char* name);
+    void stopLoopSound(const char* name);
+
     // Pictures of the UI folder the scene shows later, again and again
     // (spawned props): asked for now, so that they decode ahead, and held
     // while the scene lives, so that no spawn waits on a decode in its frame
@@ -155,8 +173,10 @@ class ExtensionScene : public engine::Scene, public DialogCallback {
     // The start-over question; `fromHomeButton` also tags it for the log.
     void askToStartOver(bool fromHomeButton);
     void goHome();
+    void silenceLoops();
 
     std::vector<engine::RefPtr<engine::ui::Button>> heldButtons;
     std::vector<engine::RefPtr<engine::Texture>> keptPictures;
+    std::vector<std::string> loopSounds;
     bool leaving = false;
 };

@@ -62,3 +62,9 @@ float coverScale(const engine::Size& picture, float designArtScale) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return std::max(visible.width / picture.width, visible.height / picture.height);
 }
+
+float coverScaleInLayer(const engine::Size& picture, float layerScale) {
+    if (layerScale <= 0.0f)
+        return 1.0f;
+    return coverScale(picture, layerScale) / layerScale;
+}

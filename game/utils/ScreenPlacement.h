@@ -32,10 +32,15 @@ engine::Point scaled(engine::Point designPoint);
 // sits centred on it.
 engine::Point centreOf(const engine::Node* node);
 
-// Full-screen pictures whose scenes place things on them by the 1027 x 768
-// art's layout. A picture of another size (an artist's wider one) holds
-// that layout centred: this is where the layout's origin lies in it.
+// Full-screen pictures. The scenes place things on them by the 1027 x 768
+// art's layout; a picture of another size (drawn wider, for the screens
+// from 4:3 to 20:9) holds that layout centred: this is where the layout's
+// origin lies in it.
 engine::Point layoutOrigin(const engine::Size& picture);
 // The scale that makes a picture centred on the screen cover it: the
 // background layer's scale for the design-sized art, else the picture's own.
 float coverScale(const engine::Size& picture, float designArtScale);
+// The same in a layer of scale `layerScale` (the background layer): 1 for
+// the design-sized art, which the layer's scale makes cover the screen; for
+// a picture of another size its cover scale, undone by the layer's.
+float coverScaleInLayer(const engine::Size& picture, float layerScale);

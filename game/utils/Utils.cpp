@@ -41,6 +41,11 @@ std::string lookUp(const char* root, const char* name) {
     return std::string(root) + "/" + name;
 }
 
+engine::Rand48& aside() {
+    static engine::Rand48 stream;
+    return stream;
+}
+
 }  // namespace
 
 const char* Utils::getLanguageType() {
@@ -53,7 +58,14 @@ const char* Utils::getLanguageType() {
         }
         return "en";
     }
-    switch (app->getCurrentLanguage()) {
+    const char* code = getLanguageCode(app->getCurrentLanguage());
+    return code ? code : "en";
+}
+
+const char* Utils::getLanguageCode(engine::LanguageType language) {
+    switch (language) {
+        case engine::LanguageType::English:
+            return "en";
         case engine::LanguageType::Chinese:
             return "zh";
         case engine::LanguageType::French:
@@ -69,7 +81,7 @@ const char* Utils::getLanguageType() {
         case engine::LanguageType::Korean:
             return "ko";
         default:
-            return "en";
+            return nullptr;
     }
 }
 
@@ -165,6 +177,14 @@ void Utils::srand48(long seed) {
 
 long Utils::lrand48() {
     return static_cast<long>(engine::Random::getInstance().next());
+}
+
+void Utils::srand48Aside(long seed) {
+    aside().seed(seed);
+}
+
+long Utils::lrand48Aside() {
+    return static_cast<long>(aside().next());
 }
 
 engine::Point Utils::createDirection() {

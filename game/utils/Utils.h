@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 class Node;
@@ -17,6 +18,9 @@ class Utils {
     // Two-letter code of the device language; "en" for every language the
     // game has no pictures for. Never null.
     static const char* getLanguageType();
+    // The code of a language the game has pictures for ("en" among them), or
+    // null for any other.
+    static const char* getLanguageCode(engine::LanguageType language);
 
     // The path of `name` under "UI" (or "Content"): the HD + language folder,
     // the HD folder, the language folder, else the plain root unchecked.
@@ -57,6 +61,12 @@ class Utils {
     static void srand48(long seed);
     // 0 to 2^31 - 1.
     static long lrand48();
+    // A second stream beside the game's, in the same shapes, for draws that
+    // must not shift the game's (a place drawn again): started from a value
+    // the game's draws gave, so a seeded run repeats, and drawn from without
+    // touching the game's stream.
+    static void srand48Aside(long seed);
+    static long lrand48Aside();
     // A random direction of length 0.2 from the game's generator.
     static engine::Point createDirection();
     // Circles that exactly touch collide.

@@ -36,11 +36,10 @@ class LoopScene : public ExtensionScene {
         if (plays)
             MySoundUtil::getInstance()->playLoopSound(kLoop);
     }
-    void onNextClick(engine::Ref*, engine::ui::TouchEventType) override {}
     void onExitTransitionDidStart() override {
         ExtensionScene::onExitTransitionDidStart();
         if (stops)
-            stopLoopSounds({kLoop});
+            MySoundUtil::getInstance()->stopLoopSound(kLoop);
     }
     bool plays = false;
     bool stops = false;

@@ -41,14 +41,15 @@ std::vector<std::string> lines(const std::string& text) {
     return found;
 }
 
-// Runs the program headless on `script` in `dir`, with `extra` arguments,
-// `before` the program (a command that runs it).
+// Runs the program headless (or in its window) on `script` in `dir`, with
+// `extra` arguments, `before` the program (a command that runs it).
 Played play(const TempDir& dir, const std::string& script, const std::string& extra = "",
-            const std::string& before = "") {
+            const std::string& before = "", bool headless = true) {
     writeFile(dir / "script.txt", script);
-    std::string command = before + " '" + BRASSLO_PROGRAM + "' --headless --script '" +
-                          (dir / "script.txt") + "' --trace '" + (dir / "trace.jsonl") +
-                          "' --screenshot-dir '" + (dir / "shots") + "' " + extra + " 2>&1";
+    std::string command = before + " '" + BRASSLO_PROGRAM + "'" + (headless ? " --headless" : "") +
+                          " --script '" + (dir / "script.txt") + "' --trace '" +
+                          (dir / "trace.jsonl") + "' --screenshot-dir '" + (dir / "shots") + "' " +
+                          extra + " 2>&1";
     Played run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -379,6 +380,47 @@ TEST(Runner, AScriptThatCannotBeReadWholeFailsTheRunBeforeAnythingRuns) {
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
         EXPECT_TRUE(run.trace.empty()) << "nothing ran";
+    }
+}
+
+// What a device does to the app, played from a script: headless straight to
+// the host, in the window (through SDL_main, as a phone starts the game)
+// through SDL's own queue.
+TEST(Runner, TheDevicesOwnEventsPlayFromTheScriptAndTheTraceSaysWhatEachDid) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "in the window" : "headless");
+        TempDir dir;
+        const std::string script =
+            "wait 0.2\n"
+            "resize 400x640\n"
+            "screenshot tall\n"
+            "low-memory\n"
+            "wait 0.1\n"
+            "terminate\n"
+            "screenshot never\n";
+        // In the window: SDL's in-memory one, no display, and no graphics
+        // library whose allocations the sanitizer build would call ours.
+        const Played run =
+            play(dir, script,
+                 window ? "--size 640x400 --writable '" + dir / "w" + "'" : "--size 640x400",
+                 window ? "SDL_VIDEODRIVER=dummy" : "", !window);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(find(run, {"\"t\": 0.200", "\"input\"", "\"kind\": \"resize\"", "\"width\": 400",
+                             "\"height\": 640"}),
+                  "");
+        EXPECT_NE(find(run, {"\"t\": 0.200", "\"resized\"", "\"width\": 400", "\"height\": 640"}),
+                  "");
+        EXPECT_NE(find(run, {"\"screenshot\"", "\"name\": \"tall\"", "\"width\": 400",
+                             "\"height\": 640", "\"ok\": true"}),
+                  "");
+        auto [width, height] = pngSize(dir / "shots/tall.png");
+        EXPECT_EQ(width, 400u);
+        EXPECT_EQ(height, 640u);
+        EXPECT_NE(find(run, {"\"t\": 0.200", "\"input\"", "\"kind\": \"low-memory\""}), "");
+        EXPECT_NE(find(run, {"\"t\": 0.200", "\"trimmed\"", "\"bytes\": "}), "");
+        EXPECT_NE(find(run, {"\"t\": 0.300", "\"terminated\"", "\"saved\": true"}), "");
+        EXPECT_NE(find(run, {"\"t\": 0.300", "\"end\"", "\"reason\": \"terminated\""}), "");
+        EXPECT_EQ(find(run, {"\"name\": \"never\""}), "") << "the run went on after the end";
     }
 }
 

@@ -4,18 +4,31 @@ particle files and the font removed, emptied, cut short, overwritten with
 noise, garbled behind an intact header, or, for pictures, claiming a size no
 device could hold, and for particle files, holding numbers out of all range.
 
-    damage(package, copy, seed, count) -> {package path: kind}
+    damage(package, copy, seed, read) -> {package path: kind}
 
-The same seed gives the same damage. The pictures the playthrough cannot
-do without are left alone (VITAL): a button or a tool
-without its picture has no size, so no finger, script or bot can press it,
-and the game cannot be played past it by anyone. Every other file may go;
-every other picture may go at once (without_pictures), which the damaged
-package test plays through, so no picture is left out by chance.
+What is damaged, and how, hangs on the seed and on each file's own path
+only, never on which other files the package holds, so a file added to the
+package changes nothing for the others. For each kind of damage of each sort
+of file one file the game reads (READ: the files an intact run reads) is
+chosen, the one whose path hashes lowest with the seed and the kind; where
+fewer files of a sort are read than it has kinds (the one font) the seed
+turns which kinds they get. Besides, any file of the package whose path
+hashes with the seed below EXTRA_SHARE is damaged too, read or not, in a
+kind its hash gives. The damaged bytes come from the seed and the path.
 
-    damage.py SEED COUNT PACKAGE COPY     prints what it did, one line a file
+The pictures the playthrough cannot do without are left alone (VITAL): a
+button or a tool without its picture has no size, so no finger, script or
+bot can press it, and the game cannot be played past it by anyone. Every
+other file may go; every other picture may go at once (without_pictures),
+which the damaged package test plays through, so no picture is left out by
+chance.
+
+    damage.py SEED PACKAGE COPY [READ]    prints what it did, one line a file
+                                          (READ: a file of package paths the
+                                          game reads, one a line; else all)
 """
 
+import hashlib
 import os
 import random
 import re
@@ -135,30 +148,64 @@ def damaged_bytes(data, kind, rng):
     raise ValueError(kind)
 
 
-def damage(package, copy, seed, count):
-    """Copies PACKAGE to COPY (replacing it) and damages COUNT of its files,
-    chosen and damaged by SEED; returns {package path: kind}."""
-    shutil.rmtree(copy, ignore_errors=True)
-    shutil.copytree(package, copy)
-    rng = random.Random(seed)
-    pool = candidates(copy)
-    chosen = rng.sample(pool, count)
+# Of every file of the package, about this share is damaged besides the
+# files chosen for each kind.
+EXTRA_SHARE = 0.02
+
+
+def hashed(*parts):
+    """A number from 0 to 1 that hangs on PARTS alone."""
+    digest = hashlib.sha256("\0".join(str(part) for part in parts).encode()).digest()
+    return int.from_bytes(digest[:8], "big") / 2.0 ** 64
+
+
+def choose(pool, read, seed):
+    """{path: kind} of the files of POOL (the candidates) to damage, READ
+    being the files the game reads. A file's fate hangs on the seed and its
+    own path, and on which files are read, never on the others in POOL."""
+    chosen = {}
+    for suffixes, kinds in KINDS.items():
+        files = sorted(p for p in pool if p in read and p.endswith(suffixes))
+        if not files:
+            continue
+        turn = seed % len(kinds)
+        for kind in (kinds[turn:] + kinds[:turn])[:len(files)]:
+            left = [p for p in files if p not in chosen]
+            chosen[min(left, key=lambda p: hashed(seed, kind, p))] = kind
+    for path in sorted(pool):
+        if path not in chosen and hashed(seed, "extra", path) < EXTRA_SHARE:
+            kinds = kinds_for(path)
+            chosen[path] = kinds[int(hashed(seed, "kind", path) * len(kinds))]
     for group in VITAL_TOGETHER:
         if all(path in chosen for path in group):
-            chosen.remove(group[-1])
-            chosen.append(rng.choice([p for p in pool if p not in chosen and p != group[-1]]))
-    done = {}
-    for path in sorted(chosen):
-        kind = rng.choice(kinds_for(path))
+            # The first of them is spared.
+            del chosen[group[0]]
+    return chosen
+
+
+def damage(package, copy, seed, read=None):
+    """Copies PACKAGE to COPY (replacing it) and damages the files `choose`
+    picks for SEED (READ: the files the game reads, all candidates when
+    None); returns {package path: kind}."""
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(package, copy)
+    pool = candidates(copy)
+    chosen = choose(pool, set(pool) if read is None else set(read), seed)
+    for path, kind in sorted(chosen.items()):
         target = os.path.join(copy, path)
         with open(target, "rb") as f:
             data = f.read()
         os.remove(target)
         if kind != "removed":
+            rng = random.Random(f"{seed}:{path}")
             with open(target, "wb") as f:
                 f.write(damaged_bytes(data, kind, rng))
-        done[path] = kind
-    return done
+    return dict(sorted(chosen.items()))
+
+
+def describe(damaged):
+    """The damage, one line a file, for messages."""
+    return "\n".join(f"  {kind:9} {path}" for path, kind in damaged.items())
 
 
 def without_pictures(package, copy):
@@ -175,11 +222,15 @@ def without_pictures(package, copy):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) not in (4, 5):
         print(__doc__, file=sys.stderr)
         return 2
-    seed, count, package, copy = int(argv[1]), int(argv[2]), argv[3], argv[4]
-    for path, kind in damage(package, copy, seed, count).items():
+    seed, package, copy = int(argv[1]), argv[2], argv[3]
+    read = None
+    if len(argv) == 5:
+        with open(argv[4], encoding="utf-8") as f:
+            read = {line.strip() for line in f if line.strip()}
+    for path, kind in damage(package, copy, seed, read).items():
         print(f"{kind:9} {path}")
     return 0
 

@@ -6,9 +6,11 @@ module under scenarios/. It plays scripts with runner.play() and asserts on
 the traces (trace_check.py). Every play also checks, without being asked:
 
 - the runner exited 0 (or, with fails_with, 1 with that message);
-- every screenshot was written at the window's size and matches its
-  reference, references/<scenario>/<name>@<W>x<H>.png (screenshot_check.py),
-  unless the play leaves the comparing to its scenario (own_screenshots);
+- every screenshot was written at the window's size (the play's, or the
+  last `resized` event's before it) and matches its reference,
+  references/<scenario>/<name>@<W>x<H>.png, W x H the play's size
+  (screenshot_check.py), unless the play leaves the comparing to its
+  scenario (own_screenshots);
 - no log line says "file not found" or "cannot load" (the engine's words for
   a file that is missing or does not load) unless the play declares it with
   expected_misses, and each declared one appears (a play of a damaged
@@ -79,6 +81,29 @@ def check_misses(trace, expected=()):
     if absent:
         raise CheckFailed(f"{trace.path}: the expected missing-file lines did not appear: "
                           + ", ".join(absent))
+
+
+# Runs a command under an X server of its own (tests/in_xvfb.sh).
+IN_XVFB = os.path.join(HERE, "..", "in_xvfb.sh")
+
+
+def run_in_window(command, screen, env):
+    """Runs COMMAND, the program in its window: under an X server of its own
+    of SCREEN (WxHxDEPTH) when Xvfb is there, else in SDL's in-memory
+    window, which the sanitizer build asks for (BRASSLO_WINDOW_VIDEO: the X
+    and D-Bus client libraries keep allocations to the end that its leak
+    check would report as ours). Raises CheckFailed unless it exits 0."""
+    env = dict(env)
+    driver = os.environ.get("BRASSLO_WINDOW_VIDEO") or ("x11" if shutil.which("Xvfb")
+                                                         else "dummy")
+    env["SDL_VIDEODRIVER"] = driver
+    if driver == "x11":
+        command = ["sh", IN_XVFB, screen, *command]
+    result = subprocess.run(command, capture_output=True, text=True, env=env,
+                            timeout=limit(240))
+    if result.returncode != 0:
+        raise CheckFailed(f"{' '.join(command)} exited with {result.returncode}:\n"
+                          f"{result.stderr[-2000:]}")
 
 
 class SceneChain:
@@ -205,9 +230,15 @@ class Runner:
 
     def _check_screenshots(self, trace, size, compare=True):
         width, height = (int(n) for n in size.split("x"))
-        for shot in trace.where("screenshot"):
+        for event in trace.events:
+            # A resized window's screenshots have its new size.
+            if event["event"] == "resized":
+                width, height = event["width"], event["height"]
+            if event["event"] != "screenshot":
+                continue
+            shot = event
             if not (shot["ok"] and shot["width"] == width and shot["height"] == height):
-                raise CheckFailed(f"screenshot {shot['name']} at {size}: {shot}")
+                raise CheckFailed(f"screenshot {shot['name']} at {width}x{height}: {shot}")
             if not compare:
                 continue
             file = f"{shot['name']}@{size}.png"

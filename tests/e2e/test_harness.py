@@ -27,7 +27,7 @@ class MissingFileCheckTest(unittest.TestCase):
         picture = "cannot load picture: put_down_fire/crane_1.png"
         cases = [
             # (log lines, declared fragments, what the failure says or None)
-            (["onKeyReleased", "lType = 101"], (), None),
+            (["host: drawing with the software renderer (software)"], (), None),
             ([picture], (), "files missing:\n  " + picture),
             (["file not found: fonts/x.ttf"], (), "file not found: fonts/x.ttf"),
             (["cannot load sound: Sounds/a.mp3"], (), "cannot load sound"),
@@ -35,7 +35,8 @@ class MissingFileCheckTest(unittest.TestCase):
             ([picture], ("crane_1.png",), None),
             ([picture, "cannot load font: fonts/x.ttf (size 30)"], ("crane_1.png",),
              "cannot load font"),
-            (["onKeyReleased"], ("crane_1.png",), "did not appear: crane_1.png"),
+            (["host: drawing with the software renderer (software)"], ("crane_1.png",),
+             "did not appear: crane_1.png"),
         ]
         for lines, expected, failure in cases:
             with self.subTest(lines=lines, expected=expected):

@@ -155,12 +155,66 @@ TEST(InputTranslator, BackKeysOnRelease) {
                    {{Kind::KeyBack}, {Kind::KeyBack}, {Kind::KeyBack}});
 }
 
+SDL_Event app(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
 TEST(InputTranslator, WindowLifeAndQuit) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
     expectCommands({window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_FOCUS_LOST),
-                    window(SDL_WINDOWEVENT_RESTORED), quit},
+                    window(SDL_WINDOWEVENT_RESTORED), app(SDL_QUIT)},
                    {{Kind::Background}, {Kind::Foreground}, {Kind::Quit}});
+}
+
+// The game counts its pauses: a trip said three times over and counted
+// three times would leave two pauses no resume ever matches.
+TEST(InputTranslator, EachTripToTheBackgroundIsOneHoweverTheDeviceSaysIt) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<Expected> expected;
+    };
+    const Case cases[] = {
+        {"as Android's SDL says it",
+         {window(SDL_WINDOWEVENT_MINIMIZED), app(SDL_APP_WILLENTERBACKGROUND),
+          app(SDL_APP_DIDENTERBACKGROUND), app(SDL_APP_WILLENTERFOREGROUND),
+          app(SDL_APP_DIDENTERFOREGROUND), window(SDL_WINDOWEVENT_RESTORED)},
+         {{Kind::Background}, {Kind::Foreground}}},
+        {"the system's words alone",
+         {app(SDL_APP_DIDENTERBACKGROUND), app(SDL_APP_WILLENTERFOREGROUND),
+          app(SDL_APP_WILLENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND)},
+         {{Kind::Background}, {Kind::Foreground}, {Kind::Background}, {Kind::Foreground}}},
+        {"a window un-maximised is no return",
+         {window(SDL_WINDOWEVENT_MAXIMIZED), window(SDL_WINDOWEVENT_RESTORED),
+          app(SDL_APP_DIDENTERFOREGROUND)},
+         {}},
+        {"two minimises, one trip",
+         {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_MINIMIZED),
+          window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_RESTORED)},
+         {{Kind::Background}, {Kind::Foreground}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectCommands(c.events, c.expected);
+    }
+}
+
+TEST(InputTranslator, ASizeChangeLowMemoryAndTheEnd) {
+    SDL_Event size = window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    size.window.data1 = 800;
+    size.window.data2 = 1280;
+    InputTranslator translator;
+    std::vector<HostInput> out;
+    for (const SDL_Event& e :
+         {size, window(SDL_WINDOWEVENT_RESIZED), app(SDL_APP_LOWMEMORY), app(SDL_APP_TERMINATING)})
+        translator.translate(e, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].kind, Kind::Resize);
+    EXPECT_EQ(out[0].width, 800);
+    EXPECT_EQ(out[0].height, 1280);
+    EXPECT_EQ(out[1].kind, Kind::LowMemory);
+    EXPECT_EQ(out[2].kind, Kind::Terminate);
 }
 
 // A script played in a window puts its input into the window's own queue; it
@@ -176,8 +230,8 @@ TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
     ASSERT_TRUE(host.init(settings));
     // Mouse events carry whole points: 50.4 comes back as 50.
     std::vector<HostInput> given, expected;
-    for (Kind kind :
-         {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background, Kind::Foreground}) {
+    for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background,
+                      Kind::Foreground, Kind::Resize, Kind::LowMemory, Kind::Terminate}) {
         HostInput input{kind, Point()};
         HostInput out = input;
         if (input.isTouch()) {
@@ -185,7 +239,14 @@ TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
             input.pixels = Point(x, 50.4f);
             out.pixels = Point(x, 50.0f);
         }
+        if (kind == Kind::Resize) {
+            input.width = out.width = 300;
+            input.height = out.height = 500;
+        }
         given.push_back(input);
+        // Android's SDL asks the loop to quit before it says the system ends the app.
+        if (kind == Kind::Terminate)
+            expected.push_back(HostInput{Kind::Quit, Point()});
         expected.push_back(out);
     }
     // A second finger, through the touch screen's events at their fractions of
@@ -199,8 +260,14 @@ TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
     }
     for (const HostInput& input : given)
         host.pushInput(input);
+    // A trip to the background ends a look at the queue (Android's SDL
+    // holds the next one until the app is back): the game hears of it first.
     std::vector<HostInput> back;
     host.pollEvents(back);
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.back().kind, Kind::Background);
+    for (size_t looks = 0; looks < 4; ++looks)
+        host.pollEvents(back);
     EXPECT_EQ(back, expected);
 }
 

@@ -47,6 +47,30 @@ TEST_F(RandomTest, WithoutARunSeedItDrawsWhatTheCLibraryDraws) {
     }
 }
 
+// A stream aside draws what the C library draws from its own seed, and
+// drawing from it leaves the game's stream where it was, run seed or none.
+TEST_F(RandomTest, AStreamAsideDrawsLikeTheCLibraryAndLeavesTheGamesStreamAlone) {
+    for (bool runSeed : {false, true}) {
+        SCOPED_TRACE(runSeed ? "run seed" : "no run seed");
+        auto restart = [runSeed] {
+            if (runSeed)
+                random().setRunSeed(7);
+            random().seed(99);
+        };
+        restart();
+        const std::vector<int64_t> alone = game({}, 50);
+        restart();
+        std::vector<int64_t> mixed;
+        Rand48 aside(-1234567);
+        ::srand48(-1234567);
+        for (int i = 0; i < 50; ++i) {
+            ASSERT_EQ(aside.next(), ::lrand48());
+            mixed.push_back(random().next());
+        }
+        EXPECT_EQ(mixed, alone);
+    }
+}
+
 TEST_F(RandomTest, WithARunSeedTheDrawsFollowTheSeedAndNotTheTimes) {
     random().setRunSeed(7);
     std::vector<int64_t> first = game({1000, 2000});

@@ -29,7 +29,14 @@ TEST(ScriptRecorder, WaitsAreTheFrameTimesBetweenInputs) {
     recorder.record(input(HostInput::Kind::Up, 12, 22));
     recorder.addTime(-1.0);  // a clock going back adds nothing
     recorder.record(input(HostInput::Kind::KeyBack));
+    // What the device did is played again too.
+    HostInput resize = input(HostInput::Kind::Resize);
+    resize.width = 480;
+    resize.height = 800;
+    recorder.record(resize);
+    recorder.record(input(HostInput::Kind::LowMemory));
     recorder.addTime(2.0);
+    recorder.record(input(HostInput::Kind::Terminate));
     recorder.finish();
 
     EXPECT_EQ(out.str(),
@@ -40,10 +47,13 @@ TEST(ScriptRecorder, WaitsAreTheFrameTimesBetweenInputs) {
               "wait 0.049\n"
               "up 12 22\n"
               "key back\n"
-              "wait 2\n");
+              "resize 480x800\n"
+              "low-memory\n"
+              "wait 2\n"
+              "terminate\n");
     ScriptParseResult replay = parseScript(out.str(), "recorded");
     ASSERT_TRUE(replay.ok()) << replay.error;
-    EXPECT_EQ(replay.commands.size(), 7u);
+    EXPECT_EQ(replay.commands.size(), 10u);
 }
 
 TEST(ScriptRecorder, RoundingCarriesOverManyFrames) {

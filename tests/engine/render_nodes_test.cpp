@@ -93,6 +93,54 @@ TEST_F(ClippingTest, NestedClipsShowTheIntersectionAndUnwind) {
     expectProbes(render(), {{100, 100, kBlack}, {27, 27, kRed}});
 }
 
+// An unclipped node (a piece dragged out of its list) shows whole over
+// every clip around it, its children too; its siblings stay clipped, a clip
+// of its own inside it still cuts, and what is drawn after it is clipped
+// again. A finger reaches it where it shows.
+TEST_F(ClippingTest, AnUnclippedNodeShowsWholeAndItsSiblingsStayClipped) {
+    Scene* scene = runScene();
+    ClippingNode* outer = ClippingNode::create(stencil(20, 20, 100, 100));
+    ClippingNode* inner = ClippingNode::create(stencil(40, 40, 40, 40));
+    outer->addChild(inner);
+    LayerColor* lifted = LayerColor::create(kGreen, 150, 10);
+    lifted->setPosition(30, 50);
+    inner->addChild(lifted);
+    LayerColor* sibling = LayerColor::create(kRed, 150, 10);
+    sibling->setPosition(30, 70);
+    inner->addChild(sibling);
+    // Its own clip: the lifted node's child shows only inside it.
+    ClippingNode* own = ClippingNode::create(stencil(0, 0, 20, 10));
+    LayerColor* cut = LayerColor::create(kBlue, 100, 30);
+    cut->setPosition(0, -20);
+    own->addChild(cut);
+    own->setPosition(120, 0);
+    lifted->addChild(own);
+    LayerColor* later = LayerColor::create(kRed, 10, 10);
+    later->setPosition(150, 100);
+    inner->addChild(later);
+    scene->addChild(outer);
+
+    lifted->setUnclipped(true);
+    Image* image = render();
+    keep(image, "clip_unclipped");
+    expectProbes(image, {{32, 52, kGreen},
+                         {100, 55, kGreen},
+                         {148, 52, kGreen},
+                         {155, 55, kBlue},
+                         {175, 55, kGreen},
+                         {155, 45, kBlack},
+                         {45, 75, kRed},
+                         {100, 75, kBlack},
+                         {155, 105, kBlack}});
+    EXPECT_FALSE(lifted->getClipRectFromAncestors());
+    EXPECT_TRUE(sibling->getClipRectFromAncestors());
+    EXPECT_EQ(own->getChildren().front()->getClipRectFromAncestors(), Rect(120 + 30, 50, 20, 10));
+
+    // Clipped again: cut like its sibling.
+    lifted->setUnclipped(false);
+    expectProbes(render(), {{45, 55, kGreen}, {100, 55, kBlack}, {155, 55, kBlack}});
+}
+
 class Scale9Test : public RenderTest {
   protected:
     // 30 x 30 with 10-pixel borders: red, green, blue and yellow corners

@@ -78,6 +78,8 @@ class ScriptPointsTest : public EngineTest {
         scene->addChild(list);
         box(list, "peeking", Point(100, 50), Size(100, 20));
         box(list, "scrolledAway", Point(50, 200));
+        // Dragged out of the list, drawn whole: it shows where it is.
+        box(list, "dragged", Point(50, 300))->setUnclipped(true);
         // A window opening: a clipping node whose stencil shows 100 x 50.
         Node* stencil = Node::create();
         stencil->setContentSize(Size(100, 50));
@@ -103,6 +105,7 @@ TEST_F(ScriptPointsTest, PointsBecomeWindowPixels) {
         {ScriptPoint::named("peeking"), Point(475, 618)},
         // Only its upper half is inside the opening: y 100..130.
         {ScriptPoint::named("climbing"), Point(750, 653)},
+        {ScriptPoint::named("dragged"), Point(450, 368)},
     });
 }
 

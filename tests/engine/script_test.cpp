@@ -37,6 +37,13 @@ ScriptCommand touch(Kind kind, ScriptPoint point, int finger) {
     return c;
 }
 
+ScriptCommand resize(int width, int height) {
+    ScriptCommand c = make(Kind::Resize);
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
 TEST(ScriptLine, GoodLinesGiveTheirCommand) {
     struct Case {
         const char* line;
@@ -72,6 +79,11 @@ TEST(ScriptLine, GoodLinesGiveTheirCommand) {
         {"quit\r", make(Kind::Quit)},
         {"bot drive 120", make(Kind::Bot, {}, {}, 120.0, "drive")},
         {"bot fire-2 0.5 # quick", make(Kind::Bot, {}, {}, 0.5, "fire-2")},
+        // What a device does to the app.
+        {"resize 800x1280", resize(800, 1280)},
+        {"resize 1x16384 # the tallest", resize(1, 16384)},
+        {"low-memory", make(Kind::LowMemory)},
+        {"terminate", make(Kind::Terminate)},
         // The system taking a touch over, and the other fingers.
         {"cancel 10 20", make(Kind::Cancel, px(10, 20))},
         {"cancel @playButton", make(Kind::Cancel, node("playButton"))},
@@ -165,6 +177,17 @@ TEST(ScriptLine, BadLinesSayWhy) {
         {"bot drive 0", "above 0 and up to 86400"},
         {"bot drive -5", "above 0 and up to 86400"},
         {"bot drive 90000", "above 0 and up to 86400"},
+        {"resize", "expected 'resize WxH'"},
+        {"resize 800 1280", "expected 'resize WxH'"},
+        {"resize 800x", "expected 'resize WxH'"},
+        {"resize x1280", "expected 'resize WxH'"},
+        {"resize 0x10", "from 1 to 16384"},
+        {"resize 16385x10", "from 1 to 16384"},
+        {"resize -8x10", "from 1 to 16384"},
+        {"resize 8.5x10", "from 1 to 16384"},
+        {"resize 8x10x2", "from 1 to 16384"},
+        {"low-memory now", "expected 'low-memory'"},
+        {"terminate 1", "expected 'terminate'"},
         {"cancel", "expected 'cancel P'"},
         {"cancel 1 2 3", "expected 'cancel P'"},
         {"cancel nan 1", "not a number: 'nan'"},

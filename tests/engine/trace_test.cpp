@@ -189,8 +189,13 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
     trace.subscribe();
     using Kind = HostInput::Kind;
     for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::KeyBack,
-                      Kind::Background, Kind::Foreground, Kind::Quit})
+                      Kind::Background, Kind::Foreground, Kind::Quit, Kind::LowMemory,
+                      Kind::Terminate})
         reportInput(HostInput{kind, Point(10.5f, 2)});
+    HostInput resize{Kind::Resize, Point()};
+    resize.width = 800;
+    resize.height = 1280;
+    reportInput(resize);
     // The fingers after the first say which, numbered from 1 as the script does.
     reportInput(HostInput{Kind::Down, Point(1, 2), 1});
     EXPECT_EQ(out.str(),
@@ -201,6 +206,10 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"key\", \"key\": \"back\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"background\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"foreground\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"low-memory\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"terminate\"}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"resize\", \"width\": 800, "
+              "\"height\": 1280}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 1, \"y\": 2, "
               "\"finger\": 2}\n");
 }

@@ -207,6 +207,44 @@ TEST_F(ButtonTest, SizeComesFromThePictureOrFromAnExplicitSize) {
     EXPECT_FLOAT_EQ(pictured->getNormalRenderer()->getScaleX(), 2.0f);
 }
 
+TEST_F(ButtonTest, AHitSizeOfItsOwnTakesTouchesAroundThePictureAndKeepsItsLooks) {
+    // A 100 x 60 picture centred at (200, 200) that takes touches over 160 x 120.
+    ui::Button* button = ui::Button::create("100x60.png", "90x50.png", "80x40.png");
+    button->setPosition(Point(200, 200));
+    button->setHitSize(Size(160, 120));
+    scene_->addChild(button);
+    Events events;
+    record(button, events);
+    const struct {
+        Point at;
+        bool taken;
+    } taps[] = {
+        {{200, 200}, true},                        // the picture
+        {{275, 255}, true},                        // beyond the picture, inside the area
+        {{121, 141}, true},  {{285, 200}, false},  // beyond the area
+        {{200, 139}, false},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(::testing::Message() << tap.at.x << ", " << tap.at.y);
+        events.clear();
+        down(tap.at.x, tap.at.y);
+        if (tap.taken) {
+            // Pressed there, the pressed look shows.
+            EXPECT_TRUE(button->getPressedRenderer()->isVisible());
+        }
+        up(tap.at.x, tap.at.y);
+        EXPECT_EQ(events, (tap.taken ? Events{Began, Ended} : Events{}));
+    }
+    EXPECT_EQ(button->getContentSize(), Size(100, 60));
+    // Disabled, the area takes nothing and the disabled picture shows.
+    button->setEnabled(false);
+    events.clear();
+    down(275, 255);
+    up(275, 255);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(button->getNormalRenderer()->isVisible());
+}
+
 TEST_F(ButtonTest, HiddenDisabledOrClippedButtonsGetNothing) {
     struct Case {
         const char* name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,10 @@
 namespace game::testing {
 
 // An artist's building picture of 20:9 in place of the 4:3 one.
-class WideBuildingLoader : public PictureSizeLoader {
-  public:
-    bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
-        bool loaded = PictureSizeLoader::load(path, pixelSize, handle);
-        if (path.ends_with("firefighting_bg_ipad_1.jpg"))
-            pixelSize = engine::Size(1707, 768);
-        return loaded;
-    }
-};
+inline std::shared_ptr<PictureSizeLoader> wideBuildingLoader() {
+    return std::make_shared<ResizedPicturesLoader>(
+        std::vector<std::string>{"firefighting_bg_ipad_1.jpg"}, engine::Size(1707, 768));
+}
 
 class ActionSceneTest : public SceneTest {
   protected:

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "GameTest.h"
@@ -96,6 +97,26 @@ class PictureSizeLoader : public engine::TextureLoader {
         return true;
     }
     void unload(void*) override {}
+};
+
+// The pictures whose paths end so loaded at another size: full-screen ones
+// drawn for every screen shape (1709 x 768), or an artist's, in place of the
+// 4:3 ones.
+class ResizedPicturesLoader : public PictureSizeLoader {
+  public:
+    ResizedPicturesLoader(std::vector<std::string> endings, engine::Size size)
+        : endings_(std::move(endings)), size_(size) {}
+    bool load(const std::string& path, engine::Size& pixelSize, void*& handle) override {
+        bool loaded = PictureSizeLoader::load(path, pixelSize, handle);
+        for (const std::string& ending : endings_)
+            if (path.ends_with(ending))
+                pixelSize = size_;
+        return loaded;
+    }
+
+  private:
+    std::vector<std::string> endings_;
+    engine::Size size_;
 };
 
 class SceneTest : public GameTest {

@@ -1,6 +1,7 @@
 # Fails when game code draws random numbers past the engine's one source
-# (Utils::srand48 / Utils::lrand48): such a draw ignores the run seed, so a
-# seeded run would no longer repeat.
+# (Utils::srand48 / Utils::lrand48, and the stream aside it keeps for draws
+# that must not shift the game's, Utils::srand48Aside / lrand48Aside): such a
+# draw ignores the run seed, so a seeded run would no longer repeat.
 #     cmake -DGAME_DIR=<game/> -P draws_through_one_source.cmake
 file(GLOB_RECURSE sources "${GAME_DIR}/*.cpp" "${GAME_DIR}/*.h")
 set(found "")

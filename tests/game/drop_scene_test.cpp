@@ -467,7 +467,7 @@ TEST_F(DropSceneOnScreensTest, PeopleClimbAndFallInViewAndTheFirstStepsMatchTheD
 TEST_F(DropSceneOnScreensTest, AWiderBuildingPictureHoldsTheLayoutInItsMiddle) {
     for (engine::Size screen : {engine::Size(1027, 768), engine::Size(2400, 1080)}) {
         SCOPED_TRACE(screen.width);
-        engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+        engine::TextureCache::getInstance().setLoader(wideBuildingLoader());
         DropScene* scene = startOn(screen, true);
         engine::Sprite* building = scene->getBackground();
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/FireScene.h"
 #include "sprites/RollCar.h"
+#include "utils/RandomDraw.h"
 
 namespace game::testing {
 namespace {
@@ -148,7 +150,7 @@ TEST_F(FireSceneTest, TheVehicleArrivesAtTheBurningHouseAndTheViewZoomsIn) {
 }
 
 TEST_F(FireSceneTest, AWiderHousePictureHoldsTheArrivalInItsMiddle) {
-    engine::TextureCache::getInstance().setLoader(std::make_shared<WideBuildingLoader>());
+    engine::TextureCache::getInstance().setLoader(wideBuildingLoader());
     FireScene* scene = start<FireScene>(2400, 1080);
     engine::Sprite* view = scene->getOutsideView();
     // It covers the 20:9 screen at its own size; the vehicle and the fires
@@ -238,23 +240,135 @@ TEST_F(FireSceneTest, TheSameDrawsSpreadFiresAcrossTheWallOfEveryScreen) {
     }
 }
 
-TEST_F(FireSceneTest, NoFireCoversAnotherOnAnyScreen) {
+// A room drawn for every screen shape (1709 x 768, the layout in its middle)
+// covers the screen at its own size once the zoom is over, so the same
+// draws put fires at the same points of the layout, and of the content
+// layer, on every screen.
+TEST_F(FireSceneTest, AWideRoomTakesItsFiresAtTheLayoutsPointsOnEveryScreen) {
+    engine::TextureCache::getInstance().setLoader(std::make_shared<ResizedPicturesLoader>(
+        std::vector<std::string>{"room_bg_ipad_1.png"}, engine::Size(1709, 768)));
+    std::vector<engine::Point> design;
     for (engine::Size screen : kScreens) {
-        for (uint64_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(screen.width);
+        FireScene* scene = startInRoom(screen.width, screen.height);
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect room =
+            Utils::drawnWorldRect(scene->getBgLayer()->getChildByName("room"));
+        EXPECT_NEAR(room.getMinX(), (visible.width - 1709) / 2, 0.01f);
+        EXPECT_NEAR(room.getMinY(), 0, 0.01f);
+        EXPECT_NEAR(room.size.height, 768, 0.01f);
+        // No fire is taken into account where none burns.
+        for (const auto& fire : std::vector(scene->getFires()))
+            fire->removeFromParent();
+        Utils::srand48(11);
+        for (int i = 0; i < 300; ++i) {
+            engine::Point place = scene->createFirePosition();
+            if (screen.width == 1027)
+                design.push_back(place);
+            else
+                ASSERT_NEAR(place.x, design[i].x, 0.01f) << i;
+            ASSERT_NEAR(place.y, design[i].y, 0.01f) << i;
+        }
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+    }
+}
+
+// The room played on the design screen: its five fires burn of the kinds
+// and at the places the draws give, as they fall, over one another or not.
+// The game's stream is seeded at start-up, by the arrival and by the room;
+// after the room's seed each fire takes its kind, then x, then y.
+TEST_F(FireSceneTest, TheDesignScreensFiresAreTheDrawsAsTheyFall) {
+    struct Fire {
+        int kind;
+        engine::Point place;
+        bool operator==(const Fire&) const = default;
+    };
+    auto keep = [](long value, int low, int high) {
+        return static_cast<float>(value <= low - 1 ? low : (value > high ? high : value));
+    };
+    int overlapping = 0;
+    for (uint64_t seed : std::initializer_list<uint64_t>{
+             1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,   13,    14,           15,
+             16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,   28,    29,           30,
+             31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 99, 1000, 65537, 4'000'000'007}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        engine::Random::getInstance().setRunSeed(seed);
+        for (int reseed = 0; reseed < 3; ++reseed)
+            Utils::srand48(0);
+        std::vector<Fire> drawn;
+        for (int i = 0; i < 5; ++i) {
+            int kind = static_cast<int>(Utils::lrand48() % 2);
+            float x = keep(Utils::lrand48() % 1027, 100, 850);
+            float y = keep(Utils::lrand48() % 768, 140, 600);
+            drawn.push_back({kind, engine::Point(x, y)});
+        }
+        for (size_t a = 0; a < drawn.size(); ++a)
+            for (size_t b = a + 1; b < drawn.size(); ++b)
+                overlapping += std::abs(drawn[a].place.x - drawn[b].place.x) < 93 &&
+                               std::abs(drawn[a].place.y - drawn[b].place.y) < 79;
+
+        engine::Random::getInstance().setRunSeed(seed);
+        FireScene* scene = startInRoom();
+        std::vector<Fire> burnt;
+        for (const auto& fire : scene->getFires())
+            burnt.push_back({fire->getTag(), fire->getPosition()});
+        // Put out one by one; each respawn comes as the fire it replaces
+        // has faded.
+        for (int round = 0; round < 5 && !scene->getFires().empty(); ++round) {
+            engine::Sprite* fire = scene->getFires().front().get();
+            size_t before = scene->getFires().size();
+            placeFires(scene);
+            sprayOn(scene, fire->getTag(), fire);
+            wait(2.1f);
+            up(engine::Point());
+            wait(1.1f);
+            if (scene->getFires().size() == before) {
+                const auto& born = scene->getFires().back();
+                burnt.push_back({born->getTag(), born->getPosition()});
+            }
+        }
+        EXPECT_TRUE(scene->getFires().empty());
+        EXPECT_EQ(burnt, drawn);
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+    }
+    // The table holds rooms whose fires cover one another.
+    EXPECT_GT(overlapping, 5);
+    engine::Random::getInstance().clearRunSeed();
+}
+
+// Elsewhere a place that would cover a burning fire is drawn again, from a
+// stream aside: no fire covers another, and the game's draws go on as on
+// the design screen (the same kinds, in the same order).
+TEST_F(FireSceneTest, NoFireCoversAnotherOnTheOtherScreens) {
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        std::vector<int> designKinds;
+        for (engine::Size screen : kScreens) {
             SCOPED_TRACE(::testing::Message() << screen.width << " seed " << seed);
             engine::Random::getInstance().setRunSeed(seed);
             FireScene* scene = startInRoom(screen.width, screen.height);
             // Two more, as two put out would bring.
-            for (int i = 0; i < 2; ++i)
-                scene->playFireInRoom(i, scene->createFirePosition(), scene->getContentLayer());
+            for (int i = 0; i < 2; ++i) {
+                int kind = randomBelow(2);
+                scene->playFireInRoom(kind, scene->createFirePosition(), scene->getContentLayer());
+            }
             wait(0.6f);
             const auto& fires = scene->getFires();
             ASSERT_EQ(fires.size(), 5u);
-            for (size_t a = 0; a < fires.size(); ++a)
-                for (size_t b = a + 1; b < fires.size(); ++b)
-                    EXPECT_FALSE(Utils::drawnWorldRect(fires[a].get())
-                                     .intersectsRect(Utils::drawnWorldRect(fires[b].get())))
-                        << a << " and " << b;
+            std::vector<int> kinds;
+            for (const auto& fire : fires)
+                kinds.push_back(fire->getTag());
+            if (screen.width == 1027) {
+                designKinds = kinds;
+            } else {
+                EXPECT_EQ(kinds, designKinds);
+                for (size_t a = 0; a < fires.size(); ++a)
+                    for (size_t b = a + 1; b < fires.size(); ++b)
+                        EXPECT_FALSE(Utils::drawnWorldRect(fires[a].get())
+                                         .intersectsRect(Utils::drawnWorldRect(fires[b].get())))
+                            << a << " and " << b;
+            }
             delete engine::Application::getInstance();
             engine::Director::destroyInstance();
         }

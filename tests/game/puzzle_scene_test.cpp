@@ -3,6 +3,7 @@
 // scrolling under a steep swipe, and the way on to the driving game.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "scenes/PuzzleScene.h"
 #include "sprites/SpliceSprite.h"
 #include "ui/ListViewET.h"
+#include "utils/Utils.h"
 
 namespace game::testing {
 namespace {
@@ -238,6 +240,61 @@ TEST_F(PuzzleSceneTest, AVerticalSwipeScrollsTheListAndPicksNothingUp) {
     EXPECT_FALSE(second->isDragging());
     EXPECT_EQ(second->getPosition(), second->getOriPosition());
     EXPECT_EQ(scene->getPieceItems().size(), 5u);
+}
+
+// The list shows its pieces only inside its rectangle, and a touch outside
+// it reaches what is there: scrolled up under the corner buttons, the first
+// piece gives way to them, and is not picked up above them either.
+TEST_F(PuzzleSceneTest, APieceScrolledUnderTheCornerButtonsLeavesThemTheirTouches) {
+    PuzzleScene* scene = startPuzzle(0);
+    ListViewET* list = scene->getPieceList();
+    // All but 5 points of it past the list's top, up to the screen's edge.
+    list->setInnerContainerPosition(list->getInnerContainerPosition() + Point(0, 95));
+    frame();
+    SpliceSprite* first = piece(1);
+    const engine::Rect box = Utils::drawnWorldRect(first);
+    const std::optional<engine::Rect> clip = first->getClipRectFromAncestors();
+    ASSERT_TRUE(clip.has_value()) << "the list does not clip";
+    const engine::Rect shown = *clip;
+    // On the home button where the piece lies under it, outside the list.
+    const Point onHome(95, 706);
+    ASSERT_TRUE(box.containsPoint(onHome));
+    ASSERT_FALSE(shown.containsPoint(onHome));
+    ASSERT_TRUE(Utils::drawnWorldRect(scene->getHomeButton()).containsPoint(onHome));
+
+    tap(onHome);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].action, "opened");
+    EXPECT_EQ(dialogs[0].code, 101);
+    EXPECT_FALSE(first->isDragging());
+    tap(centre(buttonsOf(dialogsOnScreen()[0])[1]));
+    wait(0.3f);
+
+    // Above the buttons the piece is cut off too: a flat drag there takes
+    // nothing, and the list keeps all five.
+    const Point above(134, 752);
+    ASSERT_TRUE(box.containsPoint(above));
+    ASSERT_FALSE(shown.containsPoint(above));
+    hostCalls.clear();
+    drag(above, above + Point(300, 0), 10);
+    EXPECT_FALSE(first->isDragging());
+    EXPECT_EQ(first->getPosition(), first->getOriPosition());
+    EXPECT_EQ(scene->getPieceItems().size(), 5u);
+    EXPECT_TRUE(hostCalls.empty());
+
+    // Where it shows, the same drag pulls it out, drawn whole outside.
+    const Point inside(134, (box.getMinY() + shown.getMaxY()) / 2);
+    ASSERT_TRUE(box.containsPoint(inside));
+    down(inside);
+    for (int i = 1; i <= 10; ++i) {
+        move(inside + Point(30.0f * i, 0));
+        frame();
+    }
+    EXPECT_TRUE(first->isDragging());
+    EXPECT_TRUE(first->isUnclipped());
+    up(inside + Point(300, 0));
+    wait(0.2f);
+    EXPECT_FALSE(first->isUnclipped()) << "back in its slot, clipped again";
 }
 
 TEST_F(PuzzleSceneTest, NextSlidesTheDrivingGameIn) {

@@ -2,15 +2,20 @@
 // sound switch across runs, the quit question and the cut-scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SceneTest.h"
 #include "engine/director/Transition.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/PersonChooseScene.h"
+#include "utils/ScreenPlacement.h"
+#include "utils/Utils.h"
 
 namespace game::testing {
 namespace {
@@ -202,6 +207,76 @@ TEST_F(ScenesTest, PlayRunsTheCutSceneAndTheOutfitChoiceArrivesThreeSecondsLater
     wait(0.3f);
     EXPECT_NE(dynamic_cast<PersonChooseScene*>(running()), nullptr);
     EXPECT_FALSE(loopRegistered("Sounds/6.alarm-1.mp3"));
+}
+
+// Whatever the screen and the pictures' shape, the loading and home
+// pictures grow to cover the screen and no more, and the cut-scene's truck
+// starts centred on the screen's right edge and stops 380 in from the
+// layout's right edge at the crash, the barrier 0.3 of the layout in: on
+// the design screen with the 4:3 art, as the 4:3 art was laid out.
+TEST_F(ScenesTest, ThePicturesCoverEveryScreenAndTheTruckStopsWhereTheLayoutSays) {
+    struct Case {
+        engine::Size screen;
+        bool wideArt;
+    } cases[] = {
+        {{1027, 768}, false}, {{1027, 768}, true},  {{2400, 1080}, false},
+        {{2400, 1080}, true}, {{3200, 1440}, true}, {{2048, 1536}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen.width << "x" << c.screen.height
+                                          << (c.wideArt ? " wide art" : " 4:3 art"));
+        if (c.wideArt)
+            engine::TextureCache::getInstance().setLoader(std::make_shared<ResizedPicturesLoader>(
+                std::vector<std::string>{"loadingbg.png", "bg.jpg", "firefighting_bg_ipad_1.jpg"},
+                engine::Size(1709, 768)));
+        launch(c.screen.width, c.screen.height);
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        auto covers = [&visible](engine::Node* picture) {
+            const engine::Rect box = Utils::drawnWorldRect(picture);
+            // Just: a 768-high picture on a screen 768 high is drawn at its size.
+            return box.getMinX() <= 0.01f && box.getMinY() <= 0.01f &&
+                   box.getMaxX() >= visible.width - 0.01f &&
+                   box.getMaxY() >= visible.height - 0.01f &&
+                   (box.size.width <= visible.width + 0.01f ||
+                    box.size.height <= visible.height + 0.01f);
+        };
+        wait(0.6f);
+        engine::Node* loading = running()->findByName("loadingPicture");
+        ASSERT_NE(loading, nullptr);
+        EXPECT_TRUE(covers(loading));
+        wait(2.5f);
+        auto* home = dynamic_cast<HomeScene*>(running());
+        ASSERT_NE(home, nullptr);
+        EXPECT_TRUE(covers(home->findByName("homePicture")));
+
+        tap(ccpUI(513, 413, PaddingCenterX, PaddingTop));
+        engine::Node* cutScene = home->findByName("cutScene");
+        engine::Node* truck = home->findByName("craneTruck");
+        engine::Node* barrier = home->findByName("roadBarrier");
+        ASSERT_TRUE(cutScene && truck && barrier);
+        EXPECT_TRUE(covers(cutScene));
+        const engine::Size picture = cutScene->getContentSize();
+        const engine::Point layout((picture.width - 1027) / 2, (picture.height - 768) / 2);
+        auto onLayout = [&](engine::Point p) { return cutScene->convertToWorldSpace(layout + p); };
+        auto near = [](engine::Point a, engine::Point b) {
+            return std::abs(a.x - b.x) < 0.05f && std::abs(a.y - b.y) < 0.05f;
+        };
+        EXPECT_TRUE(near(truck->getParent()->convertToWorldSpace(truck->getPosition()),
+                         engine::Point(visible.width, onLayout(engine::Point(0, 384)).y)));
+        EXPECT_TRUE(near(barrier->getParent()->convertToWorldSpace(barrier->getPosition()),
+                         onLayout(engine::Point(1027 * 0.3f, 768 * 0.4f))));
+        wait(1.0f);
+        EXPECT_TRUE(near(truck->getParent()->convertToWorldSpace(truck->getPosition()),
+                         onLayout(engine::Point(647, 384))));
+        if (c.screen.width == 1027 && !c.wideArt) {
+            EXPECT_EQ(truck->getPosition(), engine::Point(647, 384));
+            EXPECT_EQ(barrier->getPosition(), engine::Point(1027 * 0.3f, 768 * 0.4f));
+        }
+        delete engine::Application::getInstance();
+        engine::Director::destroyInstance();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::TextureCache::getInstance().setLoader(std::make_shared<PictureSizeLoader>());
+    }
 }
 
 }  // namespace

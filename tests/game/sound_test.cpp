@@ -160,10 +160,10 @@ TEST_F(SoundTest, EngineRoute) {
         {"unloading an effect silences what plays from it",
          true,
          [](MySoundUtil& s) {
-             s.preloadSounds(2, kFire.c_str(), kWater.c_str());
+             s.preloadSounds({kFire, kWater});
              s.preloadLoopSound(kAlarm);
              s.playLoopSound(kAlarm);
-             s.unloadSounds(2, kWater.c_str(), nullptr);
+             s.unloadSounds({kWater});
              s.unloadLoopSound(kAlarm);
          },
          {"started loop " + kAlarm, "stopped loop " + kAlarm},
@@ -184,14 +184,6 @@ TEST_F(SoundTest, EngineRoute) {
         EXPECT_EQ(audioEvents, c.records);
         EXPECT_EQ(loops(), c.loops);
     }
-}
-
-TEST_F(SoundTest, NamesMissingFromTheVarargsListAreSkipped) {
-    LogCapture log;
-    sound().preloadSounds(3, kFire.c_str(), nullptr, kWater.c_str());
-    sound().preloadSounds(0);
-    sound().unloadSounds(-1);
-    EXPECT_EQ(log.count("cannot load sound"), 0);
 }
 
 }  // namespace

@@ -280,6 +280,26 @@ TEST_F(GameStartTest, BackgroundPausesAndForegroundResumesWithOneInterstitial) {
     engine::NotificationCenter::getInstance()->removeAllObservers(listener);
 }
 
+// SDL's activity calls SDL_main again in the same process once the first
+// game has finished: the new game must not start with the old one's pause.
+TEST_F(GameStartTest, AGameStartedAgainInTheProcessStartsUnpaused) {
+    launch(1280, 800);
+    app().applicationDidEnterBackground();
+    ASSERT_EQ(GameManager::getInstance()->getPauseCount(), 1);
+    // The system ends the app in the background; the host deletes the delegate.
+    delete engine::Application::getInstance();
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+
+    launch(1280, 800);
+    EXPECT_EQ(GameManager::getInstance()->getPauseCount(), 0);
+    // A dialog's pause and resume bring the game back to running.
+    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
+    center->postNotification("PauseNotify");
+    center->postNotification("ResumeNotify");
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+}
+
 TEST_F(GameStartTest, GameDataWritesAreReported) {
     engine::testing::ReportCapture writes({"gameData"});
     gameData.clothes = 7;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameTest.h"
+#include "app/GameDelegate.h"
 #include "engine/scene/Node.h"
 #include "utils/ScreenPlacement.h"
 #include "utils/Utils.h"
@@ -36,6 +37,32 @@ TEST_F(UtilsTest, LanguageCodes) {
         engine::Application::setLanguageOverride(c.device);
         EXPECT_STREQ(Utils::getLanguageType(), c.code) << c.device;
     }
+}
+
+// The device lists its owner's languages; the game shows the first it has
+// pictures for, or English.
+TEST_F(UtilsTest, TheDevicesFirstLanguageTheGameHasPicturesForWins) {
+    app.reset();
+    GameDelegate game;
+    struct Case {
+        std::vector<std::string> preferred;
+        const char* code;
+    };
+    const Case cases[] = {
+        {{"de_AT", "fr"}, "de"},    {{"pt_BR", "nl", "es_ES"}, "es"}, {{"ja", "ko_KR"}, "ko"},
+        {{"hu", "pl", "ar"}, "en"}, {{"en_GB", "fr"}, "en"},          {{"zh_TW"}, "zh"},
+        {{"nb", "it"}, "it"},
+    };
+    for (const Case& c : cases) {
+        engine::Application::setPreferredLanguages(c.preferred);
+        EXPECT_STREQ(Utils::getLanguageType(), c.code) << c.preferred.front();
+    }
+    // The language's folder is where its pictures are found.
+    writeFile(package / "UI-es/title.png", "png");
+    writeFile(package / "UI/title.png", "png");
+    engine::Application::setPreferredLanguages({"pt", "es_MX"});
+    EXPECT_EQ(Utils::getUIFilePath("title.png"), "UI-es/title.png");
+    engine::Application::clearPreferredLanguages();
 }
 
 TEST_F(UtilsTest, WithoutAnApplicationTheLanguageIsEnglish) {

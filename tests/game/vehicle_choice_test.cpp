@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "scenes/CarChooseScene.h"
 #include "ui/PageViewET.h"
+#include "utils/Utils.h"
 
 namespace game::testing {
 namespace {
@@ -162,6 +163,57 @@ TEST_F(VehicleChoiceTest, AVehicleWhoseTouchTheSystemCancelsIsNotChosen) {
     EXPECT_EQ(find("largeCar"), nullptr);
     tap(at);
     EXPECT_EQ(writes, std::vector<std::string>{"car=0"});
+}
+
+// The time a touch lasted is the distance between two readings of the
+// 32-bit millisecond clock, whichever way round: across its wrap, a moved
+// touch of 41 ms is a tap and one of 20 ms is not; a touch that began in
+// the hint, whose start was never read, is judged from the reading before
+// (none: 0) and chooses even where the clock reads negative.
+TEST_F(VehicleChoiceTest, ATouchIsTimedAcrossTheClocksWrap) {
+    constexpr int64_t kWrap = int64_t{1} << 32;
+    struct Case {
+        const char* name;
+        int64_t startReading;  // the clock's millisecond reading as the scene starts
+        bool beginsInTheHint;
+        double millis;  // from the touch's start (or the hint's end) to its release
+        bool chooses;
+    } cases[] = {
+        {"41 ms across the wrap", kWrap - 1'260, false, 41.5, true},
+        {"20 ms across the wrap", kWrap - 1'260, false, 20.5, false},
+        {"begun in the hint, clock past 2^31", (kWrap >> 1) + 5'000, true, 10.5, true},
+        {"begun in the hint, clock below 2^31", 5'000, true, 10.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Clock::getInstance().useSimulatedTime((kWrap * 365 + c.startReading) * 1000);
+        CarChooseScene* scene = startVehicles(false);
+        writes.clear();
+        Point at;
+        if (c.beginsInTheHint) {
+            // The first page all but in place, taps still waited for.
+            wait(1.15f);
+            ASSERT_TRUE(scene->isPageBusy());
+            at = centre(car(1));
+            down(at);
+            wait(0.1f);
+            ASSERT_FALSE(scene->isPageBusy());
+        } else {
+            wait(1.25f);
+            // Read 1 ms before the wrap.
+            engine::Clock& clock = engine::Clock::getInstance();
+            clock.useSimulatedTime((clock.getTimeOfDayMicros() / 1000 / kWrap + 1) * kWrap * 1000 -
+                                   1'000);
+            at = centre(car(1));
+            down(at);
+        }
+        move(at + Point(3, 2));
+        engine::Clock::getInstance().advance(c.millis / 1000.0);
+        up(at + Point(3, 2));
+        EXPECT_EQ(writes,
+                  c.chooses ? std::vector<std::string>{"car=0"} : std::vector<std::string>{});
+        quitGame();
+    }
 }
 
 // A swipe that the pages take over is a look at the other page, whether it

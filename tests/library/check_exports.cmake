@@ -1,5 +1,6 @@
-# What libbrasslo.so shows the loader: exactly JNI_OnLoad and the
-# com.common.android entry points, each of those the host calls among them.
+# What libbrasslo.so shows the loader: exactly JNI_OnLoad, SDL_main (which
+# SDL's activity runs) and the com.common.android entry points, each of those
+# the host calls among them.
 #   cmake -DNM=nm -DLIBRARY=libbrasslo.so -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
@@ -16,7 +17,7 @@ foreach(line IN LISTS lines)
 endforeach()
 set(stray)
 foreach(symbol IN LISTS exported)
-    if(NOT symbol MATCHES "^(JNI_OnLoad|Java_com_common_android_[A-Za-z0-9_]+)$")
+    if(NOT symbol MATCHES "^(JNI_OnLoad|SDL_main|Java_com_common_android_[A-Za-z0-9_]+)$")
         list(APPEND stray "${symbol}")
     endif()
 endforeach()
@@ -25,7 +26,7 @@ if(stray)
     list(SUBLIST stray 0 20 shown)
     message(FATAL_ERROR "${count} symbols exported besides the entry points, such as: ${shown}")
 endif()
-foreach(needed JNI_OnLoad
+foreach(needed JNI_OnLoad SDL_main
         Java_com_common_android_LaunchActivity_nativeInit
         Java_com_common_android_LaunchActivity_nativeFinalize
         Java_com_common_android_jni_ZuSystemFunction_nativeInit

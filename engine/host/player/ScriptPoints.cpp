@@ -16,12 +16,13 @@ std::string describe(const Node& node) {
     return node.getName().empty() ? std::string("an unnamed node") : "'" + node.getName() + "'";
 }
 
-// The window in design units (it may reach past the design area when the
-// view letterboxes).
+// What the window shows, in design units: the whole window, or within the
+// bars of a window resized to another shape, the design area.
 Rect windowInDesignUnits(const RenderView& view) {
-    Point a = view.convertFromFramePixels(Point(0.0f, 0.0f));
-    Size frame = view.getWindowSize();
-    Point b = view.convertFromFramePixels(Point(frame.width, frame.height));
+    Rect shown = view.getShownRectInPixels();
+    Point a = view.convertFromFramePixels(shown.origin);
+    Point b = view.convertFromFramePixels(
+        Point(shown.origin.x + shown.size.width, shown.origin.y + shown.size.height));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
@@ -65,12 +66,14 @@ std::optional<Rect> visibleBoxOf(const Node& node, std::string& why) {
     }
     Rect shown(minX, minY, maxX - minX, maxY - minY);
     // A clipping ancestor (a scrolled list, a window opening) hides what
-    // lies outside it from the finger as well as from the eye.
-    for (const Node* n = node.getParent(); n; n = n->getParent()) {
-        if (std::optional<Rect> clip = n->getChildClipRect()) {
+    // lies outside it from the finger as well as from the eye, up to a node
+    // drawn unclipped.
+    for (const Node* n = &node; n->getParent() && !n->isUnclipped(); n = n->getParent()) {
+        const Node* clipper = n->getParent();
+        if (std::optional<Rect> clip = clipper->getChildClipRect()) {
             shown = shown.intersection(*clip);
             if (shown.size.width <= 0.0f || shown.size.height <= 0.0f) {
-                why = "clipped away by " + describe(*n);
+                why = "clipped away by " + describe(*clipper);
                 return std::nullopt;
             }
         }

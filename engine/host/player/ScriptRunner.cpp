@@ -137,7 +137,9 @@ bool ScriptRunner::playBot(const ScriptCommand& command) {
                                   std::to_string(input.finger));
                 return false;
             }
-            if (!kind) {
+            // What the device does to the app is the script's to say.
+            if (!kind || *kind == Kind::Resize || *kind == Kind::LowMemory ||
+                *kind == Kind::Terminate) {
                 lift();
                 fail(command,
                      "a bot gives only touches, the back key, background and "
@@ -192,11 +194,12 @@ bool ScriptRunner::screenshot(const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(settings_.screenshotDir, ec);
     std::string path = (std::filesystem::path(settings_.screenshotDir) / file).string();
-    bool ok = host_.saveScreenshot(path);
+    Size saved;
+    bool ok = host_.saveScreenshot(path, &saved);
     report("screenshot", {{"name", name},
                           {"path", path},
-                          {"width", host_.getPixelWidth()},
-                          {"height", host_.getPixelHeight()},
+                          {"width", static_cast<int>(saved.width)},
+                          {"height", static_cast<int>(saved.height)},
                           {"ok", ok}});
     return ok;
 }
@@ -272,13 +275,28 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             case Kind::Bot:
                 going = playBot(command);
                 break;
+            case Kind::Resize:
+            case Kind::LowMemory:
+            case Kind::Terminate: {
+                HostInput input{*inputKindOf(command.kind), Point()};
+                input.width = command.width;
+                input.height = command.height;
+                deliver(input);
+                // The window's queue has the answer at once (SDL_SetWindowSize
+                // queues the new size): the next command finds it taken.
+                if (settings_.window)
+                    going = settings_.window->takeInput();
+                going = going && !host_.isTerminated();
+                break;
+            }
         }
         if (!failure_.empty())
             reason = "script error";
         else if (!going && reason != std::string("quit"))
             reason = settings_.window && settings_.window->getEndReason()
                          ? settings_.window->getEndReason()
-                         : "director ended";
+                     : host_.isTerminated() ? "terminated"
+                                            : "director ended";
     }
     const int stop = getStopSignal();
     if (stop != 0)

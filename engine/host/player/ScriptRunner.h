@@ -21,6 +21,12 @@
 // Tap and drag are the first finger's; the other fingers are put down,
 // moved, lifted and cancelled by their own lines.
 //
+//   resize WxH, low-memory, terminate
+//                      what a device does to the app, at once: the window
+//                      becomes W x H pixels (the game fitted into it); the
+//                      pictures and copies that can be made again are freed;
+//                      the store is saved and the run ends ("terminated")
+//
 //   bot NAME S         each frame the bot gives its input, then the frame
 //                      runs, until the bot says its goal is reached; not
 //                      reached within S seconds (or a bot of no such name)

@@ -70,6 +70,13 @@ Uint32 InputTranslator::getCancelEventType() {
     return type;
 }
 
+void InputTranslator::lifeCycle(bool background, std::vector<HostInput>& out) {
+    if (background == inBackground_)
+        return;
+    inBackground_ = background;
+    out.push_back(command(background ? HostInput::Kind::Background : HostInput::Kind::Foreground));
+}
+
 void InputTranslator::translate(const SDL_Event& event, std::vector<HostInput>& out) {
     using Kind = HostInput::Kind;
     if (event.type == getCancelEventType() && event.type != static_cast<Uint32>(-1)) {
@@ -135,16 +142,30 @@ void InputTranslator::translate(const SDL_Event& event, std::vector<HostInput>& 
                 out.push_back(command(Kind::KeyBack));
             return;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                out.push_back(command(Kind::Background));
-            else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
-                out.push_back(command(Kind::Foreground));
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                lifeCycle(true, out);
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                lifeCycle(false, out);
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                HostInput resize = command(Kind::Resize);
+                resize.width = event.window.data1;
+                resize.height = event.window.data2;
+                out.push_back(resize);
+            }
             return;
+        case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            out.push_back(command(Kind::Background));
+            lifeCycle(true, out);
             return;
         case SDL_APP_WILLENTERFOREGROUND:
-            out.push_back(command(Kind::Foreground));
+        case SDL_APP_DIDENTERFOREGROUND:
+            lifeCycle(false, out);
+            return;
+        case SDL_APP_LOWMEMORY:
+            out.push_back(command(Kind::LowMemory));
+            return;
+        case SDL_APP_TERMINATING:
+            out.push_back(command(Kind::Terminate));
             return;
         case SDL_QUIT:
             out.push_back(command(Kind::Quit));

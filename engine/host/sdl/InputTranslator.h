@@ -10,6 +10,14 @@
 // SDL2 reports no cancelled touch: its Android activity passes a cancelled
 // gesture on as fingers lifted. A cancel reaches the window's queue only from
 // the script player, as an event of getCancelEventType().
+//
+// A device says each trip to the background several times over: Android's SDL sends the
+// window's minimise, then "will enter" and "did enter background"; coming back, "will enter"
+// and "did enter foreground", then the window's restore. Each trip is one background and one
+// foreground here (the game counts pauses, and one counted twice would never be matched), and
+// a restore that is no return from the background (a window un-maximised) is none. A window
+// size change is one resize; the system short of memory and the system ending the app are low
+// memory and terminate.
 #pragma once
 
 #include <SDL.h>
@@ -28,7 +36,8 @@ class InputTranslator {
     // differ on high-density screens.
     void setWindowSize(int pointsWide, int pointsHigh, int pixelsWide, int pixelsHigh);
 
-    // Appends what the event means to `out`; most events mean nothing.
+    // Appends what the event means to `out`; most events mean nothing. A
+    // resize carries the window's size in points: the host knows its pixels.
     void translate(const SDL_Event& event, std::vector<HostInput>& out);
 
     // The event type of a cancelled touch (registered with SDL once): its
@@ -49,6 +58,8 @@ class InputTranslator {
     // The lowest free finger number; -1 when all are down.
     int freeFinger() const;
     void touch(HostInput::Kind kind, int finger, Point pixels, std::vector<HostInput>& out);
+    // Background and foreground, each once a trip.
+    void lifeCycle(bool background, std::vector<HostInput>& out);
     Point fromPoints(int x, int y) const;
     Point fromNormalized(float x, float y) const;
 
@@ -57,6 +68,7 @@ class InputTranslator {
     float pointsToPixelsY_ = 1.0f;
     int pixelsWide_ = 1;
     int pixelsHigh_ = 1;
+    bool inBackground_ = false;
 };
 
 }  // namespace engine

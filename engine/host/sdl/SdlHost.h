@@ -4,6 +4,14 @@
 // launches the registered application, turns platform input into the
 // engine's fingers, back key and life-cycle calls, and draws frames.
 //
+// What a device does to the app goes through here too: a window size change
+// is read at once (the view fits the game's design area into the new size,
+// so drawing and touches follow it, and every read-back asks the renderer
+// for the size it reads); low memory frees what can be made again (the
+// pictures no scene holds, the renderer's copies) and says how much
+// ("trimmed"); the system ending the app saves the store and takes no input
+// after it ("terminated").
+//
 // The frame loops themselves live with their callers: the window loop
 // (WindowLoop) paces the frames by the real clock, the runner runs them as
 // fast as it can; both step the game by the frame interval.
@@ -31,6 +39,8 @@ class SdlBackend;
 }
 
 struct HostSettings {
+    // The window's (or surface's) size; 0 x 0 for a window: the screen's,
+    // as a device's full-screen window has it.
     int width = 1280;
     int height = 800;
     // Draw into a software surface instead of a window.
@@ -68,17 +78,20 @@ class SdlHost {
     // The window's close is not the game's and is ignored.
     void deliver(const HostInput& input);
     // Puts the same input into the window's event queue as the event the
-    // mouse (the first finger), the touch screen (the others), the Escape key
-    // or the window itself would make, so that it comes back through
-    // pollEvents as a player's (window only). Fingers come back numbered as
-    // they went down, as a touch screen's do.
+    // mouse (the first finger), the touch screen (the others), the Escape
+    // key, the window or the system would make, as a device sends them (a
+    // trip to the background as Android's SDL says it, a resize through
+    // SDL_SetWindowSize), so that it comes back through pollEvents as a
+    // player's (window only). Fingers come back numbered as they went down,
+    // as a touch screen's do.
     void pushInput(const HostInput& input);
 
     // One frame of the director. Without `draw` nothing is cleared, drawn or
     // shown (the runner's frames nobody looks at).
     void runFrame(bool draw);
-    // Draws the running scene now and saves it as a PNG of the window size.
-    bool saveScreenshot(const std::string& path);
+    // Draws the running scene now and saves it as a PNG of the size the
+    // renderer draws at now (`saved`, if given, gets it).
+    bool saveScreenshot(const std::string& path, Size* saved = nullptr);
 
     // Handles the render resets SDL reported (SDL_RENDER_TARGETS_RESET,
     // SDL_RENDER_DEVICE_RESET): every texture lost is made again before the
@@ -92,6 +105,8 @@ class SdlHost {
     bool loseRenderDevice();
 
     bool isInBackground() const { return inBackground_; }
+    // The system ended the app: the loops end, no input is taken.
+    bool isTerminated() const { return terminated_; }
     int getPixelWidth() const { return pixelWidth_; }
     int getPixelHeight() const { return pixelHeight_; }
     SDL_Renderer* getSdlRenderer() const { return sdlRenderer_; }
@@ -100,6 +115,19 @@ class SdlHost {
     // The window's renderer (SDL_RENDER_DRIVER chooses), or the software
     // renderer on the offscreen surface.
     SDL_Renderer* createRenderer();
+    // The window's points and the renderer's pixels as they are now, handed
+    // to the input translation.
+    void readWindowSize();
+    // The window (or surface) becomes width x height pixels, and the view
+    // fits the game into it.
+    void resize(int width, int height);
+    // Asks the window for width x height pixels, in its points.
+    void setWindowPixels(int width, int height);
+    // An offscreen surface of the new size, and a software renderer on it
+    // that makes every texture again.
+    bool remakeSurface(int width, int height);
+    void trimMemory();
+    void terminate();
 
     HostSettings settings_;
     bool sdlStarted_ = false;
@@ -110,8 +138,15 @@ class SdlHost {
     InputTranslator translator_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
+    int pointsWide_ = 0;
+    int pointsHigh_ = 0;
+    // The size the last resize polled said, so that one change said twice
+    // (SDL's resized and size-changed) is one.
+    int polledWidth_ = 0;
+    int polledHeight_ = 0;
     bool createdApplication_ = false;
     bool inBackground_ = false;
+    bool terminated_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,7 +31,7 @@ double WindowLoop::realSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond_;
 }
 
-bool WindowLoop::step(bool keepUp) {
+bool WindowLoop::takeInput() {
     if (endReason_)
         return false;
     if (getStopSignal() != 0) {
@@ -39,16 +40,34 @@ bool WindowLoop::step(bool keepUp) {
     }
     std::vector<HostInput> inputs;
     host_.pollEvents(inputs);
-    for (const HostInput& input : inputs) {
-        if (input.kind == HostInput::Kind::Quit) {
-            endReason_ = "window closed";
-            return false;
+    for (auto input = inputs.begin(); input != inputs.end(); ++input) {
+        if (input->kind == HostInput::Kind::Quit) {
+            // Android's SDL asks to quit, then says the system ends the app.
+            auto end = std::find_if(input, inputs.end(), [](const HostInput& later) {
+                return later.kind == HostInput::Kind::Terminate;
+            });
+            if (end == inputs.end()) {
+                endReason_ = "window closed";
+                return false;
+            }
+            input = end;
         }
         if (recorder_)
-            recorder_->record(input);
-        reportInput(input);
-        host_.deliver(input);
+            recorder_->record(*input);
+        reportInput(*input);
+        host_.deliver(*input);
+        // Nothing after the end is taken, a touch least of all.
+        if (host_.isTerminated()) {
+            endReason_ = "terminated";
+            return false;
+        }
     }
+    return true;
+}
+
+bool WindowLoop::step(bool keepUp) {
+    if (!takeInput())
+        return false;
 
     Director* director = Director::getInstance();
     const double interval = director->getAnimationInterval();

@@ -31,10 +31,15 @@ class WindowLoop {
     // the window: its waits then last the frames they say). False once the
     // window was asked to close or the game ended the director.
     bool step(bool keepUp = true);
+    // The input part of a turn alone, no frame: what a script played in the
+    // window does after a command SDL answers at once in the queue (a
+    // resize), so the commands after it find it done. False as step().
+    bool takeInput();
     // Turns until the end, which it reports; the process's exit code.
     int run();
 
-    // "window closed", "director ended" or "signal" once step() said false.
+    // "window closed", "director ended", "terminated" (the system ended
+    // the app) or "signal" once step() said false.
     const char* getEndReason() const { return endReason_; }
     uint64_t getFramesRun() const { return frames_; }
 

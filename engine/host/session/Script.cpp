@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -77,7 +78,16 @@ constexpr Shape kShapes[] = {
     {"background", ScriptCommand::Kind::Background, 0, 0, "background"},
     {"foreground", ScriptCommand::Kind::Foreground, 0, 0, "foreground"},
     {"quit", ScriptCommand::Kind::Quit, 0, 0, "quit"},
+    // What a device does to the app (resize takes its size below).
+    {"low-memory", ScriptCommand::Kind::LowMemory, 0, 0, "low-memory"},
+    {"terminate", ScriptCommand::Kind::Terminate, 0, 0, "terminate"},
 };
+
+bool parseSide(std::string_view text, int& side) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), side);
+    return ec == std::errc() && ptr == text.data() + text.size() && side > 0 &&
+           side <= kMaxWindowSide;
+}
 
 std::string usageOf(const Shape& shape) {
     std::string text = std::string("expected '") + shape.usage + "'";
@@ -163,6 +173,14 @@ std::string formatPoint(const ScriptPoint& p) {
 }
 
 }  // namespace
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    std::string_view all(text);
+    return parseSide(all.substr(0, x), width) && parseSide(all.substr(x + 1), height);
+}
 
 bool isValidScreenshotName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name[0] == '.')
@@ -321,6 +339,15 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::st
         return command;
     }
 
+    if (verb == "resize") {
+        if (words.size() != 2 || !parseWindowSize(words[1], command.width, command.height)) {
+            reason = "expected 'resize WxH', each side a whole number of pixels from 1 to 16384";
+            return std::nullopt;
+        }
+        command.kind = ScriptCommand::Kind::Resize;
+        return command;
+    }
+
     for (const Shape& shape : kShapes) {
         if (verb != shape.name)
             continue;
@@ -413,6 +440,12 @@ std::string formatScriptCommand(const ScriptCommand& command) {
             return "quit";
         case ScriptCommand::Kind::Bot:
             return "bot " + command.name + " " + formatNumber(command.seconds);
+        case ScriptCommand::Kind::Resize:
+            return "resize " + std::to_string(command.width) + "x" + std::to_string(command.height);
+        case ScriptCommand::Kind::LowMemory:
+            return "low-memory";
+        case ScriptCommand::Kind::Terminate:
+            return "terminate";
     }
     return "";
 }

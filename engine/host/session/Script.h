@@ -5,6 +5,7 @@
 //   down P | move P | up P | tap P | drag P1 P2 SECONDS
 //   wait SECONDS | key back | background | foreground | screenshot NAME | quit
 //   bot NAME SECONDS
+//   resize WxH | low-memory | terminate           (what a device does to the app)
 //   cancel P | downN P | moveN P | upN P | cancelN P
 //
 // The touches are the first finger's; `cancel P` is the system taking the
@@ -25,6 +26,11 @@
 // `bot NAME SECONDS` hands the finger to a bot, a program that plays as a
 // player would until it reaches its goal; it fails the run if it has not
 // within SECONDS (see ScriptBot.h).
+//
+// The device's own events: `resize WxH` gives the window W x H pixels (each
+// 1 to 16384), as a split screen or a window manager does; `low-memory` is
+// the system asking the app to give memory back; `terminate` is the system
+// ending the app, after which the run plays nothing more.
 //
 // '#' starts a comment; blank lines are ignored; a UTF-8 byte-order mark at
 // the start is skipped. A whole script is parsed before anything runs, so a
@@ -73,6 +79,10 @@ struct ScriptCommand {
         Screenshot,
         Quit,
         Bot,
+        // What a device does to the app.
+        Resize,
+        LowMemory,
+        Terminate,
     };
 
     // Fingers 0 to kMaxFingers - 1; a script line numbers them from 1.
@@ -84,7 +94,9 @@ struct ScriptCommand {
     ScriptPoint end;       // the end of a drag
     double seconds = 0.0;  // wait, drag; a bot's time limit
     std::string name;      // screenshot, bot
-    int line = 0;          // 1-based line of the script it came from
+    int width = 0;         // resize: the window's new pixels
+    int height = 0;
+    int line = 0;  // 1-based line of the script it came from
 
     bool operator==(const ScriptCommand& other) const = default;
 };
@@ -114,5 +126,10 @@ bool isValidScreenshotName(const std::string& name);
 
 // Bot names: letters, digits, '-' and '_', at most 40 characters.
 bool isValidBotName(const std::string& name);
+
+// A window size as `resize` (and the desktop's --size) take it: "WxH", each
+// side a whole number from 1 to kMaxWindowSide. False when it is not one.
+constexpr int kMaxWindowSide = 16384;
+bool parseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace engine

@@ -400,7 +400,7 @@ bool SdlRenderer::visibleArea(SDL_Rect& area, bool& clipped) const {
     area = targetPixels_;
     clipped = false;
     // Clips apply to the frame's target only.
-    if (!target_ && !clips_.empty()) {
+    if (!target_ && !clips_.empty() && !clips_.back().none) {
         if (clips_.back().empty)
             return false;
         SDL_Rect inside;
@@ -865,6 +865,15 @@ void SdlRenderer::releaseScratch() {
     placed_.shrink_to_fit();
 }
 
+size_t SdlRenderer::trimMemory() {
+    // Queued draws may name the copies that are about to go.
+    executePending();
+    const size_t before = getDerivedBytes();
+    dropDerived();
+    releaseScratch();
+    return before - getDerivedBytes();
+}
+
 void SdlRenderer::dropScaledCopies() {
     dropScaledCopies(true);
     dropTurnedCopies(true);
@@ -1321,7 +1330,7 @@ void SdlRenderer::execute(const Command& c) {
 void SdlRenderer::pushClipRect(const Rect& rect) {
     int x0 = roundToInt(rect.getMinX()), y0 = roundToInt(rect.getMinY());
     int x1 = roundToInt(rect.getMaxX()), y1 = roundToInt(rect.getMaxY());
-    if (!clips_.empty()) {
+    if (!clips_.empty() && !clips_.back().none) {
         const SDL_Rect& outer = clips_.back().rect;
         x0 = std::max(x0, outer.x);
         y0 = std::max(y0, outer.y);
@@ -1329,8 +1338,13 @@ void SdlRenderer::pushClipRect(const Rect& rect) {
         y1 = std::min(y1, outer.y + outer.h);
     }
     Clip clip{SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, false};
-    clip.empty = clip.rect.w == 0 || clip.rect.h == 0 || (!clips_.empty() && clips_.back().empty);
+    clip.empty = clip.rect.w == 0 || clip.rect.h == 0 ||
+                 (!clips_.empty() && !clips_.back().none && clips_.back().empty);
     clips_.push_back(clip);
+}
+
+void SdlRenderer::pushUnclipped() {
+    clips_.push_back(Clip{targetPixels_, false, true});
 }
 
 void SdlRenderer::popClipRect() {

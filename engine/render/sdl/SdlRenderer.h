@@ -80,6 +80,7 @@ class SdlRenderer : public Renderer {
                      BlendMode blend = BlendMode::Alpha) override;
 
     void pushClipRect(const Rect& rect) override;
+    void pushUnclipped() override;
     void popClipRect() override;
 
     Texture* createRenderTarget(const Size& pixelSize) override;
@@ -123,6 +124,8 @@ class SdlRenderer : public Renderer {
     // The scaled and turned copies and the still layer.
     size_t getDerivedBytes() const override;
     void releaseScratch() override;
+    // The scaled and turned copies and the still layer go, and the queues.
+    size_t trimMemory() override;
 
     // On the software renderer a scaled picture costs several times an
     // unscaled one, blended many times: a part of a picture drawn at the
@@ -143,6 +146,8 @@ class SdlRenderer : public Renderer {
     struct Clip {
         SDL_Rect rect;
         bool empty;
+        // Lifts the clips below it: the whole target shows.
+        bool none = false;
     };
     // One queued draw.
     struct Command {

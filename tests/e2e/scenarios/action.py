@@ -169,3 +169,19 @@ def action_screenshots(runner):
             trace = runner.play(script, size=size,
                                 options=["--start-scene", scene, "--seed", "1"])
             expect(trace.scenes()[0] == scene, f"{script} at {size}: {trace.scenes()}")
+
+
+# Rooms that once held the fire bot up: seed 4's first fire burns under the
+# hose where it rests, which the spray reaches only once the hose moves.
+FIRE_SEEDS = (4,)
+
+
+@scenario
+def fire_bot_rooms(runner):
+    for seed in FIRE_SEEDS:
+        for size in SIZES:
+            trace = runner.play("fire_bot.txt", size=size, name=f"fire_seed{seed}_{size}",
+                                text="wait 3.2\nbot fire 120\ntap @nextButton\nwait 0.5\n",
+                                options=["--start-scene", "FireScene", "--seed", str(seed)])
+            trace.one("bot", name="fire", action="done")
+            check_fire(trace)

@@ -4,10 +4,12 @@ end, and say once, clearly, what it could not load.
 
 damaged_package: the package intact first, to learn which files the game
 reads (the trace's "file" events); then copies damaged by damage.py, one a
-seed. Each file the damage left unloadable that the game reads is named by
-exactly one missing-file line; a file cut short or garbled may still load
-(a cut JPEG shows its top) or is named once; nothing else is missing, and
-nothing about a damaged file is said twice.
+seed, each kind of damage on files the game reads. Each file the damage left
+unloadable that the game reads is named by exactly one missing-file line; a
+file cut short or garbled may still load (a cut JPEG shows its top) or is
+named once; nothing else is missing, and nothing about a damaged file is
+said twice. What a seed damages does not change when a file is added to the
+package, which is checked on a copy holding one more.
 
 damaged_folders: a settings file that is not one, a writable folder the
 game may not write, and a pictures folder (and an album folder) the photo
@@ -26,14 +28,15 @@ from harness import MISSING_FILE, SIZES, scenario
 from trace_check import CheckFailed, expect
 
 SIZE = SIZES[0]
-# Each damages this many of the package's files; together they damage files
-# the game reads in every way damage.py knows, pictures, sounds, particle
-# files and the font alike.
-SEEDS = (10, 62, 87, 124, 179, 316)
-COUNT = 14
+# Each seed damages files the game reads in every way damage.py knows for
+# pictures, sounds and particle files, and the font one way, which the seed
+# turns: five seeds in a row take it all five ways.
+SEEDS = (1, 2, 3, 4, 5, 6)
 # This one is drawn, every frame, in a small window: what loads of a damaged
 # file (a cut picture or font, an emitter of wild numbers) is drawn as well.
-DRAWN_SEED, DRAWN_SIZE = 316, "400x300"
+DRAWN_SEED, DRAWN_SIZE = 6, "400x300"
+# Added to a copy of the package, read by nothing.
+UNUSED = "UI/unused/added_picture.png"
 # A settings file that is no XML at all.
 GARBAGE_SETTINGS = b"\x00\xffsound=off; this is not a settings file \x89PNG\r\n"
 NOT_SAVED = ("Your image was unable to be saved. Please check your device storage and try "
@@ -114,31 +117,34 @@ def damaged_package(runner):
     intact = play_game(runner, "intact", os.path.join(runner.out, "pictures_intact"))
     read = files_read(intact)
     expect(len(read) > 100, f"the intact game read only {sorted(read)}")
+    added = with_unused_file(runner.package, os.path.join(runner.out, "package_with_one_more"))
     hit = set()  # (suffixes, kind) of the damage done to files the game reads
     for seed in SEEDS:
         name = f"seed_{seed}"
         copy = os.path.join(runner.out, f"package_{name}")
-        damaged = damage.damage(runner.package, copy, seed, COUNT)
+        damaged = damage.damage(runner.package, copy, seed, read)
+        check_unchanged_by_one_more(damaged, damage.choose(damage.candidates(added), read, seed),
+                                    seed)
         hit |= {(suffixes, kind) for path, kind in damaged.items() if path in read
                 for suffixes in damage.KINDS if path.endswith(suffixes)}
         with open(os.path.join(runner.out, f"{name}_damage.txt"), "w", encoding="utf-8") as f:
             f.writelines(f"{kind} {path}\n" for path, kind in damaged.items())
         drawn = seed == DRAWN_SEED
-        trace = play_game(runner, name, os.path.join(runner.out, f"pictures_{name}"),
-                          size=DRAWN_SIZE if drawn else SIZE,
-                          options=["--draw-every-frame"] if drawn else [], package=copy,
-                          writable=os.path.join(runner.out, f"writable_{name}"),
-                          misses=check_damage_lines(damaged, read))
         try:
+            trace = play_game(runner, name, os.path.join(runner.out, f"pictures_{name}"),
+                              size=DRAWN_SIZE if drawn else SIZE,
+                              options=["--draw-every-frame"] if drawn else [], package=copy,
+                              writable=os.path.join(runner.out, f"writable_{name}"),
+                              misses=check_damage_lines(damaged, read))
             check_played_to_the_end(runner, trace, f"damage seed {seed}")
         except CheckFailed as failure:
-            raise CheckFailed(f"{failure}\n(damage: {damaged}; trace: {trace.path})")
+            raise CheckFailed(f"{failure}\nseed {seed} damaged (the copy is {copy}):\n"
+                              f"{damage.describe(damaged)}")
         # Kept only when it failed: a passing run's misses are its damage's,
         # and a left trace full of them would read as a game missing files.
         shutil.rmtree(copy)
         os.remove(trace.path)
-    # The seeds are chosen for it; a change of the package or of the vital
-    # pictures may call for others.
+    shutil.rmtree(added)
     unhit = sorted(f"{kind} {suffixes[0]}" for suffixes, kinds in damage.KINDS.items()
                    for kind in kinds if (suffixes, kind) not in hit)
     expect(not unhit, f"no seed does this damage to a file the game reads: {unhit}")
@@ -158,6 +164,24 @@ def damaged_package(runner):
         check_played_to_the_end(runner, trace, f"without pictures at {size}")
         os.remove(trace.path)
     shutil.rmtree(copy)
+
+
+def with_unused_file(package, copy):
+    """A copy of PACKAGE holding one more picture, which nothing reads."""
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(package, copy)
+    os.makedirs(os.path.dirname(os.path.join(copy, UNUSED)), exist_ok=True)
+    shutil.copyfile(os.path.join(package, "UI", "buttons", "right.png"), os.path.join(copy, UNUSED))
+    return copy
+
+
+def check_unchanged_by_one_more(damaged, with_one_more, seed):
+    """The damage of the package with one more file is the same, but for
+    what befalls that file itself."""
+    others = {path: kind for path, kind in with_one_more.items() if path != UNUSED}
+    expect(others == damaged,
+           f"seed {seed}: one more file in the package changed the damage:\n"
+           f"{damage.describe(damaged)}\nbecame\n{damage.describe(others)}")
 
 
 def without_rights():

@@ -16,14 +16,11 @@ Sounds end on the game's own clock here: there is no sound device
 import json
 import os
 import shutil
-import subprocess
 
-from harness import SCRIPTS, limit, scenario
+from harness import SCRIPTS, run_in_window, scenario
 from trace_check import CheckFailed, TraceEvents, expect
 
 COMPARED = ("scene", "sound", "gameData")
-# Runs a command under an X server of its own (tests/in_xvfb.sh).
-IN_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "in_xvfb.sh")
 
 
 def fresh_folder(runner, name):
@@ -42,20 +39,7 @@ def play_in_window(runner, script, name, size, options):
     command = [runner.program, "--size", size, "--script", os.path.join(SCRIPTS, script),
                "--record", record_path, "--trace", trace_path, "--package", runner.package,
                "--writable", fresh_folder(runner, f"{name}_window_writable"), *options]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    # The sanitizer build asks for SDL's in-memory window: the X and D-Bus
-    # client libraries keep allocations to the end that its leak check
-    # would report as ours.
-    driver = os.environ.get("BRASSLO_WINDOW_VIDEO") or ("x11" if shutil.which("Xvfb")
-                                                         else "dummy")
-    env["SDL_VIDEODRIVER"] = driver
-    if driver == "x11":
-        command = ["sh", IN_XVFB, "2000x1200x24", *command]
-    result = subprocess.run(command, capture_output=True, text=True, env=env,
-                            timeout=limit(240))
-    if result.returncode != 0:
-        raise CheckFailed(f"{' '.join(command)} exited with {result.returncode}:\n"
-                          f"{result.stderr[-2000:]}")
+    run_in_window(command, "2000x1200x24", dict(os.environ, SDL_AUDIODRIVER="dummy"))
     with open(record_path, encoding="utf-8") as f:
         recording = f.read()
     return TraceEvents(trace_path), recording
