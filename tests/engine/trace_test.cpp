@@ -188,9 +188,9 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
     trace.openStream(&out);
     trace.subscribe();
     using Kind = HostInput::Kind;
-    for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::KeyBack,
-                      Kind::Background, Kind::Foreground, Kind::Quit, Kind::LowMemory,
-                      Kind::Terminate})
+    for (Kind kind :
+         {Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::KeyBack, Kind::Background,
+          Kind::Foreground, Kind::Quit, Kind::LowMemory, Kind::Terminate})
         reportInput(HostInput{kind, Point(10.5f, 2)});
     HostInput resize{Kind::Resize, Point()};
     resize.width = 800;
