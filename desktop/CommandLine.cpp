@@ -39,12 +39,12 @@ const char* usageText() {
            "               [--script FILE [--screenshot-dir DIR]] [--package DIR|ZIP] [--writable "
            "DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
-           "               [--texture-budget MIB]\n"
+           "               [--texture-budget MIB] [--pictures DIR]\n"
            "       brasslo --headless [--size WxH] [--script FILE] [--trace FILE]\n"
            "               [--screenshot-dir DIR] [--draw-every-frame] [--in-window]\n"
            "               [--lang CODE] [--package DIR|ZIP] [--writable DIR]\n"
            "               [--start-scene NAME [--game-data CLOTHES,CAR,CHILD]] [--seed N]\n"
-           "               [--texture-budget MIB]\n"
+           "               [--texture-budget MIB] [--pictures DIR]\n"
            "       brasslo --print-scene-chain\n";
 }
 
@@ -54,13 +54,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         std::string CommandLine::*field;
     };
     static const Valued valued[] = {
-        {"--record", &CommandLine::record},
-        {"--trace", &CommandLine::trace},
-        {"--lang", &CommandLine::lang},
-        {"--package", &CommandLine::package},
-        {"--writable", &CommandLine::writable},
-        {"--script", &CommandLine::script},
-        {"--screenshot-dir", &CommandLine::screenshotDir},
+        {"--record", &CommandLine::record},     {"--trace", &CommandLine::trace},
+        {"--lang", &CommandLine::lang},         {"--package", &CommandLine::package},
+        {"--writable", &CommandLine::writable}, {"--pictures", &CommandLine::pictures},
+        {"--script", &CommandLine::script},     {"--screenshot-dir", &CommandLine::screenshotDir},
     };
     // Parsed below rather than stored as text.
     static const char* const parsed[] = {"--size", "--start-scene", "--game-data", "--seed",

@@ -21,6 +21,7 @@ struct CommandLine {
     std::string lang;           // both: two-letter language override
     std::string package;        // both: the asset package, a folder or a .zip of one
     std::string writable;       // both: the writable folder
+    std::string pictures;       // both: the pictures folder the album is made in
     std::string script;         // runner
     std::string screenshotDir;  // runner
     bool drawEveryFrame = false;

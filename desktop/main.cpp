@@ -84,6 +84,9 @@ class TempWritable {
     std::string path_;
 };
 
+// Where the game's album is made (the game's desktop host reads it).
+constexpr const char* kPicturesVariable = "BRASSLO_PICTURES_DIR";
+
 // The run the command line asks for. A window game is a new one each time
 // (a fresh seed, which its trace shows); a headless run repeats: its clock
 // starts at a fixed time, its seed is 0 and its writable folder a fresh one.
@@ -131,6 +134,14 @@ int play(const brasslo::CommandLine& options, int argc, char** argv) {
             return 1;
         }
     }
+    // The application makes its album in the pictures folder the variable
+    // names: --pictures names it; a headless run keeps its photos in its own
+    // writable folder unless the variable already names one, so that a test
+    // run never writes into the user's pictures.
+    if (!options.pictures.empty())
+        ::setenv(kPicturesVariable, options.pictures.c_str(), 1);
+    else if (options.headless && !std::getenv(kPicturesVariable))
+        ::setenv(kPicturesVariable, (fs::path(writable) / "Pictures").c_str(), 1);
     // The loops end the run on SIGTERM and SIGINT themselves, after the
     // frame under way, with the trace closed.
     engine::installStopSignals();

@@ -10,11 +10,22 @@
 // would, with the back key and the background breaking in, so that goals are
 // reached and left by the next button too.
 //
+// A child's palm comes down too: in some of its bursts one or two more
+// fingers go down with the first, rest a while and lift, and while it drags
+// a piece or a tool a second finger sometimes lands on what the first holds
+// and slides away. The app sent away cancels the finger that is down, as a
+// phone does.
+//
 // Its choices come from its own generator, seeded by its name, so a seed
-// plays the same game again whatever the game's own run seed is. After
-// every input and every frame it asks the game watch (GameWatch.h) whether
-// the game still holds together. The one thing it does not do is say yes to
-// quitting: that would end its run.
+// plays the same game again whatever the game's own run seed is; the other
+// fingers draw from a second one, so that the first finger's draws are the
+// same with them as without. After every input and every frame it asks the
+// game watch (GameWatch.h) whether the game still holds together, and
+// whether a touch is still held once every finger has been up for a while.
+// The one thing it does not do is say yes to quitting: that would end its
+// run.
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +41,8 @@
 #include "desktop/bots/GameBots.h"
 #include "desktop/bots/GameWatch.h"
 #include "engine/base/Report.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/host/player/ScriptPoints.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -96,9 +109,10 @@ engine::ScriptCommand input(Kind kind) {
     return command;
 }
 
-engine::ScriptCommand touch(Kind kind, engine::Point at) {
+engine::ScriptCommand touch(Kind kind, engine::Point at, int finger = 0) {
     engine::ScriptCommand command = input(kind);
     command.point = engine::ScriptPoint::design(at);
+    command.finger = finger;
     return command;
 }
 
@@ -182,9 +196,21 @@ constexpr float kWayOnInBurst = 0.3f;
 
 constexpr int kQuitDialog = DialogQuit;
 
+// The fingers after the first: this many at most, numbered 1 and 2.
+constexpr int kOtherFingers = 2;
+// How often a burst brings a palm, and a drag of a piece or a tool a second
+// finger onto what the first holds.
+constexpr float kPalmInBurst = 0.5f;
+constexpr float kSecondOnTheHeld = 0.3f;
+// Every finger up this many frames as the game got them, no touch may
+// still be held.
+constexpr int kFramesAllUp = 3;
+// The second generator's seed, from the first's.
+constexpr uint64_t kOtherFingersSalt = 0x5EC0D0F1A6E5ull;
+
 class MonkeyBot : public engine::ScriptBot {
   public:
-    explicit MonkeyBot(uint64_t seed) : random_(seed) {
+    explicit MonkeyBot(uint64_t seed) : random_(seed), fingers_(seed ^ kOtherFingersSalt) {
         sink_ = engine::addReportSink(
             [this](const std::string& event, const engine::ReportFields& fields) {
                 if (event == "dialog")
@@ -202,7 +228,7 @@ class MonkeyBot : public engine::ScriptBot {
         return std::to_string(frames_) + " frames, " + std::to_string(gestures_) + " gestures";
     }
     bool hasGoal() const override { return false; }
-    std::string findFault() override { return watch_.check(foreground_); }
+    std::string findFault() override;
 
   private:
     void noteDialog(const engine::ReportFields& fields);
@@ -217,19 +243,34 @@ class MonkeyBot : public engine::ScriptBot {
     void planSlide(engine::Point from, engine::Point to, int moves, int hold);
     void planAway();
     // Several inputs in one frame: two taps, a tap with the back key (either
-    // order), the same button twice, a press with the background.
+    // order), the same button twice, a press with the background; and, at
+    // times, a palm with them.
     void planBurst();
+    void planBurstOfTheFirst();
     // The next button pressed with one more input in the same frame.
     void planWayOnBurst(engine::Point next);
     void interrupt();
+    // This frame's input of the first finger (the plan's, or the scene's bot's).
+    void playFirstFinger(Inputs& inputs);
     // A frame of the scene's bot; false once its turn is over.
     bool playBot(Inputs& inputs);
     void endBot(Inputs& inputs);
+    // One or two more fingers come down with the plan's frame `start`, rest
+    // a while and lift; off where a dialog would open, if it may open first.
+    void planPalm(size_t start, bool offNewDialog);
+    // A second finger lands on what the first will hold `after` frames from
+    // now, at `on`, and slides off it.
+    void planSecondOnTheHeld(int after, engine::Point on);
+    // The other fingers' input of this frame, and a cancel of each still
+    // down when the first finger's plan is dropped.
+    void giveOtherFingers(Inputs& inputs);
+    void liftOtherFingers(Inputs& inputs);
     // A point on screen: in a named node's visible box, or anywhere.
-    engine::Point pickPoint();
+    engine::Point pickPoint() { return pickPoint(random_); }
+    engine::Point pickPoint(MonkeyRandom& random);
     // On a button that leads somewhere, when one shows; else pickPoint.
     engine::Point pickWayButton();
-    engine::Point anywhere();
+    engine::Point anywhere(MonkeyRandom& random);
     // Where a dialog opened now would put its panel.
     bool underNewDialog(engine::Point at) const;
     // Not on the quit dialog's yes.
@@ -246,6 +287,15 @@ class MonkeyBot : public engine::ScriptBot {
     std::deque<Inputs> plan_;
     bool fingerDown_ = false;
     engine::Point finger_;
+    // The other fingers: their generator, their input frame by frame (the
+    // first entry with the plan's first), and where each that is down is.
+    MonkeyRandom fingers_;
+    std::deque<Inputs> others_;
+    std::array<std::optional<engine::Point>, kOtherFingers + 1> otherAt_;
+    // The fingers down as the game got them (a bit a finger number), and the
+    // frame since which none is.
+    uint32_t fingersDown_ = 0;
+    uint64_t allUpSince_ = 0;
     uint64_t frames_ = 0;
     uint64_t gestures_ = 0;
     // The scene's own bot while it has its turn, and the frames left of it.
@@ -267,19 +317,30 @@ void MonkeyBot::noteDialog(const engine::ReportFields& fields) {
 }
 
 void MonkeyBot::noteInput(const engine::ReportFields& fields) {
+    std::string kind;
+    int finger = 1;
     for (const auto& [key, value] : fields) {
-        if (key == "kind" && value.getString()) {
-            if (*value.getString() == "background")
-                foreground_ = false;
-            else if (*value.getString() == "foreground")
-                foreground_ = true;
-        }
+        if (key == "kind" && value.getString())
+            kind = *value.getString();
+        else if (key == "finger")
+            finger = std::atoi(value.toText().c_str());
     }
+    if (kind == "background")
+        foreground_ = false;
+    else if (kind == "foreground")
+        foreground_ = true;
+    if (kind != "down" && kind != "move" && kind != "up" && kind != "cancel")
+        return;
+    const uint32_t bit = 1u << (finger & 31);
+    const uint32_t before = fingersDown_;
+    fingersDown_ = kind == "up" || kind == "cancel" ? fingersDown_ & ~bit : fingersDown_ | bit;
+    if (before != 0 && fingersDown_ == 0)
+        allUpSince_ = frames_;
 }
 
-engine::Point MonkeyBot::anywhere() {
+engine::Point MonkeyBot::anywhere(MonkeyRandom& random) {
     engine::Size screen = screenSize();
-    return engine::Point(random_.unit() * screen.width, random_.unit() * screen.height);
+    return engine::Point(random.unit() * screen.width, random.unit() * screen.height);
 }
 
 bool MonkeyBot::allowed(engine::Point at) const {
@@ -296,21 +357,21 @@ bool MonkeyBot::allowed(engine::Point at) const {
     return true;
 }
 
-engine::Point MonkeyBot::pickPoint() {
+engine::Point MonkeyBot::pickPoint(MonkeyRandom& random) {
     std::vector<Target> targets;
     if (engine::Scene* scene = currentScene())
         collectTargets(scene, targets);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        engine::Point at = anywhere();
-        if (!targets.empty() && random_.chance(kAimAtNode)) {
-            const Target* target = &targets[random_.below(targets.size())];
+        engine::Point at = anywhere(random);
+        if (!targets.empty() && random.chance(kAimAtNode)) {
+            const Target* target = &targets[random.below(targets.size())];
             // The way home is a corner button: hit now and then, not as
             // often as the play in the middle of the screen.
-            if (isCornerButton(target->name) && random_.chance(0.75f))
-                target = &targets[random_.below(targets.size())];
+            if (isCornerButton(target->name) && random.chance(0.75f))
+                target = &targets[random.below(targets.size())];
             // The middle half the time, as a child aims; else anywhere on it.
-            float fx = random_.chance(0.5f) ? 0.5f : random_.unit();
-            float fy = random_.chance(0.5f) ? 0.5f : random_.unit();
+            float fx = random.chance(0.5f) ? 0.5f : random.unit();
+            float fy = random.chance(0.5f) ? 0.5f : random.unit();
             at = engine::Point(target->box.origin.x + target->box.size.width * fx,
                                target->box.origin.y + target->box.size.height * fy);
         }
@@ -341,7 +402,103 @@ bool MonkeyBot::underNewDialog(engine::Point at) const {
     return panel.containsPoint(at);
 }
 
+void MonkeyBot::planPalm(size_t start, bool offNewDialog) {
+    const int count = fingers_.between(1, kOtherFingers);
+    const int rest = fingers_.between(0, 40);
+    others_.resize(std::max(others_.size(), start + static_cast<size_t>(rest) + 1));
+    for (int finger = 1; finger <= count; ++finger) {
+        if (otherAt_[static_cast<size_t>(finger)])
+            continue;
+        engine::Point at = pickPoint(fingers_);
+        if (offNewDialog && underNewDialog(at))
+            continue;
+        others_[start].push_back(touch(Kind::Down, at, finger));
+        for (int i = 1; i <= rest; ++i) {
+            if (fingers_.chance(0.3f)) {
+                at = at + engine::Point(static_cast<float>(fingers_.between(-20, 20)),
+                                        static_cast<float>(fingers_.between(-20, 20)));
+                others_[start + static_cast<size_t>(i)].push_back(touch(Kind::Move, at, finger));
+            }
+        }
+        others_[start + static_cast<size_t>(rest)].push_back(touch(Kind::Up, at, finger));
+    }
+}
+
+void MonkeyBot::planSecondOnTheHeld(int after, engine::Point on) {
+    if (otherAt_[1])
+        return;
+    const size_t start = plan_.size() + static_cast<size_t>(after);
+    const engine::Point away = pickPoint(fingers_);
+    const int slide = fingers_.between(3, 20);
+    others_.resize(std::max(others_.size(), start + static_cast<size_t>(slide) + 1));
+    others_[start].push_back(touch(Kind::Down, on, 1));
+    for (int i = 1; i <= slide; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(slide);
+        others_[start + static_cast<size_t>(i)].push_back(
+            touch(Kind::Move, on + (away - on) * f, 1));
+    }
+    others_[start + static_cast<size_t>(slide)].push_back(touch(Kind::Up, away, 1));
+}
+
+void MonkeyBot::giveOtherFingers(Inputs& inputs) {
+    if (others_.empty())
+        return;
+    Inputs now = std::move(others_.front());
+    others_.pop_front();
+    for (engine::ScriptCommand& command : now) {
+        auto& at = otherAt_[static_cast<size_t>(command.finger)];
+        // Never onto the quit question's yes, nor lifted there: the touch is
+        // taken back instead, which answers nothing.
+        if (!allowed(command.point.value) || (at && !allowed(*at))) {
+            if (!at)
+                continue;
+            command = touch(Kind::Cancel, *at, command.finger);
+        }
+        if ((command.kind == Kind::Down) == at.has_value())
+            continue;
+        const bool lifted = command.kind == Kind::Up || command.kind == Kind::Cancel;
+        at = lifted ? std::nullopt : std::optional(command.point.value);
+        inputs.push_back(command);
+    }
+}
+
+void MonkeyBot::liftOtherFingers(Inputs& inputs) {
+    others_.clear();
+    for (size_t finger = 1; finger < otherAt_.size(); ++finger) {
+        if (otherAt_[finger])
+            inputs.push_back(touch(Kind::Cancel, *otherAt_[finger], static_cast<int>(finger)));
+        otherAt_[finger].reset();
+    }
+}
+
+std::string MonkeyBot::findFault() {
+    std::string fault = watch_.check(foreground_);
+    if (!fault.empty())
+        return fault;
+    engine::Director* director = engine::Director::getInstanceIfExists();
+    const size_t held = director ? director->getEventDispatcher()->getActiveTouchCount() : 0;
+    const uint64_t framesAllUp = frames_ - allUpSince_;
+    if (fingersDown_ == 0 && framesAllUp >= kFramesAllUp && held != 0)
+        return std::to_string(held) + " touch(es) still held with every finger up for " +
+               std::to_string(framesAllUp) + " frames";
+    return "";
+}
+
 void MonkeyBot::planBurst() {
+    const size_t start = plan_.size();
+    planBurstOfTheFirst();
+    if (!fingers_.chance(kPalmInBurst))
+        return;
+    // With the back key in the burst the quit question may open under the
+    // palm before it comes down.
+    const Inputs& first = plan_[start];
+    const bool back = std::any_of(first.begin(), first.end(), [](const engine::ScriptCommand& c) {
+        return c.kind == Kind::KeyBack;
+    });
+    planPalm(start, back);
+}
+
+void MonkeyBot::planBurstOfTheFirst() {
     const engine::Point way = pickWayButton();
     const engine::Point other = pickPoint();
     Inputs burst;
@@ -507,11 +664,20 @@ void MonkeyBot::plan() {
             // The first step says what the finger means: out of the strip.
             engine::Point pickUp =
                 from + (thing.steep ? engine::Point(0, 24) : engine::Point(30, 0));
+            const size_t start = plan_.size();
             plan_.push_back({touch(Kind::Down, from)});
             planSlide(from, pickUp, 3, 0);
             int hold = random_.chance(0.5f) ? random_.between(30, 200) : 1;
             planSlide(pickUp, to, random_.between(10, 40), hold);
             plan_.push_back({touch(Kind::Up, to)});
+            // Picked up and on its way: a second finger lands on it.
+            if (fingers_.chance(kSecondOnTheHeld)) {
+                const size_t at = start + 6;
+                const engine::Point on = plan_.size() > at && !plan_[at].empty()
+                                             ? plan_[at].front().point.value
+                                             : pickUp;
+                planSecondOnTheHeld(static_cast<int>(at) - static_cast<int>(plan_.size()), on);
+            }
             break;
         }
         case Gesture::Burst:
@@ -575,13 +741,20 @@ void MonkeyBot::interrupt() {
     if (random_.chance(kBackMidGesture)) {
         plan_.front().push_back(input(Kind::KeyBack));
     } else if (random_.chance(kAwayMidGesture)) {
+        // The phone takes the touch back as the app goes: a cancel, not a lift.
         plan_.clear();
-        plan_.push_back({touch(Kind::Up, finger_)});
+        plan_.push_back({touch(Kind::Cancel, finger_)});
         planAway();
+        Inputs lifted;
+        liftOtherFingers(lifted);
+        plan_.front().insert(plan_.front().end(), lifted.begin(), lifted.end());
     }
 }
 
 void MonkeyBot::give(const engine::ScriptCommand& command, Inputs& inputs) {
+    inputs.push_back(command);
+    if (command.finger != 0)
+        return;
     switch (command.kind) {
         case Kind::Down:
         case Kind::Move:
@@ -589,20 +762,26 @@ void MonkeyBot::give(const engine::ScriptCommand& command, Inputs& inputs) {
             finger_ = command.point.value;
             break;
         case Kind::Up:
+        case Kind::Cancel:
             fingerDown_ = false;
             break;
         default:
             break;
     }
-    inputs.push_back(command);
 }
 
 bool MonkeyBot::step(Inputs& inputs) {
     ++frames_;
+    playFirstFinger(inputs);
+    giveOtherFingers(inputs);
+    return false;
+}
+
+void MonkeyBot::playFirstFinger(Inputs& inputs) {
     if (playBot(inputs))
-        return false;
+        return;
     if (!inputs.empty())
-        return false;  // the bot's turn ended with its finger lifted
+        return;  // the bot's turn ended with its finger lifted
     if (plan_.empty())
         plan();
     interrupt();
@@ -611,17 +790,17 @@ bool MonkeyBot::step(Inputs& inputs) {
     for (const engine::ScriptCommand& command : now) {
         // Planned before the quit question came up: the finger keeps off its
         // yes, which takes a finger slid onto it as well.
-        const bool touching =
-            command.kind == Kind::Down || command.kind == Kind::Move || command.kind == Kind::Up;
-        if (touching && !allowed(command.point.value)) {
+        const bool touching = command.kind == Kind::Down || command.kind == Kind::Move ||
+                              command.kind == Kind::Up || command.kind == Kind::Cancel;
+        if (touching && command.finger == 0 && !allowed(command.point.value)) {
             if (fingerDown_)
                 give(touch(Kind::Up, finger_), inputs);
             plan_.clear();
+            liftOtherFingers(inputs);
             break;
         }
         give(command, inputs);
     }
-    return false;
 }
 
 }  // namespace

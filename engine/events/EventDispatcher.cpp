@@ -1,6 +1,7 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -114,6 +115,10 @@ RenderView* currentView() {
     return director ? director->getRenderView() : nullptr;
 }
 
+bool isNumber(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 }  // namespace
 
 Point EventDispatcher::toView(const Point& worldLocation) {
@@ -137,6 +142,16 @@ bool EventDispatcher::acceptsInput() const {
     // frame's input would land on a scene that is going (one frame can carry
     // a next button's release and a back key together).
     return enabled_ && !isChangingScene();
+}
+
+bool EventDispatcher::holdsTouch(const EventListener* listener) const {
+    for (const auto& [id, record] : touches_) {
+        for (const Entry& claimer : record.claimers) {
+            if (claimer.listener == listener && isCurrent(claimer))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool EventDispatcher::canReceive(const EventListener* listener) {
@@ -226,6 +241,10 @@ void EventDispatcher::beginTouch(int touchId, const Point& worldLocation,
                                  const Point& viewLocation) {
     if (!acceptsInput())
         return;
+    if (!isNumber(worldLocation) || !isNumber(viewLocation)) {
+        log("EventDispatcher: touch %d began at a point that is not a number; dropped", touchId);
+        return;
+    }
     if (auto it = touches_.find(touchId); it != touches_.end()) {
         // The host lost an end; the old touch is cancelled so nobody waits for it.
         log("EventDispatcher: touch %d began again before it ended; cancelling it", touchId);
@@ -240,6 +259,8 @@ void EventDispatcher::beginTouch(int touchId, const Point& worldLocation,
         if (!isCurrent(entry) || !canReceive(entry.listener.get()))
             continue;
         auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener.get());
+        if (listener->isOneTouchAtATime() && holdsTouch(listener))
+            continue;
         EventTouch event(EventTouch::Code::Began, touch.get());
         bool claimed = callTouch(listener, event);
         // One that removed itself while claiming has no claim to keep.
@@ -307,6 +328,14 @@ void EventDispatcher::dispatchTouchFollowUp(EventTouch::Code code, int touchId,
     if (it == touches_.end())
         return;
     bool finishing = code != EventTouch::Code::Moved;
+    if (!isNumber(worldLocation) || !isNumber(viewLocation)) {
+        if (!finishing)
+            return;
+        // It still ends, where it was last seen.
+        const Touch& last = *it->second.touch;
+        dispatchTouchFollowUp(code, touchId, last.getLocation(), last.getLocationInView());
+        return;
+    }
     if (!acceptsInput()) {
         // Ignored, but not kept: a touch that ends unseen must not linger.
         if (finishing)

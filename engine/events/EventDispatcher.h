@@ -14,6 +14,12 @@
 // and handed to it once the change has settled. Input goes on while the
 // director is paused.
 //
+// Each finger is a touch of its own id, from its beginning to its end or
+// cancel; a one-touch listener that holds one is not offered another
+// (EventListener.h). A touch at a point that is not a number (no screen has
+// one) does not begin; a move to one is dropped, and an end or a cancel at
+// one happens where the touch was last.
+//
 // Every call into a listener holds the listener and its node, so a handler may
 // remove or destroy its own node, remove other listeners or add new ones:
 // listeners added during a dispatch do not get the current event, removed ones
@@ -142,6 +148,8 @@ class EventDispatcher {
         return entry.listener->registration_ == entry.registration;
     }
     static bool canReceive(const EventListener* listener);
+    // Whether the listener has claimed a touch that is still going on.
+    bool holdsTouch(const EventListener* listener) const;
     bool callTouch(EventListenerTouchOneByOne* listener, EventTouch& event);
     void beginTouch(int touchId, const Point& worldLocation, const Point& viewLocation);
     void dispatchTouchFollowUp(EventTouch::Code code, int touchId, const Point& worldLocation,

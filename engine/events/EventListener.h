@@ -38,7 +38,10 @@ class EventListener : public Ref {
 };
 
 // One finger at a time: a listener that claims a touch in onTouchBegan gets
-// the rest of it, unless a claimer above it swallows.
+// the rest of it, unless a claimer above it swallows. While it holds a touch
+// the other fingers pass it by, as if it were not there (a second finger
+// never moves what the first holds); once that touch has ended or been
+// cancelled, the next finger down is its own again.
 class EventListenerTouchOneByOne : public EventListener {
   public:
     static EventListenerTouchOneByOne* create();
@@ -53,11 +56,17 @@ class EventListenerTouchOneByOne : public EventListener {
     void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
     bool isSwallowTouches() const { return swallowTouches_; }
 
+    // Off, it is offered every finger, held touch or not: a modal layer that
+    // keeps every finger from what lies below it.
+    void setOneTouchAtATime(bool one) { oneTouchAtATime_ = one; }
+    bool isOneTouchAtATime() const { return oneTouchAtATime_; }
+
   protected:
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
 
   private:
     bool swallowTouches_ = false;
+    bool oneTouchAtATime_ = true;
 };
 
 class EventListenerKeyboard : public EventListener {

@@ -1,5 +1,6 @@
 #include "engine/host/HostInput.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Report.h"
@@ -13,6 +14,7 @@ constexpr std::pair<HostInput::Kind, ScriptCommand::Kind> kLines[] = {
     {HostInput::Kind::Down, ScriptCommand::Kind::Down},
     {HostInput::Kind::Move, ScriptCommand::Kind::Move},
     {HostInput::Kind::Up, ScriptCommand::Kind::Up},
+    {HostInput::Kind::Cancel, ScriptCommand::Kind::Cancel},
     {HostInput::Kind::KeyBack, ScriptCommand::Kind::KeyBack},
     {HostInput::Kind::Background, ScriptCommand::Kind::Background},
     {HostInput::Kind::Foreground, ScriptCommand::Kind::Foreground},
@@ -24,14 +26,20 @@ constexpr std::pair<HostInput::Kind, ScriptCommand::Kind> kLines[] = {
 
 }  // namespace
 
+bool isOnSomeScreen(const Point& pixels) {
+    return std::isfinite(pixels.x) && std::isfinite(pixels.y);
+}
+
 ScriptCommand toScriptCommand(const HostInput& input) {
     ScriptCommand command;
     for (const auto& [kind, line] : kLines) {
         if (kind == input.kind)
             command.kind = line;
     }
-    if (input.isTouch())
+    if (input.isTouch()) {
         command.point = ScriptPoint::pixels(input.pixels);
+        command.finger = input.finger;
+    }
     command.width = input.width;
     command.height = input.height;
     return command;
@@ -50,11 +58,16 @@ void reportInput(const HostInput& input) {
     switch (input.kind) {
         case Kind::Down:
         case Kind::Move:
-        case Kind::Up: {
+        case Kind::Up:
+        case Kind::Cancel: {
             const char* kind = input.kind == Kind::Down   ? "down"
                                : input.kind == Kind::Move ? "move"
-                                                          : "up";
-            report("input", {{"kind", kind}, {"x", input.pixels.x}, {"y", input.pixels.y}});
+                               : input.kind == Kind::Up   ? "up"
+                                                          : "cancel";
+            ReportFields fields = {{"kind", kind}, {"x", input.pixels.x}, {"y", input.pixels.y}};
+            if (input.finger != 0)
+                fields.emplace_back("finger", input.finger + 1);
+            report("input", fields);
             break;
         }
         case Kind::KeyBack:

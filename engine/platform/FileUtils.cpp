@@ -335,10 +335,46 @@ bool FileUtils::isWriteTemporary(const std::string& name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+namespace {
+
+// As the library loads, before anything of the game runs.
+const FileUtils::AgeClocks kAtStart = {
+    std::chrono::system_clock::now(), std::chrono::system_clock::now(),
+    std::chrono::steady_clock::now(), std::chrono::steady_clock::now()};
+
+std::chrono::system_clock::time_point writtenAt(const struct stat& info) {
+    return std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(
+               std::chrono::nanoseconds(info.st_mtim.tv_nsec));
+}
+
+// Left alone for `age` by both clocks, and not written since the start.
+bool isLeftBehind(const struct stat& info, std::chrono::seconds age,
+                  const FileUtils::AgeClocks& clocks) {
+    const auto written = writtenAt(info);
+    if (written >= clocks.wallAtStart)
+        return false;
+    const auto byTimeOfDay = clocks.wallNow - written;
+    // Its age as the process started, and the steady time since.
+    const auto bySteadyClock = (clocks.wallAtStart - written) +
+                               std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                   clocks.steadyNow - clocks.steadyAtStart);
+    return byTimeOfDay >= age && bySteadyClock >= age;
+}
+
+}  // namespace
+
+FileUtils::AgeClocks FileUtils::AgeClocks::ofThisProcess() {
+    AgeClocks clocks = kAtStart;
+    clocks.wallNow = std::chrono::system_clock::now();
+    clocks.steadyNow = std::chrono::steady_clock::now();
+    return clocks;
+}
+
 int FileUtils::removeStaleFiles(const std::string& dir,
                                 const std::function<bool(const std::string&)>& isOurs,
-                                std::chrono::seconds age) {
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                                std::chrono::seconds age, const AgeClocks& clocks) {
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd < 0)
         return 0;
     DIR* entries = ::fdopendir(dirFd);
@@ -346,15 +382,14 @@ int FileUtils::removeStaleFiles(const std::string& dir,
         ::close(dirFd);
         return 0;
     }
-    const time_t before = ::time(nullptr) - static_cast<time_t>(age.count());
     int removed = 0;
     while (dirent* entry = ::readdir(entries)) {
         std::string name = entry->d_name;
         struct stat info {};
         if (!isOurs(name) || ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime < before &&
-            ::unlinkat(dirFd, name.c_str(), 0) == 0)
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            isLeftBehind(info, age, clocks) && ::unlinkat(dirFd, name.c_str(), 0) == 0)
             ++removed;
     }
     ::closedir(entries);

@@ -119,13 +119,29 @@ class FileUtils {
     // Whether `name` (a file name, no folder) is one of the temporary files
     // the atomic writes above make beside their target: "TARGET.tmp-XXXXXX".
     static bool isWriteTemporary(const std::string& name);
-    // Removes the regular files in `dir` (links are not followed) whose
-    // names `isOurs` accepts and that have not been written for `age`: what
-    // a process killed mid-write left behind. The age spares the file another
-    // run is writing right now. Quiet; the number removed.
+    // What a file's age is judged by: the time of day, which its times are
+    // in, and the steady clock, which no one sets, each now and as the
+    // process started.
+    struct AgeClocks {
+        std::chrono::system_clock::time_point wallNow;
+        std::chrono::system_clock::time_point wallAtStart;
+        std::chrono::steady_clock::time_point steadyNow;
+        std::chrono::steady_clock::time_point steadyAtStart;
+        static AgeClocks ofThisProcess();
+    };
+    // Removes the regular files of our own user in `dir` whose names
+    // `isOurs` accepts and that have not been written for `age`: what a
+    // process killed mid-write left behind. `dir` itself must be a folder,
+    // not a link to one (nothing is removed through a link), and no link in
+    // it is followed. A file counts as left behind only when it was last
+    // written before this process started and `age` ago by both clocks: a
+    // time of day set forward since the start does not make the file another
+    // run is writing look old (one set forward before it cannot be told from
+    // the file's own time). Quiet; the number removed.
     static int removeStaleFiles(const std::string& dir,
                                 const std::function<bool(const std::string&)>& isOurs,
-                                std::chrono::seconds age);
+                                std::chrono::seconds age,
+                                const AgeClocks& clocks = AgeClocks::ofThisProcess());
 
   private:
     FileUtils();

@@ -172,6 +172,9 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     if (!touch || touch != pressingTouch_)
         return;
     pressingTouch_ = nullptr;
+    // Taken over, by the system or a layer above: an owner that judges a
+    // release off the widget as a tap must not take this one for a tap.
+    pressCancelled_ = true;
     propagateTouchEvent(TouchEventType::Cancelled, touch);
     setHighlighted(false);
     emitTouchEvent(TouchEventType::Cancelled);

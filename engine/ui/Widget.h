@@ -72,8 +72,9 @@ class Widget : public Node {
     // A container that took over the touch (a scroll) calls it: the press
     // loses its look and ends as cancelled whatever happens next.
     void cancelPress();
-    // A container took the current (or last) press over; an owner tells a
-    // swipe across the widget from a tap with it. Cleared by the next press.
+    // A container took the current (or last) press over, or its touch was
+    // cancelled; an owner tells a swipe across the widget (or a touch the
+    // system took) from a tap with it. Cleared by the next press.
     bool isPressCancelled() const { return pressCancelled_; }
 
     // The nearest ancestor that is a widget, skipping plain nodes between.

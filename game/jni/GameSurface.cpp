@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +22,7 @@
 #include "engine/host/session/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageHeader.h"
 #include "jni/JniStrings.h"
 
 // The host creates the game's application through the game's own hook.
@@ -31,38 +35,153 @@ namespace {
 using engine::HostInput;
 using Kind = HostInput::Kind;
 
+constexpr int kFingers = HostInput::kMaxFingers;
+
+// A finger of the surface: the host's pointer that holds it, and where it
+// was last seen (a cancel or a lift at no point ends it there).
+struct Finger {
+    std::optional<int> pointer;
+    engine::Point last;
+};
+
 struct RunningGame {
     engine::SdlHost host;
     engine::Trace trace;
     int64_t startMicros = 0;
     uint64_t frames = 0;
-    // Where the finger was last seen: a cancel lifts it there.
-    std::optional<engine::Point> finger;
+    std::array<Finger, kFingers> fingers;
 };
 
 // Touched only on the frames thread.
 std::unique_ptr<RunningGame> game;
 
-// Input from the host's other threads, waiting for the next frame.
+// What the host's other threads hand over, as they gave it: the frames thread
+// makes sense of it (and says what is wrong with it) before the next frame.
+struct PendingInput {
+    std::optional<Kind> kind;  // back, background, foreground; else a touch
+    int action = 0;
+    int pointer = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Far more than a frame's worth (a touch screen sends a few hundred events
+// a second): a host that floods the queue while the frames stall loses its
+// latest input, not the process its memory.
+constexpr size_t kMostPendingInputs = 4096;
+
 std::mutex inputMutex;
 bool acceptingInput = false;
-struct PendingInput {
-    HostInput input;
-    // A cancel: the finger comes up where it was last seen.
-    bool atFinger = false;
-};
 std::vector<PendingInput> pendingInput;
+// Input dropped, said by the frames thread: while no game ran (at the next
+// start), and past the queue's room (at the next frame).
+std::atomic<int> droppedWithoutGame{0};
+std::atomic<int> droppedPastRoom{0};
 
-void queueInput(Kind kind, engine::Point pixels = engine::Point(), bool atFinger = false) {
-    PendingInput input;
-    input.input = HostInput{kind, pixels};
-    input.atFinger = atFinger;
-    std::lock_guard<std::mutex> lock(inputMutex);
-    if (!acceptingInput) {
-        engine::log("surface: input without a running game is dropped");
-        return;
+void queue(const PendingInput& input) {
+    {
+        std::lock_guard<std::mutex> lock(inputMutex);
+        if (acceptingInput && pendingInput.size() < kMostPendingInputs) {
+            pendingInput.push_back(input);
+            return;
+        }
+        if (acceptingInput) {
+            droppedPastRoom.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
     }
-    pendingInput.push_back(input);
+    droppedWithoutGame.fetch_add(1, std::memory_order_relaxed);
+}
+
+void deliver(const HostInput& input) {
+    engine::reportInput(input);
+    game->host.deliver(input);
+}
+
+void touchFinger(Kind kind, int finger, engine::Point at) {
+    Finger& held = game->fingers[static_cast<size_t>(finger)];
+    held.last = at;
+    if (kind == Kind::Up || kind == Kind::Cancel)
+        held.pointer.reset();
+    deliver(HostInput{kind, at, finger});
+}
+
+int fingerOf(int pointer) {
+    for (int i = 0; i < kFingers; ++i) {
+        if (game->fingers[static_cast<size_t>(i)].pointer == pointer)
+            return i;
+    }
+    return -1;
+}
+
+void cancelEveryFinger() {
+    for (int i = 0; i < kFingers; ++i) {
+        const Finger& held = game->fingers[static_cast<size_t>(i)];
+        if (held.pointer)
+            touchFinger(Kind::Cancel, i, held.last);
+    }
+}
+
+// One pointer of a MotionEvent, on the frames thread.
+void deliverTouch(const PendingInput& touch) {
+    using namespace gamesurface;
+    const engine::Point at(touch.x, touch.y);
+    const bool onSurface = engine::isOnSomeScreen(at);
+    int finger = fingerOf(touch.pointer);
+    switch (touch.action) {
+        case kDown:
+        case kPointerDown: {
+            if (!onSurface) {
+                engine::log("surface: a finger down at (%g, %g) is on no screen; dropped", touch.x,
+                            touch.y);
+                return;
+            }
+            // A gesture's first finger: any still down are from one whose end was lost.
+            if (touch.action == kDown)
+                cancelEveryFinger();
+            // A pointer down again (its lift was lost) keeps its finger.
+            if (finger < 0) {
+                for (int i = 0; i < kFingers && finger < 0; ++i) {
+                    if (!game->fingers[static_cast<size_t>(i)].pointer)
+                        finger = i;
+                }
+            }
+            if (finger < 0) {
+                engine::log("surface: pointer %d is more fingers than %d; dropped", touch.pointer,
+                            kFingers);
+                return;
+            }
+            game->fingers[static_cast<size_t>(finger)].pointer = touch.pointer;
+            touchFinger(Kind::Down, finger, at);
+            return;
+        }
+        case kMove:
+            if (finger < 0)
+                return;
+            if (!onSurface) {
+                engine::log("surface: a move to (%g, %g) is on no screen; dropped", touch.x,
+                            touch.y);
+                return;
+            }
+            touchFinger(Kind::Move, finger, at);
+            return;
+        case kUp:
+        case kPointerUp:
+            if (finger < 0)
+                return;
+            // Lifted at no point, it comes up where it was last.
+            touchFinger(Kind::Up, finger,
+                        onSurface ? at : game->fingers[static_cast<size_t>(finger)].last);
+            return;
+        case kCancel:
+            if (finger >= 0 && onSurface)
+                game->fingers[static_cast<size_t>(finger)].last = at;
+            cancelEveryFinger();
+            return;
+        default:
+            engine::log("surface: touch action %d is not one of ours", touch.action);
+            return;
+    }
 }
 
 void deliverPendingInput() {
@@ -71,19 +190,13 @@ void deliverPendingInput() {
         std::lock_guard<std::mutex> lock(inputMutex);
         inputs.swap(pendingInput);
     }
-    for (PendingInput& pending : inputs) {
-        HostInput& input = pending.input;
-        if (pending.atFinger) {
-            if (!game->finger)
-                continue;
-            input.pixels = *game->finger;
-        }
-        if (input.kind == Kind::Down || input.kind == Kind::Move)
-            game->finger = input.pixels;
-        else if (input.kind == Kind::Up)
-            game->finger.reset();
-        engine::reportInput(input);
-        game->host.deliver(input);
+    if (int dropped = droppedPastRoom.exchange(0))
+        engine::log("surface: %d input(s) came faster than the frames took them; dropped", dropped);
+    for (const PendingInput& input : inputs) {
+        if (input.kind)
+            deliver(HostInput{*input.kind, engine::Point()});
+        else
+            deliverTouch(input);
     }
 }
 
@@ -103,32 +216,36 @@ void endGame(const char* reason) {
     engine::Application::clearTargetPlatformOverride();
 }
 
+bool isSurfaceSizeAccepted(int width, int height) {
+    return width > 0 && height > 0 &&
+           engine::isImageSizeAccepted(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+}
+
 }  // namespace
 
-extern "C" {
+namespace gamesurface {
 
-JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeCreate(JNIEnv* env, jobject,
-                                                                            jint width, jint height,
-                                                                            jstring packageDir,
-                                                                            jstring writableDir,
-                                                                            jstring tracePath) {
+bool create(int width, int height, const std::string& packageDir, const std::string& writableDir,
+            const std::string& tracePath) {
     if (game) {
         engine::log("surface: a game is running already");
-        return JNI_FALSE;
+        return false;
     }
-    if (width <= 0 || height <= 0) {
-        engine::log("surface: no game on a %d x %d surface", static_cast<int>(width),
-                    static_cast<int>(height));
-        return JNI_FALSE;
+    if (!isSurfaceSizeAccepted(width, height)) {
+        engine::log(
+            "surface: no game on a %d x %d surface: each side must be 1 to %u pixels, "
+            "and the whole at most %llu pixels",
+            width, height, engine::kMaxImageSide,
+            static_cast<unsigned long long>(engine::kMaxImagePixels));
+        return false;
     }
     auto created = std::make_unique<RunningGame>();
     engine::Clock& clock = engine::Clock::getInstance();
     clock.useSimulatedTime(engine::Clock::kDefaultSimulatedStart);
     created->startMicros = clock.getTimeOfDayMicros();
-    const std::string trace = jnistrings::toUtf8(env, tracePath);
-    if (!trace.empty()) {
-        if (!created->trace.openFile(trace))
-            return JNI_FALSE;
+    if (!tracePath.empty()) {
+        if (!created->trace.openFile(tracePath))
+            return false;
         const int64_t start = created->startMicros;
         created->trace.setTimeSource([start] {
             return static_cast<double>(engine::Clock::getInstance().getTimeOfDayMicros() - start) /
@@ -136,17 +253,18 @@ JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeCreate(JNIE
         });
         created->trace.subscribe();
     }
+    if (int dropped = droppedWithoutGame.exchange(0))
+        engine::log("surface: %d input(s) came while no game ran; dropped", dropped);
     // Host calls go to the Java host, whatever the machine.
     engine::Application::setTargetPlatformOverride(engine::Platform::Android);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(jnistrings::toUtf8(env, packageDir));
-    const std::string writable = jnistrings::toUtf8(env, writableDir);
-    if (!writable.empty()) {
-        files->createDirectory(writable);
-        files->setWritablePath(writable);
+    files->setResourceRoot(packageDir);
+    if (!writableDir.empty()) {
+        files->createDirectory(writableDir);
+        files->setWritablePath(writableDir);
     }
-    engine::report("start", {{"width", static_cast<int>(width)},
-                             {"height", static_cast<int>(height)},
+    engine::report("start", {{"width", width},
+                             {"height", height},
                              {"headless", true},
                              {"package", files->getResourceRoot()}});
     game = std::move(created);
@@ -158,48 +276,106 @@ JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeCreate(JNIE
     settings.offscreen = true;
     if (!game->host.init(settings) || !game->host.launch()) {
         endGame("start-up failed");
-        return JNI_FALSE;
+        return false;
     }
     std::lock_guard<std::mutex> lock(inputMutex);
     acceptingInput = true;
-    return JNI_TRUE;
+    return true;
 }
 
-JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeFrames(JNIEnv*, jobject,
-                                                                            jint count) {
+bool frames(int count) {
     if (!game)
-        return JNI_FALSE;
+        return false;
     engine::Director* director = engine::Director::getInstance();
-    for (jint i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (director->isEnding())
-            return JNI_FALSE;
+            return false;
         deliverPendingInput();
         game->host.runFrame(false);
         ++game->frames;
     }
-    return director->isEnding() ? JNI_FALSE : JNI_TRUE;
+    return !director->isEnding();
+}
+
+bool screenshot(const std::string& path) {
+    return game && game->host.saveScreenshot(path);
+}
+
+std::optional<engine::Point> nodeCenter(const std::string& name) {
+    if (!game)
+        return std::nullopt;
+    std::string error;
+    std::optional<engine::Point> at =
+        engine::resolveScriptPoint(engine::ScriptPoint::named(name), error);
+    if (!at)
+        engine::log("surface: %s", error.c_str());
+    return at;
+}
+
+void touch(int action, int pointerId, float x, float y) {
+    PendingInput input;
+    input.action = action;
+    input.pointer = pointerId;
+    input.x = x;
+    input.y = y;
+    queue(input);
+}
+
+void back() {
+    PendingInput input;
+    input.kind = Kind::KeyBack;
+    queue(input);
+}
+
+void pause() {
+    PendingInput input;
+    input.kind = Kind::Background;
+    queue(input);
+}
+
+void resume() {
+    PendingInput input;
+    input.kind = Kind::Foreground;
+    queue(input);
+}
+
+void destroy() {
+    endGame("destroyed");
+}
+
+}  // namespace gamesurface
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeCreate(JNIEnv* env, jobject,
+                                                                            jint width, jint height,
+                                                                            jstring packageDir,
+                                                                            jstring writableDir,
+                                                                            jstring tracePath) {
+    return gamesurface::create(width, height, jnistrings::toUtf8(env, packageDir),
+                               jnistrings::toUtf8(env, writableDir),
+                               jnistrings::toUtf8(env, tracePath))
+               ? JNI_TRUE
+               : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeFrames(JNIEnv*, jobject,
+                                                                            jint count) {
+    return gamesurface::frames(count) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_common_android_GameSurface_nativeScreenshot(JNIEnv* env,
                                                                                 jobject,
                                                                                 jstring path) {
-    if (!game)
-        return JNI_FALSE;
-    return game->host.saveScreenshot(jnistrings::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
+    return gamesurface::screenshot(jnistrings::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jfloatArray JNICALL Java_com_common_android_GameSurface_nativeNodeCenter(JNIEnv* env,
                                                                                    jobject,
                                                                                    jstring name) {
-    if (!game)
+    std::optional<engine::Point> at = gamesurface::nodeCenter(jnistrings::toUtf8(env, name));
+    if (!at)
         return nullptr;
-    std::string error;
-    std::optional<engine::Point> at = engine::resolveScriptPoint(
-        engine::ScriptPoint::named(jnistrings::toUtf8(env, name)), error);
-    if (!at) {
-        engine::log("surface: %s", error.c_str());
-        return nullptr;
-    }
     jfloatArray result = env->NewFloatArray(2);
     if (!result)
         return nullptr;
@@ -209,41 +385,24 @@ JNIEXPORT jfloatArray JNICALL Java_com_common_android_GameSurface_nativeNodeCent
 }
 
 JNIEXPORT void JNICALL Java_com_common_android_GameSurface_nativeTouch(JNIEnv*, jobject,
-                                                                       jint action, jfloat x,
-                                                                       jfloat y) {
-    // android.view.MotionEvent's numbers.
-    switch (action) {
-        case 0:
-            queueInput(Kind::Down, engine::Point(x, y));
-            break;
-        case 1:
-            queueInput(Kind::Up, engine::Point(x, y));
-            break;
-        case 2:
-            queueInput(Kind::Move, engine::Point(x, y));
-            break;
-        case 3:
-            queueInput(Kind::Up, engine::Point(), true);
-            break;
-        default:
-            engine::log("surface: touch action %d is not one of ours", static_cast<int>(action));
-            break;
-    }
+                                                                       jint action, jint pointerId,
+                                                                       jfloat x, jfloat y) {
+    gamesurface::touch(action, pointerId, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_common_android_GameSurface_nativeBack(JNIEnv*, jobject) {
-    queueInput(Kind::KeyBack);
+    gamesurface::back();
 }
 
 JNIEXPORT void JNICALL Java_com_common_android_GameSurface_nativePause(JNIEnv*, jobject) {
-    queueInput(Kind::Background);
+    gamesurface::pause();
 }
 
 JNIEXPORT void JNICALL Java_com_common_android_GameSurface_nativeResume(JNIEnv*, jobject) {
-    queueInput(Kind::Foreground);
+    gamesurface::resume();
 }
 
 JNIEXPORT void JNICALL Java_com_common_android_GameSurface_nativeDestroy(JNIEnv*, jobject) {
-    endGame("destroyed");
+    gamesurface::destroy();
 }
 }

@@ -118,6 +118,8 @@ bool Dialog::initDialog() {
     // its buttons do not take ends here.
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
+    // Every finger, however many are down: none may reach the scene below.
+    swallow->setOneTouchAtATime(false);
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     swallow->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     swallow->onTouchEnded = [](engine::Touch*, engine::Event*) {};

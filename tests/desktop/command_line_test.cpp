@@ -21,11 +21,11 @@ TEST(CommandLine, DefaultsAreAWindowOf1280x800) {
 TEST(CommandLine, EveryOptionReachesItsField) {
     CommandLine options;
     std::string error;
-    ASSERT_TRUE(
-        parseCommandLine({"--headless", "--size", "800x480", "--lang", "de", "--script", "s.txt",
-                          "--trace", "t.jsonl", "--screenshot-dir", "shots", "--draw-every-frame",
-                          "--in-window", "--package", "pkg", "--writable", "w"},
-                         options, error))
+    ASSERT_TRUE(parseCommandLine(
+        {"--headless", "--size", "800x480", "--lang", "de", "--script", "s.txt", "--trace",
+         "t.jsonl", "--screenshot-dir", "shots", "--draw-every-frame", "--in-window", "--package",
+         "pkg", "--writable", "w", "--pictures", "pics"},
+        options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.width, 800);
@@ -38,6 +38,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_TRUE(options.inWindow);
     EXPECT_EQ(options.package, "pkg");
     EXPECT_EQ(options.writable, "w");
+    EXPECT_EQ(options.pictures, "pics");
 
     ASSERT_TRUE(parseCommandLine({"--record", "r.txt", "--size", "1x16384"}, options, error));
     EXPECT_EQ(options.record, "r.txt");

@@ -55,7 +55,7 @@ KNOWN = (
          "for good (13.6 s in)"),
 )
 SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-             "UndefinedBehaviorSanitizer")
+             "UndefinedBehaviorSanitizer", "WARNING: ThreadSanitizer")
 
 
 class Run:

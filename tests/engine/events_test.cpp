@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -510,6 +511,8 @@ TEST_F(TouchStateTest, FingersAreIndependentAndAReusedIdCancelsTheLostTouch) {
     Journal journal;
     Scene* scene = runScene();
     auto* listener = listenOn(addNode(scene), journal, "a");
+    // One that takes every finger, as a modal layer does.
+    listener->setOneTouchAtATime(false);
     listener->onTouchBegan = [&journal](Touch* t, Event*) {
         journal.add("a.began" + std::to_string(t->getId()));
         return true;
@@ -524,6 +527,70 @@ TEST_F(TouchStateTest, FingersAreIndependentAndAReusedIdCancelsTheLostTouch) {
     // An id nobody claimed is ignored.
     dispatcher()->dispatchTouchMoved(9, Point(0, 0));
     EXPECT_EQ(journal.take(), "");
+}
+
+// A child's palm: several fingers down at once. What the first finger holds
+// follows that finger alone; the others go to whoever else wants them, and
+// the holder takes a new finger only once its own has come up.
+TEST_F(TouchStateTest, AOneTouchListenerFollowsTheFingerThatBeganItsTouch) {
+    Journal journal;
+    Scene* scene = runScene();
+    listenOn(addNode(scene), journal, "below");
+    auto* top = listenOn(addNode(scene), journal, "top", true, true);
+    top->onTouchMoved = [&journal](Touch* t, Event*) {
+        journal.add("top.moved" + std::to_string(t->getId()));
+    };
+    dispatcher()->dispatchTouchBegan(1, Point(0, 0));
+    EXPECT_EQ(journal.take(), "top.began");
+    // The second finger passes the holder by, swallowing or not.
+    dispatcher()->dispatchTouchBegan(2, Point(0, 0));
+    dispatcher()->dispatchTouchMoved(2, Point(50, 50));
+    dispatcher()->dispatchTouchMoved(1, Point(5, 5));
+    EXPECT_EQ(journal.take(), "below.began below.moved top.moved1");
+    // The first lifts where it was; the second still moves nothing of the top.
+    dispatcher()->dispatchTouchEnded(1, Point(6, 6));
+    dispatcher()->dispatchTouchMoved(2, Point(60, 60));
+    EXPECT_EQ(journal.take(), "top.ended below.moved");
+    // A finger down after the holder's lifted is the holder's again.
+    dispatcher()->dispatchTouchBegan(3, Point(0, 0));
+    EXPECT_EQ(journal.take(), "top.began");
+    // A cancel of the holder's touch frees it too.
+    dispatcher()->dispatchTouchCancelled(3, Point(0, 0));
+    dispatcher()->dispatchTouchBegan(4, Point(0, 0));
+    EXPECT_EQ(journal.take(), "top.cancelled top.began");
+}
+
+// No screen has a point that is not a number: such a touch never begins, a
+// move to one is dropped, and an end at one comes where the touch was last.
+TEST_F(TouchStateTest, PointsThatAreNotNumbersNeverReachAListener) {
+    Scene* scene = runScene();
+    std::vector<std::string> seen;
+    auto* listener = EventListenerTouchOneByOne::create();
+    auto note = [&seen](const char* what, Touch* t) {
+        seen.push_back(std::string(what) + " " + std::to_string(t->getLocation().x));
+    };
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        note("began", t);
+        return true;
+    };
+    listener->onTouchMoved = [&](Touch* t, Event*) { note("moved", t); };
+    listener->onTouchEnded = [&](Touch* t, Event*) { note("ended", t); };
+    listener->onTouchCancelled = [&](Touch* t, Event*) { note("cancelled", t); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(scene));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Point bad : {Point(nan, 1), Point(1, inf), Point(-inf, nan)})
+        dispatcher()->dispatchTouchInView(EventTouch::Code::Began, 1, bad);
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+    dispatcher()->dispatchTouchBegan(1, Point(2, 2));
+    dispatcher()->dispatchTouchMoved(1, Point(nan, 3));
+    dispatcher()->dispatchTouchMoved(1, Point(4, 4));
+    dispatcher()->dispatchTouchEnded(1, Point(inf, 1));
+    dispatcher()->dispatchTouchBegan(2, Point(5, 5));
+    dispatcher()->dispatchTouchCancelled(2, Point(nan, nan));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 2.000000", "moved 4.000000", "ended 4.000000",
+                                              "began 5.000000", "cancelled 5.000000"}));
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
 }
 
 class ListenerLifeTest : public EngineTest {};

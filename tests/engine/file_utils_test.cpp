@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -327,6 +328,70 @@ TEST_F(FileUtilsTest, RemoveFileRemovesFilesOnly) {
     EXPECT_FALSE(files->removeFile(dir / "stays"));
     EXPECT_TRUE(files->isDirectoryExist(dir / "stays"));
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// What a killed run left: judged by the file's time against both clocks, so
+// a time of day set forward while another run writes its temporary does not
+// make that temporary look abandoned.
+TEST_F(FileUtilsTest, StaleFilesAreJudgedByBothClocksAndTheProcessStart) {
+    using namespace std::chrono;
+    const auto written = fs::file_time_type::clock::now() - hours(2);
+    writeFile(dir / "left.tmp", "x");
+    fs::last_write_time(dir / "left.tmp", written);
+    const system_clock::time_point at =
+        system_clock::now() -
+        duration_cast<system_clock::duration>(fs::file_time_type::clock::now() - written);
+    const steady_clock::time_point steady = steady_clock::now();
+    struct Case {
+        const char* name;
+        FileUtils::AgeClocks clocks;
+        bool removed;
+    } cases[] = {
+        {"written long before the start", {at + hours(1), at + minutes(59), steady, steady}, true},
+        {"written just before the start, the process running for long",
+         {at + minutes(11), at + seconds(1), steady + minutes(11), steady},
+         true},
+        // The other run wrote it a second before this one started; since
+        // then the time of day was set an hour forward.
+        {"the time of day set forward since the start",
+         {at + hours(1), at + seconds(1), steady + seconds(2), steady},
+         false},
+        {"written since the start",
+         {at + hours(1), at - seconds(1), steady + hours(1), steady},
+         false},
+        {"the time of day set back", {at - hours(1), at + minutes(20), steady, steady}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto isOurs = [](const std::string& name) { return name == "left.tmp"; };
+        EXPECT_EQ(FileUtils::removeStaleFiles(dir.path(), isOurs, minutes(10), c.clocks),
+                  c.removed ? 1 : 0);
+        EXPECT_EQ(fs::exists(dir / "left.tmp"), !c.removed);
+        if (c.removed) {
+            writeFile(dir / "left.tmp", "x");
+            fs::last_write_time(dir / "left.tmp", written);
+        }
+    }
+}
+
+// Nothing is removed through a link: not in a folder reached through one,
+// and not a file a link of our name points to.
+TEST_F(FileUtilsTest, StaleFilesAreNeverRemovedThroughALink) {
+    using namespace std::chrono;
+    const auto old = fs::file_time_type::clock::now() - hours(1);
+    writeFile(dir / "real/a.tmp", "x");
+    writeFile(dir / "real/target", "x");
+    fs::last_write_time(dir / "real/a.tmp", old);
+    fs::last_write_time(dir / "real/target", old);
+    fs::create_directory_symlink(dir / "real", dir / "linked");
+    fs::create_symlink(dir / "real/target", dir / "real/b.tmp");
+    auto isOurs = [](const std::string& name) { return name.ends_with(".tmp"); };
+    EXPECT_EQ(FileUtils::removeStaleFiles(dir / "linked", isOurs, minutes(10)), 0);
+    EXPECT_TRUE(fs::exists(dir / "real/a.tmp"));
+    EXPECT_EQ(FileUtils::removeStaleFiles(dir / "real", isOurs, minutes(10)), 1);
+    EXPECT_FALSE(fs::exists(dir / "real/a.tmp"));
+    EXPECT_TRUE(fs::is_symlink(dir / "real/b.tmp"));
+    EXPECT_TRUE(fs::exists(dir / "real/target"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct Expected {
     Kind kind;
     float x = 0;
     float y = 0;
+    int finger = 0;
 };
 
 void expectCommands(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
@@ -72,6 +74,7 @@ void expectCommands(const std::vector<SDL_Event>& events, const std::vector<Expe
         EXPECT_EQ(out[i].kind, expected[i].kind) << "command " << i;
         EXPECT_FLOAT_EQ(out[i].pixels.x, expected[i].x) << "command " << i;
         EXPECT_FLOAT_EQ(out[i].pixels.y, expected[i].y) << "command " << i;
+        EXPECT_EQ(out[i].finger, expected[i].finger) << "command " << i;
     }
 }
 
@@ -90,19 +93,59 @@ TEST(InputTranslator, OtherButtonsAndTouchCopiesOfTheMouseAreIgnored) {
                    {});
 }
 
-TEST(InputTranslator, FingersAreScaledToTheWindowAndOnlyTheFirstCounts) {
+// Each finger keeps the lowest number free as it went down until it lifts;
+// the mouse is one finger more.
+TEST(InputTranslator, FingersAreScaledToTheWindowAndKeepTheirNumbers) {
     expectCommands(
         {finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),
          finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f),
-         // The mouse while a finger is down is a second finger too.
-         mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), finger(SDL_FINGERUP, 8, 0.3f, 0.3f),
-         finger(SDL_FINGERUP, 7, 1.0f, 1.0f),
-         // Once it is up, a new finger may start.
-         finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f)},
-        {{Kind::Down, 1000, 250},
-         {Kind::Move, 1500, 500},
-         {Kind::Up, 2000, 1000},
-         {Kind::Down, 0, 0}});
+         mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), finger(SDL_FINGERUP, 7, 1.0f, 1.0f),
+         // The first's number is free again.
+         finger(SDL_FINGERDOWN, 9, 0.0f, 0.0f), mouseButton(SDL_MOUSEBUTTONUP, 6, 6),
+         finger(SDL_FINGERUP, 8, 0.3f, 0.3f), finger(SDL_FINGERUP, 9, 0.0f, 0.5f)},
+        {{Kind::Down, 1000, 250, 0},
+         {Kind::Down, 200, 100, 1},
+         {Kind::Move, 400, 200, 1},
+         {Kind::Move, 1500, 500, 0},
+         {Kind::Down, 10, 10, 2},
+         {Kind::Up, 2000, 1000, 0},
+         {Kind::Down, 0, 0, 0},
+         {Kind::Up, 12, 12, 2},
+         {Kind::Up, 600, 300, 1},
+         {Kind::Up, 0, 500, 0}});
+}
+
+TEST(InputTranslator, TenFingersAtMostAndNoPointThatIsNotANumber) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<SDL_Event> events;
+    std::vector<Expected> expected;
+    for (int i = 0; i <= HostInput::kMaxFingers; ++i) {
+        events.push_back(finger(SDL_FINGERDOWN, 100 + i, 0.0f, 0.0f));
+        if (i < HostInput::kMaxFingers)
+            expected.push_back({Kind::Down, 0, 0, i});
+    }
+    // The eleventh finger was never down: nothing of it counts.
+    events.push_back(finger(SDL_FINGERUP, 100 + HostInput::kMaxFingers, 0.5f, 0.5f));
+    events.push_back(finger(SDL_FINGERMOTION, 100, nan, 0.5f));
+    events.push_back(finger(SDL_FINGERMOTION, 100, 0.5f, 0.5f));
+    events.push_back(finger(SDL_FINGERUP, 100, inf, 0.5f));
+    expected.push_back({Kind::Move, 1000, 500, 0});
+    expected.push_back({Kind::Up, 1000, 500, 0});
+    events.push_back(finger(SDL_FINGERDOWN, 200, nan, nan));
+    expectCommands(events, expected);
+}
+
+// SDL has no cancel; the script player's comes as an event of our own.
+TEST(InputTranslator, ACancelNamesItsFingerAndFreesIt) {
+    SDL_Event cancel = finger(InputTranslator::getCancelEventType(), 1, 0.5f, 0.5f);
+    expectCommands(
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f), cancel,
+         cancel, finger(SDL_FINGERUP, 7, 0.1f, 0.1f), finger(SDL_FINGERDOWN, 8, 0.2f, 0.2f)},
+        {{Kind::Down, 10, 10, 0},
+         {Kind::Down, 200, 100, 1},
+         {Kind::Cancel, 1000, 500, 1},
+         {Kind::Down, 400, 200, 1}});
 }
 
 TEST(InputTranslator, BackKeysOnRelease) {
@@ -205,6 +248,15 @@ TEST(WindowQueue, AnInputPutIntoItComesBackAsItself) {
         if (kind == Kind::Terminate)
             expected.push_back(HostInput{Kind::Quit, Point()});
         expected.push_back(out);
+    }
+    // A second finger, through the touch screen's events at their fractions of
+    // the window, and cancels, through our own, whichever finger they take.
+    for (HostInput input :
+         {HostInput{Kind::Down, Point(320, 100), 0}, HostInput{Kind::Down, Point(64, 40), 1},
+          HostInput{Kind::Move, Point(128, 80), 1}, HostInput{Kind::Cancel, Point(160, 200), 1},
+          HostInput{Kind::Cancel, Point(32, 20), 0}}) {
+        given.push_back(input);
+        expected.push_back(input);
     }
     for (const HostInput& input : given)
         host.pushInput(input);

@@ -30,6 +30,13 @@ ScriptCommand make(Kind kind, ScriptPoint point = {}, ScriptPoint end = {}, doub
     return c;
 }
 
+// A touch of finger `finger` (0 the first).
+ScriptCommand touch(Kind kind, ScriptPoint point, int finger) {
+    ScriptCommand c = make(kind, point);
+    c.finger = finger;
+    return c;
+}
+
 ScriptCommand resize(int width, int height) {
     ScriptCommand c = make(Kind::Resize);
     c.width = width;
@@ -77,6 +84,15 @@ TEST(ScriptLine, GoodLinesGiveTheirCommand) {
         {"resize 1x16384 # the tallest", resize(1, 16384)},
         {"low-memory", make(Kind::LowMemory)},
         {"terminate", make(Kind::Terminate)},
+        // The system taking a touch over, and the other fingers.
+        {"cancel 10 20", make(Kind::Cancel, px(10, 20))},
+        {"cancel @playButton", make(Kind::Cancel, node("playButton"))},
+        {"down2 @piece_1", touch(Kind::Down, node("piece_1"), 1)},
+        {"move2 ~5 0", touch(Kind::Move, ScriptPoint::pixelOffset(Point(5, 0)), 1)},
+        {"up10 1d 2d", touch(Kind::Up, design(1, 2), 9)},
+        {"cancel3 4 4", touch(Kind::Cancel, px(4, 4), 2)},
+        // The first finger by its number is the first finger.
+        {"down1 3 3", make(Kind::Down, px(3, 3))},
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -172,6 +188,15 @@ TEST(ScriptLine, BadLinesSayWhy) {
         {"resize 8x10x2", "from 1 to 16384"},
         {"low-memory now", "expected 'low-memory'"},
         {"terminate 1", "expected 'terminate'"},
+        {"cancel", "expected 'cancel P'"},
+        {"cancel 1 2 3", "expected 'cancel P'"},
+        {"cancel nan 1", "not a number: 'nan'"},
+        {"down2", "expected 'down2 P'"},
+        {"down11 1 1", "a finger is numbered 1 to 10: 'down11'"},
+        {"up0 1 1", "a finger is numbered 1 to 10"},
+        {"move02 1 1", "a finger is numbered 1 to 10"},
+        {"down2x 1 1", "a finger is numbered 1 to 10"},
+        {"tap2 1 1", "unknown command 'tap2'"},
     };
     for (const Case& c : cases) {
         std::string reason;

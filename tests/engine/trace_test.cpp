@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Report.h"
@@ -99,6 +105,65 @@ TEST(Trace, ASubscribedTraceWritesEveryReportWhileItLives) {
               "{\"t\": 0.000, \"event\": \"log\", \"line\": \"a line\"}\n");
 }
 
+// A host's thread reports while the frames thread ends the run: the line
+// under way is written whole, the trace's end waits for it, and nothing
+// reaches the trace afterwards (a freed trace here was a crash).
+TEST(Trace, AReportUnderWayOnAnotherThreadOutlivesTheTracesEnd) {
+    std::ostringstream out;
+    auto trace = std::make_unique<Trace>();
+    trace->openStream(&out);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false;
+    bool release = false;
+    trace->setTimeSource([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        inside = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        return 1.0;
+    });
+    trace->subscribe();
+    std::thread host([] { report("touch", {{"x", 1}}); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return inside; });
+    }
+    std::atomic<bool> ending{false};
+    std::thread frames([&] {
+        ending = true;
+        trace.reset();
+    });
+    while (!ending)
+        std::this_thread::yield();
+    // Most often the trace's end is waiting by now; either way must hold.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    host.join();
+    frames.join();
+    report("after the end");
+    EXPECT_EQ(out.str(), "{\"t\": 1.000, \"event\": \"touch\", \"x\": 1}\n");
+}
+
+// A time source that ends the trace it stamps for writes nothing after it.
+TEST(Trace, ATraceEndedFromInsideItsOwnLineWritesNothingMore) {
+    std::ostringstream out;
+    auto trace = std::make_unique<Trace>();
+    trace->openStream(&out);
+    trace->setTimeSource([&] {
+        trace.reset();
+        return 0.0;
+    });
+    trace->subscribe();
+    report("ended while stamped");
+    EXPECT_EQ(trace, nullptr);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST(Trace, AFailingStreamIsReportedOnceAndDoesNotLoop) {
     std::ostringstream out;
     out.setstate(std::ios::badbit);
@@ -123,24 +188,30 @@ TEST(Trace, InputIsReportedAsTheTraceShowsIt) {
     trace.openStream(&out);
     trace.subscribe();
     using Kind = HostInput::Kind;
-    for (Kind kind : {Kind::Down, Kind::Move, Kind::Up, Kind::KeyBack, Kind::Background,
-                      Kind::Foreground, Kind::Quit, Kind::LowMemory, Kind::Terminate})
+    for (Kind kind :
+         {Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::KeyBack, Kind::Background,
+          Kind::Foreground, Kind::Quit, Kind::LowMemory, Kind::Terminate})
         reportInput(HostInput{kind, Point(10.5f, 2)});
     HostInput resize{Kind::Resize, Point()};
     resize.width = 800;
     resize.height = 1280;
     reportInput(resize);
+    // The fingers after the first say which, numbered from 1 as the script does.
+    reportInput(HostInput{Kind::Down, Point(1, 2), 1});
     EXPECT_EQ(out.str(),
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"move\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"up\", \"x\": 10.5, \"y\": 2}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"cancel\", \"x\": 10.5, \"y\": 2}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"key\", \"key\": \"back\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"background\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"foreground\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"low-memory\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"terminate\"}\n"
               "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"resize\", \"width\": 800, "
-              "\"height\": 1280}\n");
+              "\"height\": 1280}\n"
+              "{\"t\": 0.000, \"event\": \"input\", \"kind\": \"down\", \"x\": 1, \"y\": 2, "
+              "\"finger\": 2}\n");
 }
 
 TEST(Trace, AFileThatCannotBeCreatedIsRefused) {

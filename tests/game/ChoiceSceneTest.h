@@ -92,7 +92,6 @@ class ChoiceSceneTest : public SceneTest {
         frame();
         up(at);
     }
-    static void cancel(engine::Point at) { dispatcher()->dispatchTouchCancelled(1, at); }
     // Down at `from`, one move a frame in `steps` even steps to `to`, up
     // there unless `release` is false.
     static void drag(engine::Point from, engine::Point to, int steps, bool release = true) {

@@ -191,9 +191,20 @@ class SceneTest : public GameTest {
     static engine::EventDispatcher* dispatcher() {
         return engine::Director::getInstance()->getEventDispatcher();
     }
-    static void down(engine::Point at) { dispatcher()->dispatchTouchBegan(1, at); }
-    static void move(engine::Point at) { dispatcher()->dispatchTouchMoved(1, at); }
-    static void up(engine::Point at) { dispatcher()->dispatchTouchEnded(1, at); }
+    // The first finger unless another is named (a second finger is 2).
+    static void down(engine::Point at, int finger = 1) {
+        dispatcher()->dispatchTouchBegan(finger, at);
+    }
+    static void move(engine::Point at, int finger = 1) {
+        dispatcher()->dispatchTouchMoved(finger, at);
+    }
+    static void up(engine::Point at, int finger = 1) {
+        dispatcher()->dispatchTouchEnded(finger, at);
+    }
+    // The system takes the touch over (a gesture of its own, a dialog).
+    static void cancel(engine::Point at, int finger = 1) {
+        dispatcher()->dispatchTouchCancelled(finger, at);
+    }
     static void tap(engine::Point at) {
         down(at);
         frame();

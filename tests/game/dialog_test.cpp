@@ -88,12 +88,15 @@ TEST_F(DialogTest, TheFrameCoversTheScreenAndHugsItsEdges) {
     }
 }
 
-TEST_F(DialogTest, APressDraggedOffTheHomeButtonDoesNothing) {
+TEST_F(DialogTest, APressDraggedOffTheHomeButtonOrCancelledDoesNothing) {
     engine::Point home = centre(scene->getHomeButton());
     down(home);
     frame();
     move(engine::Point(500, 300));
     up(engine::Point(500, 300));
+    down(home);
+    frame();
+    cancel(home);
     wait(0.1f);
     EXPECT_TRUE(dialogsOnScreen().empty());
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
@@ -154,6 +157,38 @@ TEST_F(DialogTest, TwoQuickPressesOnYesAnswerOnceAfterTheClosing) {
     EXPECT_TRUE(dialogsOnScreen().empty());
     wait(0.5f);
     EXPECT_EQ(scene->answers.size(), 1u);
+}
+
+// The system takes a press on YES over (a notification pulled down): the
+// game is not thrown away, and the question is still there to answer.
+TEST_F(DialogTest, ACancelledPressOnYesAnswersNothing) {
+    backKey();
+    ASSERT_EQ(dialogsOnScreen().size(), 1u);
+    engine::Point yes = centre(buttonsOf(dialogsOnScreen()[0])[0]);
+    down(yes);
+    frame();
+    cancel(yes);
+    wait(0.5f);
+    EXPECT_TRUE(scene->answers.empty());
+    EXPECT_EQ(dialogsOnScreen().size(), 1u);
+    tap(yes);
+    wait(0.5f);
+    EXPECT_EQ(scene->answers, std::vector<std::string>{"positive 101"});
+}
+
+// Every finger of a palm is the dialog's: none reaches the scene below,
+// the second as little as the first.
+TEST_F(DialogTest, NoFingerOfSeveralReachesTheSceneBelow) {
+    engine::Point next = centre(scene->getNextButton());
+    backKey();
+    ASSERT_EQ(dialogsOnScreen().size(), 1u);
+    down(engine::Point(5, 5));
+    down(next, 2);
+    frame();
+    up(next, 2);
+    up(engine::Point(5, 5));
+    wait(0.1f);
+    EXPECT_TRUE(scene->nextEvents.empty());
 }
 
 TEST_F(DialogTest, WhileUpTheSceneBelowGetsNothingAndNoSecondDialogAppears) {

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -74,6 +76,50 @@ class LyingCodec : public engine::ImageCodec {
     Lie lie_;
     engine::sdl::SdlImageCodec real_;
 };
+
+// The answers of a file system without hard links or a rename that refuses
+// to replace (the FAT of many memory cards).
+photofile::NamingCalls withoutLinksOrNoReplace() {
+    photofile::NamingCalls calls;
+    calls.renameWithoutReplacing = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+    };
+    calls.link = [](const char*, const char*) {
+        errno = EPERM;
+        return -1;
+    };
+    return calls;
+}
+
+// Runs `run(i)` for i from 0 to `count` - 1 in as many processes, started
+// together by one closed pipe, and answers how many exited with 0.
+int runAtOnce(int count, const std::function<int(int)>& run) {
+    int gate[2];
+    if (::pipe(gate) != 0)
+        return 0;
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(gate[1]);
+            char byte;
+            ssize_t got = ::read(gate[0], &byte, 1);
+            (void)got;
+            ::_exit(run(i));
+        }
+        children.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    int succeeded = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        succeeded += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+    return succeeded;
+}
 
 std::vector<std::string> filesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -282,32 +328,14 @@ TEST_F(PhotoTest, ConcurrentSavesOfOneNameEachKeepTheirOwnWholePhoto) {
     fs::create_directories(album());
     const fs::path target = album() / "1000.jpg";
     constexpr int kRuns = 6;
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    std::vector<pid_t> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        pid_t child = ::fork();
-        if (child == 0) {
-            ::close(gate[1]);
-            char byte;
-            ssize_t got = ::read(gate[0], &byte, 1);
-            (void)got;
-            engine::RefPtr<engine::Image> image = engine::Image::create(1027, 768);
-            image->fill(Color4B{static_cast<uint8_t>(40 * i), 100, 200, 255});
-            std::string error;
-            ::_exit(photofile::write(*image, target.string(), error).empty() ? 1 : 0);
-        }
-        runs.push_back(child);
-    }
-    ::close(gate[0]);
-    ::close(gate[1]);
-    int saved = 0;
-    for (pid_t run : runs) {
-        int status = 0;
-        ::waitpid(run, &status, 0);
-        saved += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(saved, kRuns);
+    EXPECT_EQ(runAtOnce(kRuns,
+                        [&target](int i) {
+                            engine::RefPtr<engine::Image> image = engine::Image::create(1027, 768);
+                            image->fill(Color4B{static_cast<uint8_t>(40 * i), 100, 200, 255});
+                            std::string error;
+                            return photofile::write(*image, target.string(), error).empty() ? 1 : 0;
+                        }),
+              kRuns);
     std::vector<std::string> names = filesIn(album());
     EXPECT_EQ(names.size(), static_cast<size_t>(kRuns)) << "one photo a run, no temporary";
     std::set<int> reds;
@@ -319,25 +347,96 @@ TEST_F(PhotoTest, ConcurrentSavesOfOneNameEachKeepTheirOwnWholePhoto) {
     EXPECT_EQ(reds.size(), static_cast<size_t>(kRuns)) << "every run's own photo";
 }
 
+// Whichever way the file system names it: a rename that refuses to replace,
+// a hard link, or on a FAT card a file created under the name and written.
 TEST(PhotoFile, APhotoTakesTheFirstFreeNameAndReplacesNothing) {
-    TempDir folder;
-    const fs::path target = fs::path(folder.path()) / "7.jpg";
-    std::ofstream(target) << "first";
-    fs::create_directory(fs::path(folder.path()) / "7-2.jpg");
-    std::string error;
-    for (const char* expected : {"7-3.jpg", "7-4.jpg"}) {
-        std::string temporary = photofile::createTemporary(target.string(), error);
-        ASSERT_FALSE(temporary.empty()) << error;
-        EXPECT_TRUE(photofile::isTemporaryName(fs::path(temporary).filename().string()));
-        EXPECT_EQ(fs::path(temporary).extension(), ".jpg") << "the format goes by it";
-        EXPECT_EQ(photofile::publish(temporary, target.string(), error),
-                  (fs::path(folder.path()) / expected).string())
-            << error;
-        EXPECT_FALSE(fs::exists(temporary));
+    struct Case {
+        const char* name;
+        photofile::NamingCalls calls;
+    } cases[] = {
+        {"the system's", photofile::NamingCalls::ofTheSystem()},
+        {"links only", {nullptr, ::link}},
+        {"without links or a rename that refuses", withoutLinksOrNoReplace()},
+        {"a C library with neither", {nullptr, nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path target = fs::path(folder.path()) / "7.jpg";
+        std::ofstream(target) << "first";
+        fs::create_directory(fs::path(folder.path()) / "7-2.jpg");
+        // A link bearing a name is a taken name; what it points to stays.
+        fs::create_symlink(target, fs::path(folder.path()) / "7-3.jpg");
+        std::string error;
+        for (const char* expected : {"7-4.jpg", "7-5.jpg"}) {
+            std::string temporary = photofile::createTemporary(target.string(), error);
+            ASSERT_FALSE(temporary.empty()) << error;
+            EXPECT_TRUE(photofile::isTemporaryName(fs::path(temporary).filename().string()));
+            EXPECT_EQ(fs::path(temporary).extension(), ".jpg") << "the format goes by it";
+            std::ofstream(temporary) << "photo " << expected;
+            const fs::path named = fs::path(folder.path()) / expected;
+            EXPECT_EQ(photofile::publish(temporary, target.string(), error, c.calls),
+                      named.string())
+                << error;
+            EXPECT_FALSE(fs::exists(temporary));
+            std::ifstream photo(named);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(photo), {}),
+                      std::string("photo ") + expected);
+        }
+        std::ifstream first(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "first");
+        EXPECT_TRUE(fs::is_directory(fs::path(folder.path()) / "7-2.jpg"));
+        EXPECT_TRUE(fs::is_symlink(fs::path(folder.path()) / "7-3.jpg"));
     }
-    std::ifstream first(target);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "first");
-    EXPECT_TRUE(fs::is_directory(fs::path(folder.path()) / "7-2.jpg"));
+}
+
+// Runs of the game at once on a memory card's album, without hard links or
+// a rename that refuses to replace, each saving photos of the same time:
+// every photo reported saved is there under its own name, whole and its
+// own, and none is reported saved that is not. A check and then a rename
+// lost photos here: one saver's rename replaced another's photo.
+TEST_F(PhotoTest, ConcurrentSavesOnAFileSystemWithoutLinksEachKeepTheirOwnWholePhoto) {
+    sdlRenderer = engine::sdl::SdlBackend::createOffscreenRenderer(64, 64, &surface);
+    ASSERT_NE(sdlRenderer, nullptr);
+    backend = std::make_unique<engine::sdl::SdlBackend>(sdlRenderer);
+    fs::create_directories(album());
+    const fs::path target = album() / "1000.jpg";
+    constexpr int kSavers = 8;
+    constexpr int kPhotos = 3;  // each
+    const fs::path reports(pictures / "reports");
+    fs::create_directories(reports);
+    EXPECT_EQ(
+        runAtOnce(kSavers,
+                  [&](int i) {
+                      std::ofstream said(reports / std::to_string(i));
+                      for (int k = 0; k < kPhotos; ++k) {
+                          const int photo = i * kPhotos + k;
+                          engine::RefPtr<engine::Image> image = engine::Image::create(160, 120);
+                          image->fill(Color4B{static_cast<uint8_t>(10 * photo), 100, 200, 255});
+                          std::string error;
+                          std::string saved = photofile::write(*image, target.string(), error,
+                                                               withoutLinksOrNoReplace());
+                          // What the player would be told: saved, at this name, or not.
+                          said << (saved.empty() ? "-" : saved) << " " << photo << std::endl;
+                      }
+                      return 0;
+                  }),
+        kSavers);
+    std::set<std::string> reported;
+    for (int i = 0; i < kSavers; ++i) {
+        std::ifstream said(reports / std::to_string(i));
+        std::string path;
+        int photo = 0;
+        while (said >> path >> photo) {
+            ASSERT_NE(path, "-") << "photo " << photo << " was not saved";
+            EXPECT_TRUE(reported.insert(path).second) << path << " reported twice";
+            engine::RefPtr<engine::Image> read = engine::Image::create();
+            ASSERT_TRUE(engine::Image::getCodec()->decode(path, *read)) << path;
+            EXPECT_NEAR(read->getPixel(80, 60).r, 10 * photo, 6) << path << ": not its photo";
+        }
+    }
+    EXPECT_EQ(reported.size(), static_cast<size_t>(kSavers * kPhotos));
+    EXPECT_EQ(filesIn(album()).size(), reported.size()) << "one photo a save, no temporary";
 }
 
 TEST_F(PhotoTest, StartUpRemovesTheTemporariesAKilledRunLeftAndNothingElse) {
@@ -351,9 +450,16 @@ TEST_F(PhotoTest, StartUpRemovesTheTemporariesAKilledRunLeftAndNothingElse) {
     const Entry entries[] = {
         {album() / ".brasslo-photo-Ab3dE9.jpg", true, true},
         {album() / ".brasslo-photo-Ab3dE9.jpg.tmp-x1Y2z3", true, true},
+        {album() / ".brasslo-photo-Ab3dE9.png", true, true},
         {album() / ".brasslo-photo-Fr35h1.jpg", false, false},  // another run's, being written
         {album() / "1000.jpg", true, false},
         {album() / ".1000.partial.jpg", true, false},
+        // The player's own, sharing the start of the name but not its pattern.
+        {album() / ".brasslo-photo-notes.txt", true, false},
+        {album() / ".brasslo-photo-Ab3dE9", true, false},
+        {album() / ".brasslo-photo-Ab3dE9.jpg.bak", true, false},
+        {album() / ".brasslo-photo-Ab3dE9x.jpg", true, false},
+        {album() / ".brasslo-photo-Ab3d-9.jpg", true, false},
         {writable / "UserDefault.xml.tmp-Qw12Er", true, true},
         {writable / "1000.jpg", true, false},
         {writable / "notes.tmp-1", true, false},
@@ -370,6 +476,25 @@ TEST_F(PhotoTest, StartUpRemovesTheTemporariesAKilledRunLeftAndNothingElse) {
     for (const Entry& entry : entries)
         EXPECT_EQ(fs::exists(entry.path), !entry.removed) << entry.path;
     EXPECT_TRUE(fs::is_symlink(album() / ".brasslo-photo-L1nk00.jpg"));
+}
+
+// An album folder that is a link to another folder: the sweep does not go
+// there, neither for the player's files nor for old temporaries of ours.
+TEST_F(PhotoTest, StartUpSweepsNothingThroughALinkedAlbum) {
+    TempDir elsewhere;
+    const fs::path notes = fs::path(elsewhere.path()) / ".brasslo-photo-notes.txt";
+    const fs::path ours = fs::path(elsewhere.path()) / ".brasslo-photo-Ab3dE9.jpg";
+    for (const fs::path& file : {notes, ours}) {
+        std::ofstream(file) << "x";
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    fs::create_directory_symlink(elsewhere.path(), album());
+    enter();
+    EXPECT_TRUE(fs::exists(notes));
+    EXPECT_TRUE(fs::exists(ours));
+    // The album still takes photos there.
+    scene->screenshot();
+    EXPECT_EQ(photoDialogs(), std::vector<std::string>{kSaved});
 }
 
 TEST_F(PhotoTest, EveryFailureSaysSoStillRefreshesAndLeavesNoPhoto) {

@@ -114,6 +114,41 @@ TEST_F(PuzzleSceneTest, TheFirstPieceSnapsInsideItsZoneAndGoesBackFromOnePointOu
     }
 }
 
+// A second finger put on the piece the first is dragging, and taken to the
+// piece's place: the piece follows the first finger alone, and lifted there,
+// away from its place, it goes back to the list.
+TEST_F(PuzzleSceneTest, ASecondFingerNeverMovesThePieceTheFirstHolds) {
+    PuzzleScene* scene = startPuzzle(0);
+    SpliceSprite* first = piece(1);
+    const Point from = centre(first);
+    const Point held = from + Point(120, 0);
+    down(from);
+    for (int i = 1; i <= 6; ++i) {
+        move(from + (held - from) * (i / 6.0f));
+        frame();
+    }
+    ASSERT_TRUE(first->isDragging());
+    const Point where = first->getPosition();
+    const Point onIt = centre(first);
+    const Point place = target(0, 1);
+    down(onIt, 2);
+    for (int i = 1; i <= 10; ++i) {
+        move(onIt + (place - onIt) * (i / 10.0f), 2);
+        frame();
+        EXPECT_EQ(first->getPosition(), where) << "moved by the second finger, step " << i;
+    }
+    up(held);
+    wait(0.5f);
+    up(place, 2);
+    wait(0.5f);
+    EXPECT_FALSE(first->isSpliced());
+    EXPECT_EQ(first->getPosition(), first->getOriPosition());
+    EXPECT_EQ(listed(scene), (std::vector<int>{1, 2, 3, 4, 5}));
+    // Its own finger lifted, the piece is the next finger's to take.
+    dropAt(first, place);
+    EXPECT_TRUE(first->isSpliced());
+}
+
 TEST_F(PuzzleSceneTest, PiecesGoInAnyOrderAndNextComesWithTheFifth) {
     PuzzleScene* scene = startPuzzle(2);
     EXPECT_EQ(listed(scene), (std::vector<int>{1, 2, 3, 4, 5}));

@@ -180,11 +180,15 @@ TEST_F(ScenesTest, PlayRunsTheCutSceneAndTheOutfitChoiceArrivesThreeSecondsLater
     HomeScene* home = goHome();
     ASSERT_NE(home, nullptr);
     engine::Point play = ccpUI(513, 413, PaddingCenterX, PaddingTop);
-    // A press dragged off play does nothing.
+    // A press dragged off play does nothing, nor one the system takes over.
     down(play);
     frame();
     move(engine::Point(10, 10));
     up(engine::Point(10, 10));
+    down(play);
+    frame();
+    cancel(play);
+    wait(0.1f);
     EXPECT_EQ(home->getUILayer()->getChildrenCount(), 7u);
 
     hostCalls.clear();

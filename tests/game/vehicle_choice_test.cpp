@@ -148,6 +148,23 @@ TEST_F(VehicleChoiceTest, AMovedTouchOnItsVehicleChoosesAfterMoreThanThirtyMilli
     }
 }
 
+// A release off the button is judged as a tap; a touch the system took over
+// is none, however long it lasted.
+TEST_F(VehicleChoiceTest, AVehicleWhoseTouchTheSystemCancelsIsNotChosen) {
+    startVehicles();
+    writes.clear();
+    Point at = centre(car(1));
+    alignClock();
+    down(at);
+    engine::Clock::getInstance().advance(0.5);
+    cancel(at);
+    wait(0.5f);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(find("largeCar"), nullptr);
+    tap(at);
+    EXPECT_EQ(writes, std::vector<std::string>{"car=0"});
+}
+
 // The time a touch lasted is the distance between two readings of the
 // 32-bit millisecond clock, whichever way round: across its wrap, a moved
 // touch of 41 ms is a tap and one of 20 ms is not; a touch that began in

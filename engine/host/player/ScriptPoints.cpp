@@ -81,8 +81,10 @@ std::optional<Rect> visibleBoxOf(const Node& node, std::string& why) {
     return shown;
 }
 
-std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& error,
-                                        std::optional<Point> from) {
+namespace {
+
+std::optional<Point> placeOnScreen(const ScriptPoint& point, std::string& error,
+                                   std::optional<Point> from) {
     error.clear();
     if (point.offset && !from) {
         error = "a step (~) needs a point the finger was at before";
@@ -140,6 +142,20 @@ std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& e
         return std::nullopt;
     }
     return view->convertToFramePixels(Point(boxes[0].getMidX(), boxes[0].getMidY()));
+}
+
+}  // namespace
+
+std::optional<Point> resolveScriptPoint(const ScriptPoint& point, std::string& error,
+                                        std::optional<Point> from) {
+    std::optional<Point> placed = placeOnScreen(point, error, from);
+    // A step from a point far out, or design units scaled up, can leave the
+    // numbers a float holds: no screen has such a point.
+    if (placed && !(std::isfinite(placed->x) && std::isfinite(placed->y))) {
+        error = "the point lies past any screen's numbers";
+        return std::nullopt;
+    }
+    return placed;
 }
 
 }  // namespace engine

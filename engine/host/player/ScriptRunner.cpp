@@ -18,6 +18,22 @@
 
 namespace engine {
 
+namespace {
+
+// The point the fraction f of the way from `a` to `b`, never past either:
+// taken in doubles, the step b - a between two points near the float's
+// limits cannot overflow.
+Point between(Point a, Point b, double f) {
+    auto along = [f](float from, float to) {
+        double at = static_cast<double>(from) * (1.0 - f) + static_cast<double>(to) * f;
+        return static_cast<float>(std::clamp(at, static_cast<double>(std::min(from, to)),
+                                             static_cast<double>(std::max(from, to))));
+    };
+    return Point(along(a.x, b.x), along(a.y, b.y));
+}
+
+}  // namespace
+
 ScriptRunner::ScriptRunner(SdlHost& host, RunnerSettings settings)
     : host_(host), settings_(std::move(settings)) {}
 
@@ -55,9 +71,9 @@ void ScriptRunner::deliver(const HostInput& input) {
     host_.deliver(input);
 }
 
-void ScriptRunner::deliverTouch(HostInput::Kind kind, Point pixels) {
-    finger_ = pixels;
-    deliver(HostInput{kind, pixels});
+void ScriptRunner::deliverTouch(HostInput::Kind kind, Point pixels, int finger) {
+    fingers_[static_cast<size_t>(finger)] = pixels;
+    deliver(HostInput{kind, pixels, finger});
 }
 
 bool ScriptRunner::place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
@@ -89,12 +105,14 @@ bool ScriptRunner::playBot(const ScriptCommand& command) {
         return false;
     }
     report("bot", {{"name", command.name}, {"action", "started"}});
-    bool fingerDown = false;
-    Point finger;
+    // Where each finger the bot has down is.
+    std::array<std::optional<Point>, HostInput::kMaxFingers> down;
     auto lift = [&] {
-        if (fingerDown)
-            deliverTouch(Kind::Up, finger);
-        fingerDown = false;
+        for (size_t i = 0; i < down.size(); ++i) {
+            if (down[i])
+                deliverTouch(Kind::Up, *down[i], static_cast<int>(i));
+            down[i].reset();
+        }
     };
     // The game is left as the fault found it: no finger is lifted after one.
     auto faultless = [&] {
@@ -112,6 +130,13 @@ bool ScriptRunner::playBot(const ScriptCommand& command) {
         const bool done = bot->step(inputs);
         for (const ScriptCommand& input : inputs) {
             const std::optional<Kind> kind = inputKindOf(input.kind);
+            if (input.finger < 0 || input.finger >= HostInput::kMaxFingers) {
+                lift();
+                fail(command, "a bot's finger is numbered 0 to " +
+                                  std::to_string(HostInput::kMaxFingers - 1) + ", not " +
+                                  std::to_string(input.finger));
+                return false;
+            }
             // What the device does to the app is the script's to say.
             if (!kind || *kind == Kind::Resize || *kind == Kind::LowMemory ||
                 *kind == Kind::Terminate) {
@@ -123,12 +148,17 @@ bool ScriptRunner::playBot(const ScriptCommand& command) {
                 return false;
             }
             if (HostInput{*kind, Point()}.isTouch()) {
-                if (!place(command, input.point, finger, finger_)) {
+                const auto finger = static_cast<size_t>(input.finger);
+                Point at;
+                if (!place(command, input.point, at, fingers_[finger])) {
                     lift();
                     return false;
                 }
-                deliverTouch(*kind, finger);
-                fingerDown = *kind != Kind::Up;
+                deliverTouch(*kind, at, input.finger);
+                if (*kind == Kind::Up || *kind == Kind::Cancel)
+                    down[finger].reset();
+                else
+                    down[finger] = at;
             } else {
                 deliver(HostInput{*kind, Point()});
             }
@@ -186,13 +216,15 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         switch (command.kind) {
             case Kind::Down:
             case Kind::Move:
-            case Kind::Up: {
+            case Kind::Up:
+            case Kind::Cancel: {
                 Point at;
-                if (!place(command, command.point, at, finger_)) {
+                if (!place(command, command.point, at,
+                           fingers_[static_cast<size_t>(command.finger)])) {
                     going = false;
                     break;
                 }
-                deliverTouch(*inputKindOf(command.kind), at);
+                deliverTouch(*inputKindOf(command.kind), at, command.finger);
                 break;
             }
             case Kind::KeyBack:
@@ -202,7 +234,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                 break;
             case Kind::Tap: {
                 Point at;
-                if (!place(command, command.point, at, finger_)) {
+                if (!place(command, command.point, at, fingers_[0])) {
                     going = false;
                     break;
                 }
@@ -213,7 +245,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             }
             case Kind::Drag: {
                 Point from, to;
-                if (!place(command, command.point, from, finger_) ||
+                if (!place(command, command.point, from, fingers_[0]) ||
                     !place(command, command.end, to, from)) {
                     going = false;
                     break;
@@ -222,8 +254,8 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                 long steps = std::max(1L, framesFor(command.seconds));
                 for (long i = 1; i <= steps && going; ++i) {
                     going = frame();
-                    float f = static_cast<float>(i) / static_cast<float>(steps);
-                    deliverTouch(Input::Move, from + (to - from) * f);
+                    double f = static_cast<double>(i) / static_cast<double>(steps);
+                    deliverTouch(Input::Move, between(from, to, f));
                 }
                 // The finger comes up even when the game ended mid-drag: its
                 // handlers must not be left holding a touch.

@@ -2,7 +2,7 @@
 // (or, given a window loop, in a window at the pace of the real clock).
 //
 // Timing: a command happens at the current simulated time; input commands
-// (down, move, up, key back, background, foreground) take no time by
+// (down, move, up, cancel, key back, background, foreground) take no time by
 // themselves. Frames run only in these:
 //   tap X Y            down, one frame, up
 //   drag X1 Y1 X2 Y2 S down at the start, then n = round(S / interval)
@@ -15,9 +15,11 @@
 //
 // Design points and node names become window pixels as their command
 // starts (a drag's two ends both then); a step (~) goes from where the
-// finger was last put, a drag's end from the drag's start. A point that
+// same finger was last put, a drag's end from the drag's start. A point that
 // cannot be placed (a name missing or hidden, a step with no finger before
-// it) ends the run there as failed.
+// it, a point past any screen's numbers) ends the run there as failed.
+// Tap and drag are the first finger's; the other fingers are put down,
+// moved, lifted and cancelled by their own lines.
 //
 //   resize WxH, low-memory, terminate
 //                      what a device does to the app, at once: the window
@@ -33,6 +35,7 @@
 //                      the run at once
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,7 +85,7 @@ class ScriptRunner {
     bool frame();
     bool runFrames(long count);
     void deliver(const HostInput& input);
-    void deliverTouch(HostInput::Kind kind, Point pixels);
+    void deliverTouch(HostInput::Kind kind, Point pixels, int finger = 0);
     // The point in window pixels, an offset taken from `from`; false (with
     // failure_ set) when it cannot be placed.
     bool place(const ScriptCommand& command, const ScriptPoint& point, Point& pixels,
@@ -98,8 +101,8 @@ class ScriptRunner {
     RunnerSettings settings_;
     uint64_t frames_ = 0;
     std::string failure_;
-    // Where the finger was last put, in window pixels: steps start there.
-    std::optional<Point> finger_;
+    // Where each finger was last put, in window pixels: its steps start there.
+    std::array<std::optional<Point>, HostInput::kMaxFingers> fingers_;
 };
 
 }  // namespace engine

@@ -34,8 +34,40 @@ Point InputTranslator::fromNormalized(float x, float y) const {
     return Point(x * static_cast<float>(pixelsWide_), y * static_cast<float>(pixelsHigh_));
 }
 
-void InputTranslator::pointer(HostInput::Kind kind, Point pixels, std::vector<HostInput>& out) {
-    out.push_back(HostInput{kind, pixels});
+int InputTranslator::heldBy(Source source, SDL_FingerID id) const {
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i].source == source && (source == Source::Mouse || fingers_[i].id == id))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int InputTranslator::freeFinger() const {
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i].source == Source::None)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void InputTranslator::touch(HostInput::Kind kind, int finger, Point pixels,
+                            std::vector<HostInput>& out) {
+    Finger& held = fingers_[static_cast<size_t>(finger)];
+    const bool ending = kind == HostInput::Kind::Up || kind == HostInput::Kind::Cancel;
+    if (!isOnSomeScreen(pixels)) {
+        if (!ending)
+            return;
+        pixels = held.last;
+    }
+    held.last = pixels;
+    if (ending)
+        held = Finger{};
+    out.push_back(HostInput{kind, pixels, finger});
+}
+
+Uint32 InputTranslator::getCancelEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
 }
 
 void InputTranslator::lifeCycle(bool background, std::vector<HostInput>& out) {
@@ -47,45 +79,62 @@ void InputTranslator::lifeCycle(bool background, std::vector<HostInput>& out) {
 
 void InputTranslator::translate(const SDL_Event& event, std::vector<HostInput>& out) {
     using Kind = HostInput::Kind;
+    if (event.type == getCancelEventType() && event.type != static_cast<Uint32>(-1)) {
+        const SDL_FingerID finger = event.tfinger.fingerId;
+        if (finger < 0 || finger >= HostInput::kMaxFingers ||
+            fingers_[static_cast<size_t>(finger)].source == Source::None)
+            return;
+        touch(Kind::Cancel, static_cast<int>(finger),
+              fromNormalized(event.tfinger.x, event.tfinger.y), out);
+        return;
+    }
     switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             // Touches arrive as fingers; SDL's mouse copies of them would be a second finger.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-                source_ != Source::None)
+                heldBy(Source::Mouse, 0) >= 0)
                 return;
-            source_ = Source::Mouse;
-            pointer(Kind::Down, fromPoints(event.button.x, event.button.y), out);
-            return;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse)
+            const int finger = freeFinger();
+            if (finger < 0)
                 return;
-            pointer(Kind::Move, fromPoints(event.motion.x, event.motion.y), out);
+            fingers_[static_cast<size_t>(finger)] = Finger{Source::Mouse, 0, Point()};
+            touch(Kind::Down, finger, fromPoints(event.button.x, event.button.y), out);
             return;
-        case SDL_MOUSEBUTTONUP:
+        }
+        case SDL_MOUSEMOTION: {
+            const int finger = heldBy(Source::Mouse, 0);
+            if (event.motion.which == SDL_TOUCH_MOUSEID || finger < 0)
+                return;
+            touch(Kind::Move, finger, fromPoints(event.motion.x, event.motion.y), out);
+            return;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            const int finger = heldBy(Source::Mouse, 0);
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-                source_ != Source::Mouse)
+                finger < 0)
                 return;
-            source_ = Source::None;
-            pointer(Kind::Up, fromPoints(event.button.x, event.button.y), out);
+            touch(Kind::Up, finger, fromPoints(event.button.x, event.button.y), out);
             return;
+        }
         case SDL_FINGERDOWN:
-            if (source_ != Source::None)
-                return;
-            source_ = Source::Finger;
-            finger_ = event.tfinger.fingerId;
-            pointer(Kind::Down, fromNormalized(event.tfinger.x, event.tfinger.y), out);
-            return;
         case SDL_FINGERMOTION:
-            if (source_ != Source::Finger || event.tfinger.fingerId != finger_)
-                return;
-            pointer(Kind::Move, fromNormalized(event.tfinger.x, event.tfinger.y), out);
+        case SDL_FINGERUP: {
+            const Point at = fromNormalized(event.tfinger.x, event.tfinger.y);
+            int finger = heldBy(Source::Finger, event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) {
+                // The same finger down again (its lift was lost) keeps its number.
+                if (finger < 0)
+                    finger = freeFinger();
+                if (finger < 0 || !isOnSomeScreen(at))
+                    return;
+                fingers_[static_cast<size_t>(finger)] =
+                    Finger{Source::Finger, event.tfinger.fingerId, Point()};
+                touch(Kind::Down, finger, at, out);
+            } else if (finger >= 0) {
+                touch(event.type == SDL_FINGERUP ? Kind::Up : Kind::Move, finger, at, out);
+            }
             return;
-        case SDL_FINGERUP:
-            if (source_ != Source::Finger || event.tfinger.fingerId != finger_)
-                return;
-            source_ = Source::None;
-            pointer(Kind::Up, fromNormalized(event.tfinger.x, event.tfinger.y), out);
-            return;
+        }
         case SDL_KEYUP:
             // The game acts on the release; the press goes with it, so a
             // recorded session replays as the same single "key back".

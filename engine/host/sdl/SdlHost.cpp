@@ -21,8 +21,8 @@
 namespace engine {
 
 namespace {
-// The one finger of the desktop.
-constexpr int kTouchId = 0;
+// The touch screen the script's other fingers come from in a window.
+constexpr SDL_TouchID kScriptTouchScreen = 1;
 }  // namespace
 
 SdlHost::SdlHost() = default;
@@ -362,13 +362,17 @@ void SdlHost::deliver(const HostInput& input) {
     Application* app = Application::getInstance();
     switch (input.kind) {
         case Kind::Down:
-            dispatcher->dispatchTouchInView(EventTouch::Code::Began, kTouchId, input.pixels);
+            dispatcher->dispatchTouchInView(EventTouch::Code::Began, input.finger, input.pixels);
             break;
         case Kind::Move:
-            dispatcher->dispatchTouchInView(EventTouch::Code::Moved, kTouchId, input.pixels);
+            dispatcher->dispatchTouchInView(EventTouch::Code::Moved, input.finger, input.pixels);
             break;
         case Kind::Up:
-            dispatcher->dispatchTouchInView(EventTouch::Code::Ended, kTouchId, input.pixels);
+            dispatcher->dispatchTouchInView(EventTouch::Code::Ended, input.finger, input.pixels);
+            break;
+        case Kind::Cancel:
+            dispatcher->dispatchTouchInView(EventTouch::Code::Cancelled, input.finger,
+                                            input.pixels);
             break;
         case Kind::KeyBack:
             dispatcher->dispatchKeyPressed(KeyCode::Back);
@@ -432,6 +436,20 @@ void SdlHost::pushInput(const HostInput& input) {
         event.window.event = what;
         push(SDL_WINDOWEVENT);
     };
+    if (input.isTouch() && (input.finger != 0 || input.kind == Kind::Cancel)) {
+        // The fingers after the first come from a touch screen, at a fraction
+        // of the window; a cancel, which SDL has no event for, as our own.
+        event.tfinger.windowID = window;
+        event.tfinger.touchId = kScriptTouchScreen;
+        event.tfinger.fingerId = input.finger;
+        event.tfinger.x = input.pixels.x / static_cast<float>(pixelWidth_);
+        event.tfinger.y = input.pixels.y / static_cast<float>(pixelHeight_);
+        push(input.kind == Kind::Down   ? Uint32{SDL_FINGERDOWN}
+             : input.kind == Kind::Move ? Uint32{SDL_FINGERMOTION}
+             : input.kind == Kind::Up   ? Uint32{SDL_FINGERUP}
+                                        : InputTranslator::getCancelEventType());
+        return;
+    }
     switch (input.kind) {
         case Kind::Down:
         case Kind::Up:
@@ -485,6 +503,8 @@ void SdlHost::pushInput(const HostInput& input) {
         case Kind::Quit:
             push(SDL_QUIT);
             break;
+        case Kind::Cancel:
+            break;  // our own event, above
     }
 }
 

@@ -2,7 +2,7 @@
 // offscreen surface, so the window and the offscreen runs draw through the
 // same code. The host creates the rendering view with its size in pixels,
 // launches the registered application, turns platform input into the
-// engine's one finger, back key and life-cycle calls, and draws frames.
+// engine's fingers, back key and life-cycle calls, and draws frames.
 //
 // What a device does to the app goes through here too: a window size change
 // is read at once (the view fits the game's design area into the new size,
@@ -78,10 +78,12 @@ class SdlHost {
     // The window's close is not the game's and is ignored.
     void deliver(const HostInput& input);
     // Puts the same input into the window's event queue as the event the
-    // mouse, the Escape key, the window or the system would make, as a device
-    // sends them (a trip to the background as Android's SDL says it, a
-    // resize through SDL_SetWindowSize), so that it comes back through
-    // pollEvents as a player's (window only).
+    // mouse (the first finger), the touch screen (the others), the Escape
+    // key, the window or the system would make, as a device sends them (a
+    // trip to the background as Android's SDL says it, a resize through
+    // SDL_SetWindowSize), so that it comes back through pollEvents as a
+    // player's (window only). Fingers come back numbered as they went down,
+    // as a touch screen's do.
     void pushInput(const HostInput& input);
 
     // One frame of the director. Without `draw` nothing is cleared, drawn or

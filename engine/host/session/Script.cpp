@@ -206,6 +206,74 @@ bool isValidBotName(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// --- the fingers' touches: cancel, and down, move, up, cancel with a
+// finger's number (down2 ... cancel10) ---
+
+struct TouchVerb {
+    const char* name;
+    ScriptCommand::Kind kind;
+};
+
+constexpr TouchVerb kTouchVerbs[] = {
+    {"down", ScriptCommand::Kind::Down},
+    {"move", ScriptCommand::Kind::Move},
+    {"up", ScriptCommand::Kind::Up},
+    {"cancel", ScriptCommand::Kind::Cancel},
+};
+
+const char* touchVerbName(ScriptCommand::Kind kind) {
+    for (const TouchVerb& verb : kTouchVerbs) {
+        if (verb.kind == kind)
+            return verb.name;
+    }
+    return nullptr;
+}
+
+// A touch verb with the finger it names: "cancel" is the first finger's,
+// "down2" the second's. False for another verb ("down" itself is a shape).
+bool parseTouchVerb(const std::string& word, ScriptCommand::Kind& kind, int& finger,
+                    std::string& reason) {
+    size_t digits = word.find_first_of("0123456789");
+    std::string name = word.substr(0, digits);
+    const TouchVerb* found = nullptr;
+    for (const TouchVerb& verb : kTouchVerbs) {
+        if (name == verb.name)
+            found = &verb;
+    }
+    if (!found || (digits == std::string::npos && found->kind != ScriptCommand::Kind::Cancel))
+        return false;
+    kind = found->kind;
+    finger = 0;
+    if (digits == std::string::npos)
+        return true;
+    int number = 0;
+    const char* first = word.data() + digits;
+    const char* last = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(first, last, number);
+    if (ec != std::errc() || ptr != last || *first == '0' || number < 1 ||
+        number > ScriptCommand::kMaxFingers) {
+        reason = "a finger is numbered 1 to " + std::to_string(ScriptCommand::kMaxFingers) + ": '" +
+                 word + "'";
+        return true;
+    }
+    finger = number - 1;
+    return true;
+}
+
+std::string touchVerbOf(const ScriptCommand& command) {
+    const char* name = touchVerbName(command.kind);
+    std::string verb = name ? name : "";
+    if (command.finger != 0)
+        verb += std::to_string(command.finger + 1);
+    return verb;
+}
+
+// --- end of the fingers' touches ---
+
+}  // namespace
+
 std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::string& reason) {
     reason.clear();
     std::string line = rawLine.substr(0, rawLine.find('#'));
@@ -215,6 +283,18 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& rawLine, std::st
 
     const std::string& verb = words[0];
     ScriptCommand command;
+    if (parseTouchVerb(verb, command.kind, command.finger, reason)) {
+        if (!reason.empty())
+            return std::nullopt;
+        size_t at = 1;
+        const std::string usage = "expected '" + verb + " P'";
+        if (!parsePoint(words, at, command.point, reason) || at != words.size()) {
+            if (reason.empty())
+                reason = usage;
+            return std::nullopt;
+        }
+        return command;
+    }
     if (verb == "key") {
         if (words.size() != 2 || words[1] != "back") {
             reason = "expected 'key back'";
@@ -337,11 +417,10 @@ ScriptParseResult parseScript(const std::string& text, const std::string& source
 std::string formatScriptCommand(const ScriptCommand& command) {
     switch (command.kind) {
         case ScriptCommand::Kind::Down:
-            return "down " + formatPoint(command.point);
         case ScriptCommand::Kind::Move:
-            return "move " + formatPoint(command.point);
         case ScriptCommand::Kind::Up:
-            return "up " + formatPoint(command.point);
+        case ScriptCommand::Kind::Cancel:
+            return touchVerbOf(command) + " " + formatPoint(command.point);
         case ScriptCommand::Kind::Tap:
             return "tap " + formatPoint(command.point);
         case ScriptCommand::Kind::Drag:

@@ -6,13 +6,20 @@
 //   wait SECONDS | key back | background | foreground | screenshot NAME | quit
 //   bot NAME SECONDS
 //   resize WxH | low-memory | terminate           (what a device does to the app)
+//   cancel P | downN P | moveN P | upN P | cancelN P
+//
+// The touches are the first finger's; `cancel P` is the system taking the
+// finger's touch over at P (a gesture of its own, a dialog): it is not a
+// release, and what it held does not act on it. A number 2 to 10 after
+// down, move, up or cancel names another finger (`down2 P` puts a second
+// finger down while the first stays), so several fingers can be down at once.
 //
 // A point P is one of
 //   X Y      window pixels from the top-left corner, as a real finger gives them
 //   Xd Yd    design units, the scenes' own: from the bottom-left, y up
 //   @name    the visible centre of the node of that name in the running scene
 //   ~DX DY   an offset in pixels (or ~DXd DYd in design units) from where the
-//            finger last was; a drag's end from the drag's start
+//            same finger last was; a drag's end from the drag's start
 // Design points and names become pixels when the command runs (see
 // ScriptPoints.h), so one script fits every window size.
 //
@@ -62,6 +69,7 @@ struct ScriptCommand {
         Down,
         Move,
         Up,
+        Cancel,
         Tap,
         Drag,
         Wait,
@@ -77,8 +85,12 @@ struct ScriptCommand {
         Terminate,
     };
 
+    // Fingers 0 to kMaxFingers - 1; a script line numbers them from 1.
+    static constexpr int kMaxFingers = 10;
+
     Kind kind = Kind::Wait;
-    ScriptPoint point;     // down, move, up, tap; the start of a drag
+    ScriptPoint point;     // down, move, up, cancel, tap; the start of a drag
+    int finger = 0;        // down, move, up, cancel: 0 the first finger
     ScriptPoint end;       // the end of a drag
     double seconds = 0.0;  // wait, drag; a bot's time limit
     std::string name;      // screenshot, bot

@@ -1,7 +1,9 @@
 #include "engine/host/session/Trace.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <type_traits>
 
 #include "engine/base/Log.h"
@@ -132,8 +134,70 @@ std::string Trace::formatLine(double t, const std::string& event, const ReportFi
     return line;
 }
 
+struct Trace::Writer {
+    std::unique_ptr<std::ostream> file;
+    std::ostream* out = nullptr;
+    TimeSource timeSource;
+    // Recursive: a log line written from inside write() comes back on the
+    // same thread and must be dropped, not wait for itself.
+    std::recursive_mutex mutex;
+    bool writing = false;
+    std::atomic<bool> failed{false};
+
+    void write(const std::string& event, const ReportFields& fields);
+    // Nothing more is written; a write under way on another thread ends first.
+    void close();
+};
+
+void Trace::Writer::write(const std::string& event, const ReportFields& fields) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (!out || writing)
+        return;
+    writing = true;
+    // A copy: the source may end this very trace (and so itself).
+    TimeSource source = timeSource;
+    double t = source ? source() : 0.0;
+    if (!out) {
+        writing = false;
+        return;
+    }
+    *out << formatLine(t, event, fields) << '\n';
+    out->flush();
+    bool bad = !*out;
+    if (bad && !failed) {
+        failed = true;
+        // Still inside writing: this line does not come back here.
+        log("trace: writing failed; later events may be lost");
+    }
+    writing = false;
+}
+
+void Trace::Writer::close() {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    out = nullptr;
+    file.reset();
+    timeSource = nullptr;
+}
+
+Trace::Trace() : writer_(std::make_shared<Writer>()) {}
+
 Trace::~Trace() {
     unsubscribe();
+    writer_->close();
+}
+
+bool Trace::isOpen() const {
+    std::lock_guard<std::recursive_mutex> lock(writer_->mutex);
+    return writer_->out != nullptr;
+}
+
+bool Trace::hasFailed() const {
+    return writer_->failed;
+}
+
+void Trace::setTimeSource(TimeSource source) {
+    std::lock_guard<std::recursive_mutex> lock(writer_->mutex);
+    writer_->timeSource = std::move(source);
 }
 
 bool Trace::openFile(const std::string& path) {
@@ -143,25 +207,28 @@ bool Trace::openFile(const std::string& path) {
         log("trace: cannot create %s: %s", path.c_str(), error.c_str());
         return false;
     }
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    file_ = std::move(file);
-    out_ = file_.get();
-    failed_ = false;
+    std::lock_guard<std::recursive_mutex> lock(writer_->mutex);
+    writer_->file = std::move(file);
+    writer_->out = writer_->file.get();
+    writer_->failed = false;
     return true;
 }
 
 void Trace::openStream(std::ostream* stream) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    file_.reset();
-    out_ = stream;
-    failed_ = false;
+    std::lock_guard<std::recursive_mutex> lock(writer_->mutex);
+    writer_->file.reset();
+    writer_->out = stream;
+    writer_->failed = false;
 }
 
 void Trace::subscribe() {
     if (sink_)
         return;
-    sink_ = addReportSink(
-        [this](const std::string& event, const ReportFields& fields) { trace(event, fields); });
+    // The sink holds the writer, not the trace: a report under way on another
+    // thread as the trace goes still finds it.
+    sink_ = addReportSink([writer = writer_](const std::string& event, const ReportFields& fields) {
+        writer->write(event, fields);
+    });
 }
 
 void Trace::unsubscribe() {
@@ -172,20 +239,7 @@ void Trace::unsubscribe() {
 }
 
 void Trace::trace(const std::string& event, const ReportFields& fields) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!out_ || writing_)
-        return;
-    writing_ = true;
-    double t = timeSource_ ? timeSource_() : 0.0;
-    *out_ << formatLine(t, event, fields) << '\n';
-    out_->flush();
-    bool bad = !*out_;
-    if (bad && !failed_) {
-        failed_ = true;
-        // Still inside writing_: this line does not come back here.
-        log("trace: writing failed; later events may be lost");
-    }
-    writing_ = false;
+    writer_->write(event, fields);
 }
 
 }  // namespace engine

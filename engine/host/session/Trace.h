@@ -10,12 +10,14 @@
 // (engine/base/Report.h): it writes whatever anyone reports — the engine its
 // scenes, sounds and log lines, the host input and screenshots, the game its
 // own events.
+//
+// A report made on another thread may be under way in the sink as the trace
+// is destroyed: the writer it reached lives on until that call is done, and
+// writes nothing more once the trace is gone.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -28,7 +30,7 @@ class Trace {
     // Seconds since the run began.
     using TimeSource = std::function<double()>;
 
-    Trace() = default;
+    Trace();
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
     ~Trace();
@@ -37,11 +39,12 @@ class Trace {
     bool openFile(const std::string& path);
     // Writes to a stream the caller keeps alive (tests).
     void openStream(std::ostream* stream);
-    bool isOpen() const { return out_ != nullptr; }
+    bool isOpen() const;
     // True once a line could not be written (a full disk): later lines may be missing.
-    bool hasFailed() const { return failed_; }
+    bool hasFailed() const;
 
-    void setTimeSource(TimeSource source) { timeSource_ = std::move(source); }
+    // Called on the reporting thread, for every line.
+    void setTimeSource(TimeSource source);
 
     // Writes every report from now until unsubscribe() or the trace's end.
     void subscribe();
@@ -58,14 +61,10 @@ class Trace {
     static std::string toJson(const ReportValue& value);
 
   private:
-    std::unique_ptr<std::ostream> file_;
-    std::ostream* out_ = nullptr;
-    TimeSource timeSource_;
-    // Recursive: a log line written from inside trace() comes back on the
-    // same thread and must be dropped, not wait for itself.
-    std::recursive_mutex mutex_;
-    bool writing_ = false;
-    std::atomic<bool> failed_{false};
+    // The file and its lock, shared with the report sink.
+    struct Writer;
+
+    std::shared_ptr<Writer> writer_;
     int sink_ = 0;
 };
 

@@ -1,9 +1,15 @@
 #include "jni/utils/PhotoFile.h"
 
 #include <fcntl.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#if !defined(__GLIBC__)
+#include <dlfcn.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,38 +68,26 @@ Naming failedAttempt(std::initializer_list<int> unsupported) {
 }
 
 // A rename that fails when the name is taken, as one step.
-Naming renameWithoutReplacing(const fs::path& from, const fs::path& to) {
-#ifdef SYS_renameat2
-    constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kNoReplace) == 0)
+Naming renameWithoutReplacing(const NamingCalls& calls, const fs::path& from, const fs::path& to) {
+    if (!calls.renameWithoutReplacing)
+        return Naming::Unsupported;
+    if (calls.renameWithoutReplacing(from.c_str(), to.c_str()) == 0)
         return Naming::Named;
     // An old kernel, or a file system that cannot promise it.
-    return failedAttempt({EINVAL, ENOSYS, ENOTSUP, EPERM});
-#else
-    (void)from;
-    (void)to;
-    return Naming::Unsupported;
-#endif
+    return failedAttempt({EINVAL, ENOSYS, ENOTSUP, EOPNOTSUPP, EPERM});
 }
 
 // A second name for the file, which fails when the name is taken; the
 // temporary name is then let go.
-Naming linkWithoutReplacing(const fs::path& from, const fs::path& to) {
-    if (::link(from.c_str(), to.c_str()) != 0) {
+Naming linkWithoutReplacing(const NamingCalls& calls, const fs::path& from, const fs::path& to) {
+    if (!calls.link)
+        return Naming::Unsupported;
+    if (calls.link(from.c_str(), to.c_str()) != 0) {
         // A file system without hard links (the FAT of a memory card).
-        return failedAttempt({EPERM, ENOTSUP, EOPNOTSUPP, EMLINK});
+        return failedAttempt({EPERM, ENOTSUP, EOPNOTSUPP, EMLINK, ENOSYS});
     }
     ::unlink(from.c_str());
     return Naming::Named;
-}
-
-// Where neither is offered, the old way: a check, then a rename, with the
-// gap between them that the others close.
-Naming renameIfFree(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec)))
-        return Naming::Taken;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? Naming::Named : Naming::Failed;
 }
 
 // The file as it now is on disk; false when it cannot be read.
@@ -101,6 +95,46 @@ bool readBack(const std::string& path, std::string& bytes) {
     engine::FileUtils::ReadError error;
     return !path.empty() &&
            engine::FileUtils::readRegularFile(path, engine::FileUtils::kMaxReadBytes, bytes, error);
+}
+
+bool writeWhole(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// Where neither is offered: the name taken by creating the file, which
+// fails when it exists, and the photo copied into it. Until the copy is
+// whole and on the disk the name holds a part of it; a copy that fails is
+// removed again (the name was ours alone: nobody else could create it).
+Naming copyToNewName(const NamingCalls&, const fs::path& from, const fs::path& to) {
+    std::string bytes;
+    struct stat info {};
+    if (!readBack(from.string(), bytes) || ::stat(from.c_str(), &info) != 0)
+        return Naming::Failed;
+    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    info.st_mode & 0777);
+    if (fd < 0)
+        return failedAttempt({});
+    bool ok = writeWhole(fd, bytes) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ok = ::close(fd) == 0 && ok;
+    std::string copied;
+    ok = ok && readBack(to.string(), copied) && copied == bytes;
+    if (!ok) {
+        ::unlink(to.c_str());
+        errno = writeError != 0 ? writeError : EIO;
+        return Naming::Failed;
+    }
+    ::unlink(from.c_str());
+    return Naming::Named;
 }
 
 }  // namespace
@@ -142,16 +176,54 @@ std::string createTemporary(const std::string& target, std::string& error) {
 }
 
 bool isTemporaryName(const std::string& name) {
-    return name.rfind(kTemporaryPrefix, 0) == 0;
+    const size_t prefix = std::strlen(kTemporaryPrefix);
+    constexpr size_t kUnique = 6;  // what mkstemps puts in place of XXXXXX
+    if (name.size() <= prefix + kUnique || name.compare(0, prefix, kTemporaryPrefix) != 0 ||
+        !std::all_of(name.begin() + prefix, name.begin() + prefix + kUnique,
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        return false;
+    // A picture's extension, then nothing, or what the atomic write of the
+    // temporary leaves beside it (".tmp-" and six more).
+    std::string rest = name.substr(prefix + kUnique);
+    if (engine::FileUtils::isWriteTemporary(rest))
+        rest.erase(rest.rfind(".tmp-"));
+    const bool onlyLetters =
+        std::all_of(rest.begin() + (rest.empty() ? 0 : 1), rest.end(),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    return !rest.empty() && rest[0] == '.' && onlyLetters && engine::imageFormatOfPath(rest);
 }
 
-std::string publish(const std::string& temporary, const std::string& target, std::string& error) {
-    using Attempt = Naming (*)(const fs::path&, const fs::path&);
-    const Attempt ways[] = {renameWithoutReplacing, linkWithoutReplacing, renameIfFree};
+NamingCalls NamingCalls::ofTheSystem() {
+    NamingCalls calls;
+    calls.link = ::link;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+    calls.renameWithoutReplacing = [](const char* from, const char* to) {
+        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    };
+#elif !defined(__GLIBC__)
+    // Android's C library has renameat2 from API level 30 on, older ones
+    // lack the symbol: looked up as the library loads, so one build runs on
+    // both. RENAME_NOREPLACE is 1 in every kernel's ABI.
+    using RenameAt2 = int (*)(int, const char*, int, const char*, unsigned int);
+    static const auto found = reinterpret_cast<RenameAt2>(::dlsym(RTLD_DEFAULT, "renameat2"));
+    if (found) {
+        calls.renameWithoutReplacing = [](const char* from, const char* to) {
+            return found(AT_FDCWD, from, AT_FDCWD, to, 1u);
+        };
+    }
+#endif
+    return calls;
+}
+
+std::string publish(const std::string& temporary, const std::string& target, std::string& error,
+                    const NamingCalls& calls) {
+    using Attempt = Naming (*)(const NamingCalls&, const fs::path&, const fs::path&);
+    const Attempt ways[] = {renameWithoutReplacing, linkWithoutReplacing, copyToNewName};
     size_t way = 0;
     for (int n = 1; n <= kMostCandidates;) {
         fs::path candidate = candidateName(target, n);
-        switch (ways[way](temporary, candidate)) {
+        errno = 0;
+        switch (ways[way](calls, temporary, candidate)) {
             case Naming::Named:
                 return candidate.string();
             case Naming::Taken:
@@ -177,7 +249,8 @@ int removeStaleTemporaries(const std::string& folder) {
     return engine::FileUtils::removeStaleFiles(folder, isTemporaryName, kStaleAfter);
 }
 
-std::string write(const engine::Image& image, const std::string& path, std::string& error) {
+std::string write(const engine::Image& image, const std::string& path, std::string& error,
+                  const NamingCalls& calls) {
     if (image.isEmpty()) {
         error = "the photo has no pixels";
         return "";
@@ -197,7 +270,7 @@ std::string write(const engine::Image& image, const std::string& path, std::stri
         return fail("cannot flush " + temporary + ": " + std::strerror(errno));
     if (!isPhotoOf(temporary, image))
         return fail(temporary + " does not read back as the photo");
-    std::string named = publish(temporary, path, error);
+    std::string named = publish(temporary, path, error, calls);
     if (named.empty())
         return fail(error);
     // The new name itself lives in the folder; make it last too.

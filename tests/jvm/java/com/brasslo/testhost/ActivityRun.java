@@ -31,6 +31,13 @@ public final class ActivityRun {
     private static final int WIDTH = 1027;
     private static final int HEIGHT = 768;
     private static final int FRAMES_A_SECOND = 60;
+    // MotionEvent's actions.
+    private static final int DOWN = 0;
+    private static final int UP = 1;
+    private static final int MOVE = 2;
+    private static final int CANCEL = 3;
+    private static final int POINTER_DOWN = 5;
+    private static final int POINTER_UP = 6;
 
     private final List<String> failures = new ArrayList<>();
     private final ExecutorService gameThread =
@@ -54,16 +61,35 @@ public final class ActivityRun {
         check(onGameThread(() -> surface.nativeFrames(frames)), "the game ended early");
     }
 
-    // A finger put on the named node and lifted a frame later, sent from this thread.
-    private void tap(String name) throws Exception {
+    private float[] centreOf(String name) throws Exception {
         float[] at = onGameThread(() -> surface.nativeNodeCenter(name));
-        if (at == null) {
-            failures.add("no " + name + " to tap");
-            return;
-        }
-        surface.nativeTouch(0, at[0], at[1]);
+        if (at == null) failures.add("no " + name + " to touch");
+        return at;
+    }
+
+    private boolean shows(String name) throws Exception {
+        return onGameThread(() -> surface.nativeNodeCenter(name)) != null;
+    }
+
+    // A finger put on the named node and, a frame later, lifted (UP) or taken
+    // over by the system (CANCEL: an edge swipe, a notification pulled down),
+    // sent from this thread.
+    private void press(String name, int end) throws Exception {
+        float[] at = centreOf(name);
+        if (at == null) return;
+        surface.nativeTouch(DOWN, 0, at[0], at[1]);
         seconds(1.0 / FRAMES_A_SECOND);
-        surface.nativeTouch(1, at[0], at[1]);
+        surface.nativeTouch(end, 0, at[0], at[1]);
+    }
+
+    private void tap(String name) throws Exception {
+        press(name, UP);
+    }
+
+    // Nothing may come of it.
+    private void cancelledPress(String name) throws Exception {
+        press(name, CANCEL);
+        seconds(0.5);
     }
 
     private static List<String> threadNames() {
@@ -87,6 +113,11 @@ public final class ActivityRun {
         ads.nativeInit();
         Calls.take();
 
+        // Past the desktop's caps: a side over 16384, or more pixels than a photo may hold.
+        for (int[] size : new int[][] {{32768, 32768}, {16385, 100}, {16384, 16384}, {0, 768}})
+            check(!onGameThread(() -> surface.nativeCreate(size[0], size[1], packageDir,
+                                                             writable.toString(), "")),
+                  "a " + size[0] + " x " + size[1] + " surface started");
         check(onGameThread(() -> surface.nativeCreate(WIDTH, HEIGHT, packageDir,
                                                         writable.toString(), trace.toString())),
               "the game did not start");
@@ -111,18 +142,59 @@ public final class ActivityRun {
         surface.nativeResume();
         seconds(0.5);
 
-        // Play: the cut-scene, then the outfit choice; the back key asks to
-        // start over, which is declined; an outfit, then on to the vehicles.
+        // A cancelled press on play is no press; nor are points off every
+        // screen, which the game drops and says so.
+        cancelledPress("playButton");
+        check(shows("playButton"), "a cancelled press on play started the game");
+        surface.nativeTouch(DOWN, 0, Float.NaN, Float.NaN);
+        surface.nativeTouch(DOWN, 0, 10, Float.POSITIVE_INFINITY);
+        seconds(0.1);
+
+        // Play: the cut-scene, then the outfit choice; a cancelled press on
+        // home asks nothing; the back key asks to start over, where a
+        // cancelled YES throws nothing away and the question is declined;
+        // an outfit, then on to the vehicles.
         tap("playButton");
         seconds(4.3);
         tap("clothes_3");
         seconds(0.3);
+        cancelledPress("homeButton");
+        check(!shows("negativeButton"), "a cancelled press on home asked to start over");
         surface.nativeBack();
         seconds(0.3);
+        cancelledPress("positiveButton");
+        check(shows("negativeButton"), "a cancelled YES answered the question");
         tap("negativeButton");
         seconds(0.4);
         tap("nextButton");
-        seconds(0.8);
+        // The pages' hint glides to the first page and stops.
+        seconds(2.8);
+
+        // Two fingers: the first holds a vehicle on its page, a second one
+        // swipes across the screen below the vehicles, and the pages stay
+        // where they are; the first lifted where it was is a tap that
+        // chooses the vehicle.
+        float[] car = centreOf("car_1");
+        if (car != null) {
+            final float below = HEIGHT * 0.92f;
+            surface.nativeTouch(DOWN, 0, car[0], car[1]);
+            seconds(1.0 / FRAMES_A_SECOND);
+            surface.nativeTouch(POINTER_DOWN, 7, WIDTH * 0.9f, below);
+            for (int i = 1; i <= 10; ++i) {
+                surface.nativeTouch(MOVE, 0, car[0], car[1]);
+                surface.nativeTouch(MOVE, 7, WIDTH * (0.9f - 0.08f * i), below);
+                seconds(1.0 / FRAMES_A_SECOND);
+            }
+            surface.nativeTouch(POINTER_UP, 7, WIDTH * 0.1f, below);
+            seconds(0.5);
+            float[] after = centreOf("car_1");
+            check(after != null && after[0] == car[0] && after[1] == car[1],
+                  "a second finger swiped the pages the first held: car_1 from " + Arrays.toString(car)
+                      + " to " + Arrays.toString(after));
+            surface.nativeTouch(UP, 0, car[0], car[1]);
+            seconds(0.5);
+            check(shows("largeCar"), "the first finger's tap did not choose the vehicle");
+        }
         check(onGameThread(() -> surface.nativeScreenshot(out.resolve("vehicles.png").toString())),
               "no screenshot of the vehicle choice");
 
@@ -131,7 +203,7 @@ public final class ActivityRun {
             return null;
         });
         check(!onGameThread(() -> surface.nativeFrames(1)), "frames ran after the game was destroyed");
-        surface.nativeTouch(0, 10, 10);  // dropped: no game
+        surface.nativeTouch(DOWN, 0, 10, 10);  // dropped: no game
 
         // An activity made again (after a rotation, or back from the task
         // list) starts the game afresh in the same process.
@@ -188,8 +260,16 @@ public final class ActivityRun {
                   && scenes.indexOf("HomeScene") < scenes.indexOf("PersonChooseScene")
                   && scenes.indexOf("PersonChooseScene") < scenes.lastIndexOf("CarChooseScene"),
               "scenes " + scenes + ", not the chain " + chain);
-        check(inputs.containsAll(Arrays.asList("down", "up", "key", "background", "foreground")),
+        check(inputs.containsAll(Arrays.asList("down", "up", "move", "cancel", "key", "background",
+                                               "foreground")),
               "the trace's input was only " + inputs);
+        check(lines.stream().anyMatch(l -> l.contains("\"event\": \"input\", \"kind\": \"down\"")
+                                           && l.contains("\"finger\": 2")),
+              "the second finger is not in the trace");
+        for (String point : new String[] {"(nan, nan)", "(10, inf)"})
+            check(lines.stream().anyMatch(l -> l.contains("surface: a finger down at " + point
+                                                          + " is on no screen; dropped")),
+                  "a finger down at " + point + " was not refused");
         String last = lines.isEmpty() ? "" : lines.get(lines.size() - 1);
         check(last.contains("\"event\": \"end\", \"reason\": \"destroyed\""),
               "the trace does not end with the game destroyed: " + last);

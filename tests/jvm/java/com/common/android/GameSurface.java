@@ -9,7 +9,8 @@ public class GameSurface {
     public native boolean nativeFrames(int count);
     public native boolean nativeScreenshot(String path);
     public native float[] nativeNodeCenter(String name);
-    public native void nativeTouch(int action, float x, float y);
+    // One pointer of a MotionEvent: getActionMasked() and the pointer's id.
+    public native void nativeTouch(int action, int pointerId, float x, float y);
     public native void nativeBack();
     public native void nativePause();
     public native void nativeResume();
